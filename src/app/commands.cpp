@@ -1,0 +1,137 @@
+#include "app/commands.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "core/fields.h"
+#include "engine/console.h"
+#include "engine/game.h"
+#include "engine/headless_app.h"
+#include "engine/memory_store.h"
+#include "engine/scene_loader.h"
+#include "engine/sqlite_store.h"
+
+namespace marbelo {
+
+namespace fs = std::filesystem;
+
+fs::path data_dir_of(const CommandLine& cl) {
+    if (!cl.data_dir.empty()) return cl.data_dir;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        for (fs::path dir : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"})
+            if (fs::exists(dir / "build.json")) return dir;
+    }
+    return MARBELO_SOURCE_ASSETS;
+}
+
+namespace {
+
+/// The player's own store: SDL's per-user folder for the game, unless --store names another.
+fs::path user_store_path(const CommandLine& cl) {
+    if (!cl.store_path.empty()) return cl.store_path;
+    char* pref = SDL_GetPrefPath("", "marbelo");
+    fs::path dir = pref ? fs::path(pref) : fs::temp_directory_path() / "marbelo";
+    SDL_free(pref);
+    return dir / "prefs.sqlite";
+}
+
+std::optional<BuildList> load_build_list(const CommandLine& cl) {
+    std::string error;
+    auto list = BuildList::load(data_dir_of(cl), error);
+    if (!list) std::cerr << error << '\n';
+    return list;
+}
+
+/// A script runs against a fresh temporary store unless --store names one to keep.
+struct ScriptStore {
+    fs::path path;
+    bool temporary = false;
+    ~ScriptStore() {
+        if (!temporary) return;
+        std::error_code ec;
+        fs::remove_all(path.parent_path(), ec);
+    }
+};
+
+}  // namespace
+
+static int run_script(const CommandLine& cl, std::istream& in) {
+    auto list = load_build_list(cl);
+    if (!list) return 2;
+    ScriptStore where;
+    if (cl.store_path.empty()) {
+        where.path = fs::temp_directory_path() / ("marbelo-script-" + std::to_string(getpid())) / "prefs.sqlite";
+        where.temporary = true;
+    } else {
+        where.path = cl.store_path;
+    }
+    HeadlessApp app;
+    auto store = SqliteStore::open(where.path, [&](std::string_view line) { app.log(line); });
+    RecordingAudio audio;
+    ComponentRegistry registry;
+    register_all_components(registry);
+    Game game(registry, *store, app, audio, std::move(*list));
+    if (cl.device == "handheld") game.input_state().device = DeviceType::Handheld;
+    ConsoleContext context{game, *store, app, audio};
+    return run_script(in, context, std::cout, std::cerr);
+}
+
+int run_script_command(const CommandLine& cl) {
+    if (cl.script.empty()) {
+        std::cerr << "usage: marbelo script FILE|-\n";
+        return 2;
+    }
+    if (cl.script == "-") return run_script(cl, std::cin);
+    std::ifstream in(cl.script);
+    if (!in) {
+        std::cerr << "marbelo: cannot open " << cl.script << '\n';
+        return 2;
+    }
+    return run_script(cl, in);
+}
+
+int run_check_command(const CommandLine& cl) {
+    auto list = load_build_list(cl);
+    if (!list) return 1;
+    HeadlessApp app;
+    MemoryStore store;
+    RecordingAudio audio;
+    ComponentRegistry registry;
+    register_all_components(registry);
+    Game game(registry, store, app, audio, *list);
+    int failures = 0;
+    for (size_t i = 0; i < list->scenes.size(); ++i) {
+        std::vector<std::string> errors;
+        LoadedScene scene;
+        if (!load_scene_file(game, registry, list->data_dir, list->scenes[i].file, scene, errors)) {
+            ++failures;
+            for (auto& e : errors) std::cerr << e << '\n';
+        }
+    }
+    std::cout << list->scenes.size() - static_cast<size_t>(failures) << " of " << list->scenes.size()
+              << " scenes are valid\n";
+    return failures == 0 ? 0 : 1;
+}
+
+int run_play_command(const CommandLine& cl) {
+    // Until the window lands, playing shows the ball rolling in the test box, headless.
+    std::cout << "marbelo: rolling the ball right for one second in Test_Roll\n";
+    std::istringstream demo(
+        "open Test_Roll\n"
+        "print pos ball\n"
+        "axes 1 0\n"
+        "tick 60\n"
+        "print pos ball\n"
+        "print velocity ball\n");
+    CommandLine headless = cl;
+    if (headless.store_path.empty()) headless.store_path = user_store_path(cl).string();
+    return run_script(headless, demo);
+}
+
+}  // namespace marbelo

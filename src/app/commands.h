@@ -1,0 +1,24 @@
+#pragma once
+// The subcommands of the marbelo program.
+#include <filesystem>
+#include <string>
+
+namespace marbelo {
+
+struct CommandLine {
+    std::string command;
+    std::string script;
+    std::string data_dir;
+    std::string store_path;
+    std::string device;
+    bool tilt_mouse = false;
+};
+
+/// The assets folder: --data, else the one beside the program, else the source tree's.
+std::filesystem::path data_dir_of(const CommandLine& cl);
+
+int run_script_command(const CommandLine& cl);
+int run_check_command(const CommandLine& cl);
+int run_play_command(const CommandLine& cl);
+
+}  // namespace marbelo

@@ -1,0 +1,42 @@
+// marbelo: play the game, run a console script, or check the scenes.
+//
+//   marbelo [--data DIR] [--store PATH] [--device desktop|handheld]   play
+//   marbelo script FILE|- [--data DIR] [--store PATH]                    run a script headless
+//   marbelo check [--data DIR]                                          validate every scene
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "app/commands.h"
+
+int main(int argc, char** argv) {
+    marbelo::CommandLine cl;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                std::cerr << "marbelo: " << a << " needs a value\n";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        if (a == "--data") { if (!value(cl.data_dir)) return 2; }
+        else if (a == "--store") { if (!value(cl.store_path)) return 2; }
+        else if (a == "--device") { if (!value(cl.device)) return 2; }
+        else if (a == "--tilt-mouse") cl.tilt_mouse = true;
+        else if (a == "--help" || a == "-h") {
+            std::cout << "usage: marbelo [script FILE|- | check] [--data DIR] [--store PATH] [--device desktop|handheld]\n";
+            return 0;
+        } else if (cl.command.empty() && (a == "script" || a == "check" || a == "play")) cl.command = a;
+        else if (cl.command == "script" && cl.script.empty()) cl.script = a;
+        else {
+            std::cerr << "marbelo: unexpected argument " << a << "\n";
+            return 2;
+        }
+    }
+    if (cl.command.empty()) cl.command = "play";
+    if (cl.command == "script") return marbelo::run_script_command(cl);
+    if (cl.command == "check") return marbelo::run_check_command(cl);
+    return marbelo::run_play_command(cl);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The player's ball: turns tilt or the keyboard axes into force, grows back after a shrink,
+// and shows the infinity effect while infinity runs.
+#include "core/fields.h"
+
+namespace marbelo {
+
+class Ball_Movement : public Component {
+public:
+    static constexpr float normal_size = 0.3883474f;
+    static constexpr float grow_step = 0.01f;
+
+    // Level data.
+    float speed = 0.0f;     // force per unit of input
+    float maxspeed = 0.0f;  // force is added only while slower than this
+    Vec2 input;
+    bool scale_state = false;  // growing back to the normal size
+    float first_position_x = 0.0f;
+    float first_position_y = 0.0f;
+
+    void start() override;
+    void tick(float dt) override;
+    static ComponentType describe();
+
+    int tilt_mode() const { return gyro_mode; }
+
+private:
+    void grow_in();
+    void read_input();
+    void push();
+    void show_infinity_effect();
+
+    Vec3 dirInit;
+    int32_t gyro_mode = 0;
+};
+
+}  // namespace marbelo

@@ -1,0 +1,34 @@
+#pragma once
+// Every preference-store key the game uses. Per-level keys are built by one function each.
+#include <string>
+
+namespace marbelo::keys {
+
+inline constexpr const char* star_score = "star_score";
+inline constexpr const char* katsayi = "katsayi";
+inline constexpr const char* gyromode = "gyromode";
+inline constexpr const char* first_position_x = "first_position_x";
+inline constexpr const char* first_position_y = "first_position_y";
+inline constexpr const char* heart_stock = "heart_stock";
+inline constexpr const char* bomb_stock = "bomb_stock";
+inline constexpr const char* infinity_stock = "infinity_stock";
+inline constexpr const char* hint_stock = "hint_stock";
+inline constexpr const char* scene = "scene";
+inline constexpr const char* g_coin = "g_coin";
+inline constexpr const char* theme_1 = "theme_1";
+inline constexpr const char* theme_2_state = "theme_2_state";
+inline constexpr const char* audio_state = "audio_state";
+inline constexpr const char* tutmode = "tutmode";
+inline constexpr const char* language = "language";
+inline constexpr const char* main_sc = "main_sc";
+
+/// Stars of a level's last finish: the level number in plain decimal ("7").
+inline std::string level_stars(int level_number) { return std::to_string(level_number); }
+
+/// Best score of the level at a build index: "point_for_" + build index ("point_for_3" is level 1).
+inline std::string best_score(int build_index) { return "point_for_" + std::to_string(build_index); }
+
+/// Whether a shop button was shown: the button's own object name.
+inline std::string visibility(const std::string& button_name) { return button_name; }
+
+}  // namespace marbelo::keys

@@ -1,0 +1,117 @@
+#pragma once
+// Plain data of what a scene object can show or play: sprites, UI widgets, animations, sounds.
+// The engine draws, clicks and plays them; components only read and change their fields.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/field_value.h"
+#include "core/math.h"
+
+namespace marbelo {
+
+/// One bound call of a UI widget: run `operation` of component `component_class` on `target`.
+struct Binding {
+    ObjectRef target;
+    std::string component_class;
+    std::string operation;
+    FieldValue argument;  // monostate when the operation takes none
+};
+
+enum class TextAlign { Left, Center, Right };
+
+struct TextLabel {
+    std::string text;  // UTF-8
+    float size = 36.0f;  // canvas pixels (reference 1920x1080)
+    Color color{0.0f, 0.0f, 0.0f, 1.0f};
+    TextAlign align = TextAlign::Center;
+};
+
+struct Button {
+    bool interactable = true;
+    std::vector<Binding> on_click;
+};
+
+struct Toggle {
+    bool is_on = true;
+    std::vector<Binding> on_changed;
+};
+
+struct Dropdown {
+    int value = 0;
+    std::vector<std::string> options;
+    std::vector<Binding> on_changed;
+};
+
+enum class SpriteShape { Box, RoundedBox, Circle, Polygon, Star, Image };
+
+struct Sprite {
+    bool enabled = true;
+    SpriteShape shape = SpriteShape::Box;
+    Vec2 size{1.0f, 1.0f};  // local units, before the object's scale
+    std::vector<Vec2> points;  // polygon corners
+    std::string image;  // PNG under assets/, for SpriteShape::Image
+    Color color;
+    int sorting_order = 0;
+    bool ui = false;  // drawn on the screen canvas instead of in the world
+};
+
+enum class AnimatedProperty { PositionX, PositionY, ScaleX, ScaleY, Rotation, ColorA, Active };
+
+struct Keyframe {
+    float time = 0.0f;
+    float value = 0.0f;
+};
+
+struct AnimationTrack {
+    std::string child;  // "" for the animated object itself, else a child path below it
+    AnimatedProperty property = AnimatedProperty::PositionX;
+    std::vector<Keyframe> keys;  // sorted by time
+};
+
+struct AnimationClip {
+    float duration = 0.0f;
+    bool loop = false;
+    std::vector<AnimationTrack> tracks;
+};
+
+/// An animation player: plays one named state at a time, on scaled game time.
+struct Animator {
+    bool enabled = true;
+    std::map<std::string, AnimationClip> states;
+    std::string default_state;
+    std::string state;  // current state; "" when none plays
+    float time = 0.0f;
+
+    /// Plays `name` from its start, unless it is the state already playing.
+    void play(const std::string& name) {
+        if (state == name) return;
+        state = name;
+        time = 0.0f;
+    }
+    /// Plays the current state again from its start.
+    void replay() { time = 0.0f; }
+};
+
+struct AudioSource {
+    std::string sound;  // name of a synthesised sound ("click", "star", ...)
+    bool play_on_show = false;  // plays when its object is shown (or the scene starts with it shown)
+};
+
+/// A burst of particles spawned when its object appears; the engine removes the object when done.
+struct ParticleEmitter {
+    int count = 12;
+    float lifetime = 0.6f;
+    float speed = 2.0f;
+    float size = 0.08f;
+    Color start_color;
+    Color end_color{1.0f, 1.0f, 1.0f, 0.0f};
+    float age = 0.0f;
+};
+
+struct Camera {
+    float half_height = 5.0f;  // world units from the centre to the top of the view
+    Color background{0.15f, 0.17f, 0.22f, 1.0f};
+};
+
+}  // namespace marbelo

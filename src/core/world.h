@@ -1,0 +1,69 @@
+#pragma once
+// The running game as components see it: the scene, time, the store, input, services.
+#include <string>
+#include <string_view>
+
+#include "core/app.h"
+#include "core/body.h"
+#include "core/input.h"
+#include "core/math.h"
+#include "core/store.h"
+
+namespace marbelo {
+
+class SceneObject;
+
+class World {
+public:
+    virtual ~World() = default;
+
+    // Lookups. A path with '/' ("Canvas/Panel_Win_2") also finds inactive objects;
+    // a bare name finds active objects only.
+    virtual SceneObject* find(std::string_view name_or_path) = 0;
+    virtual SceneObject* find_with_tag(std::string_view tag) = 0;
+    virtual SceneObject* main_camera() = 0;
+
+    /// Copies an object with its children and components, placed at a world position,
+    /// under `parent` (nullptr: the scene root). The copy starts at the next frame.
+    virtual SceneObject* instantiate(SceneObject& original, Vec3 position, SceneObject* parent) = 0;
+    /// Removes an object and its children at the end of the frame.
+    virtual void destroy(SceneObject& object) = 0;
+
+    // Scenes.
+    virtual int build_index() const = 0;
+    virtual std::string scene_name() const = 0;
+    /// Opens a scene at the end of the frame.
+    virtual void open_scene(std::string_view name) = 0;
+    virtual void open_scene(int build_index) = 0;
+
+    // Time.
+    virtual float time_scale() const = 0;
+    virtual void set_time_scale(float scale) = 0;
+    /// This frame's delta time, already scaled.
+    virtual float delta_time() const = 0;
+    /// Scaled game time since the scene opened.
+    virtual double game_time() const = 0;
+    /// A random number in [low, high], both ends included.
+    virtual float random_range(float low, float high) = 0;
+
+    // Platform.
+    virtual PreferenceStore& store() = 0;
+    virtual const InputState& input() const = 0;
+    virtual AppServices& app() = 0;
+    void log(std::string_view line) { app().log(line); }
+
+    // Physics and sound.
+    /// Gives an object a body of the given type (or changes the type of the one it has).
+    virtual Body& add_body(SceneObject& object, BodyType type) = 0;
+    /// The world box around an object's collision shapes (its position when it has none).
+    virtual Bounds bounds(const SceneObject& object) = 0;
+    /// Plays the sound of an object's audio source.
+    virtual void play_sound(SceneObject& source) = 0;
+
+    // Engine hooks that SceneObject calls.
+    virtual void on_active_changed(SceneObject& object, bool active) = 0;
+    virtual void on_transform_changed(SceneObject& object) = 0;
+    virtual void on_component_disabled(class Component& component) = 0;
+};
+
+}  // namespace marbelo

@@ -1,0 +1,24 @@
+#pragma once
+// The script console: drives the real scenes and a real store headless, one command a line.
+// Its commands are documented in docs/console.md; tests outside the unit tests rely on them.
+#include <iosfwd>
+#include <string>
+
+namespace marbelo {
+
+class Game;
+class HeadlessApp;
+class RecordingAudio;
+class SqliteStore;
+
+struct ConsoleContext {
+    Game& game;
+    SqliteStore& store;
+    HeadlessApp& app;
+    RecordingAudio& audio;
+};
+
+/// Runs a script. Returns 0 when every expect held, 1 when one failed, 2 on a malformed line.
+int run_script(std::istream& in, ConsoleContext& context, std::ostream& out, std::ostream& err);
+
+}  // namespace marbelo

@@ -1,0 +1,500 @@
+#include "engine/game.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/scene_loader.h"
+
+namespace marbelo {
+
+namespace {
+
+void preorder(SceneObject& o, bool active_only, std::vector<SceneObject*>& out) {
+    if (o.destroyed() || (active_only && !o.active_self())) return;
+    out.push_back(&o);
+    for (auto& c : o.children()) preorder(*c, active_only, out);
+}
+
+std::vector<std::string> split_path(std::string_view path) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        if (slash == std::string_view::npos) slash = path.size();
+        parts.emplace_back(path.substr(start, slash - start));
+        start = slash + 1;
+    }
+    return parts;
+}
+
+}  // namespace
+
+Game::Game(const ComponentRegistry& registry, PreferenceStore& store, AppServices& app, AudioSink& audio,
+           BuildList build_list)
+    : registry_(registry),
+      store_(store),
+      app_(app),
+      audio_(audio),
+      build_list_(std::move(build_list)),
+      physics_(std::make_unique<PhysicsWorld>()) {}
+
+Game::~Game() { clear_scene(); }
+
+// --- Scenes ---------------------------------------------------------------------------
+
+bool Game::open_now(int index, std::vector<std::string>& errors) {
+    const SceneEntry* entry = build_list_.at(index);
+    if (!entry) {
+        errors.push_back("no scene at build index " + std::to_string(index));
+        return false;
+    }
+    LoadedScene scene;
+    if (!load_scene_file(*this, registry_, build_list_.data_dir, entry->file, scene, errors)) return false;
+    clear_scene();
+    build_index_ = index;
+    scene_name_ = entry->name;
+    for (auto& r : scene.roots) roots_.push_back(std::move(r));
+    for (auto& r : roots_) join_scene(*r);
+    return true;
+}
+
+bool Game::open_now(const std::string& name, std::vector<std::string>& errors) {
+    auto index = build_list_.index_of(name);
+    if (!index) {
+        errors.push_back("no scene named " + name + " in the build list");
+        return false;
+    }
+    return open_now(*index, errors);
+}
+
+bool Game::open_json(const std::string& json, int index, std::vector<std::string>& errors, const std::string& name) {
+    LoadedScene scene;
+    if (!load_scene_text(*this, registry_, json, name, build_list_.data_dir, scene, errors)) return false;
+    clear_scene();
+    build_index_ = index;
+    scene_name_ = name;
+    for (auto& r : scene.roots) roots_.push_back(std::move(r));
+    for (auto& r : roots_) join_scene(*r);
+    return true;
+}
+
+void Game::clear_scene() {
+    // The scene is left: what is active stops being active (its disable steps run), then all goes.
+    for (Component* c : components_in_order(true)) {
+        c->stop_routines();
+        if (c->enabled()) c->on_disable();
+    }
+    for (auto& r : roots_) r->mark_destroyed();
+    roots_.clear();
+    to_destroy_.clear();
+    physics_ = std::make_unique<PhysicsWorld>();
+    physics_time_ = 0.0f;
+    clock_ = 0.0;
+    pending_scene_ = -1;
+}
+
+void Game::open_scene(std::string_view name) {
+    auto index = build_list_.index_of(std::string(name));
+    if (!index) {
+        app_.log("no scene named " + std::string(name) + " in the build list");
+        return;
+    }
+    pending_scene_ = *index;
+}
+
+void Game::open_scene(int index) {
+    if (!build_list_.at(index)) {
+        app_.log("no scene at build index " + std::to_string(index));
+        return;
+    }
+    pending_scene_ = index;
+}
+
+void Game::apply_pending_scene() {
+    if (pending_scene_ < 0) return;
+    int index = pending_scene_;
+    pending_scene_ = -1;
+    std::vector<std::string> errors;
+    if (!open_now(index, errors))
+        for (auto& e : errors) app_.log(e);
+}
+
+SceneObject& Game::add_root(std::unique_ptr<SceneObject> object) {
+    roots_.push_back(std::move(object));
+    return *roots_.back();
+}
+
+void Game::join_scene(SceneObject& object) {
+    std::vector<SceneObject*> all;
+    preorder(object, false, all);
+    for (SceneObject* o : all) physics_->add_object(*o);
+    for (SceneObject* o : all) {
+        if (!o->active_in_hierarchy()) continue;
+        for (auto& c : o->components())
+            if (!c->awoken) {
+                c->awoken = true;
+                c->awake();
+            }
+        if (o->audio && o->audio->play_on_show) play_sound(*o);
+    }
+}
+
+// --- Lookups --------------------------------------------------------------------------
+
+SceneObject* Game::find(std::string_view name_or_path) {
+    if (name_or_path.find('/') != std::string_view::npos) return find_any(name_or_path);
+    std::vector<SceneObject*> all;
+    for (auto& r : roots_) preorder(*r, true, all);
+    for (SceneObject* o : all)
+        if (o->name == name_or_path) return o;
+    return nullptr;
+}
+
+SceneObject* Game::find_any(std::string_view path) {
+    auto parts = split_path(path);
+    SceneObject* at = nullptr;
+    for (auto& r : roots_)
+        if (!r->destroyed() && r->name == parts[0]) {
+            at = r.get();
+            break;
+        }
+    for (size_t i = 1; at && i < parts.size(); ++i) at = at->find_child(parts[i]);
+    if (at || parts.size() > 1) return at;
+    std::vector<SceneObject*> all;
+    for (auto& r : roots_) preorder(*r, false, all);
+    for (SceneObject* o : all)
+        if (o->name == path) return o;
+    return nullptr;
+}
+
+SceneObject* Game::find_with_tag(std::string_view tag) {
+    std::vector<SceneObject*> all;
+    for (auto& r : roots_) preorder(*r, true, all);
+    for (SceneObject* o : all)
+        if (o->tag == tag) return o;
+    return nullptr;
+}
+
+SceneObject* Game::main_camera() { return find_with_tag("MainCamera"); }
+
+// --- Objects --------------------------------------------------------------------------
+
+std::unique_ptr<SceneObject> Game::copy_of(SceneObject& original, SceneObject* parent) {
+    auto copy = std::make_unique<SceneObject>(*this, original.name);
+    copy->tag = original.tag;
+    copy->set_active(original.active_self());
+    copy->set_local_position(original.local_position());
+    copy->set_rotation(original.rotation());
+    copy->set_local_scale(original.local_scale());
+    copy->body_def = original.body_def;
+    copy->colliders = original.colliders;
+    copy->sprite = original.sprite;
+    copy->text = original.text;
+    copy->button = original.button;
+    copy->toggle = original.toggle;
+    copy->dropdown = original.dropdown;
+    copy->animator = original.animator;
+    copy->audio = original.audio;
+    copy->particles = original.particles;
+    copy->camera = original.camera;
+    if (copy->particles) copy->particles->age = 0.0f;
+    for (auto& c : original.components()) {
+        auto fresh = c->type().create();
+        fresh->attach(*copy, c->type());
+        for (auto& f : c->type().fields)
+            if (f.settable) f.set(*fresh, f.get(*c));
+        fresh->set_enabled(c->enabled());
+        copy->add_component(std::move(fresh));
+    }
+    (void)parent;
+    for (auto& child : original.children()) {
+        if (child->destroyed()) continue;
+        copy->add_child(copy_of(*child, copy.get()));
+    }
+    return copy;
+}
+
+SceneObject* Game::instantiate(SceneObject& original, Vec3 position, SceneObject* parent) {
+    auto copy = copy_of(original, parent);
+    copy->name = original.name + "(Clone)";
+
+    // References inside the copied tree point at the copies, as level designers expect.
+    std::vector<SceneObject*> from, to;
+    preorder(original, false, from);
+    preorder(*copy, false, to);
+    std::map<SceneObject*, SceneObject*> mapping;
+    for (size_t i = 0; i < from.size() && i < to.size(); ++i) mapping[from[i]] = to[i];
+    auto remap = [&](ObjectRef& ref) {
+        auto it = mapping.find(ref.get());
+        if (it != mapping.end()) ref = it->second;
+    };
+    for (SceneObject* o : to)
+        for (auto& c : o->components())
+            for (auto& f : c->type().fields) {
+                if (!f.settable) continue;
+                FieldValue v = f.get(*c);
+                if (auto* ref = std::get_if<ObjectRef>(&v)) remap(*ref);
+                else if (auto* list = std::get_if<ObjectList>(&v)) for (auto& r : *list) remap(r);
+                else continue;
+                f.set(*c, v);
+            }
+
+    SceneObject& placed = parent ? parent->add_child(std::move(copy)) : add_root(std::move(copy));
+    placed.set_position(position);
+    join_scene(placed);
+    return &placed;
+}
+
+void Game::destroy(SceneObject& object) {
+    if (object.destroyed()) return;
+    to_destroy_.push_back(&object);
+}
+
+void Game::leave(SceneObject& object) {
+    std::vector<SceneObject*> all;
+    preorder(object, false, all);
+    bool was_active = object.active_in_hierarchy();
+    for (SceneObject* o : all) {
+        for (auto& c : o->components()) {
+            c->stop_routines();
+            if (was_active && o->active_in_hierarchy() && c->enabled()) c->on_disable();
+        }
+    }
+    for (SceneObject* o : all) physics_->remove_object(*o);
+}
+
+void Game::remove_destroyed() {
+    auto queue = std::move(to_destroy_);
+    to_destroy_.clear();
+    for (auto& ref : queue) {
+        SceneObject* o = ref.get();
+        if (!o) continue;
+        leave(*o);
+        o->mark_destroyed();
+        if (SceneObject* p = o->parent()) {
+            p->release_child(*o);
+        } else {
+            auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == o; });
+            if (it != roots_.end()) roots_.erase(it);
+        }
+    }
+}
+
+Body& Game::add_body(SceneObject& object, BodyType type) { return physics_->add_body(object, type); }
+
+void Game::play_sound(SceneObject& source) {
+    if (source.audio && !source.audio->sound.empty()) audio_.play(source.audio->sound);
+}
+
+float Game::random_range(float low, float high) {
+    std::uniform_real_distribution<float> d(low, std::nextafter(high, high + 1.0f));
+    return std::clamp(d(random_), low, high);
+}
+
+// --- Engine hooks ---------------------------------------------------------------------
+
+void Game::on_active_changed(SceneObject& object, bool active) {
+    const SceneObject* top = &object;
+    while (top->parent()) top = top->parent();
+    if (std::none_of(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == top; }))
+        return;  // still being built or copied: it joins the scene later
+    physics_->set_enabled(object, active);
+    if (active) {
+        for (auto& c : object.components())
+            if (!c->awoken) {
+                c->awoken = true;
+                c->awake();
+            }
+        if (object.audio && object.audio->play_on_show) play_sound(object);
+        if (object.particles) object.particles->age = 0.0f;
+        return;
+    }
+    for (auto& c : object.components()) {
+        c->stop_routines();
+        if (c->enabled()) c->on_disable();
+    }
+}
+
+void Game::on_transform_changed(SceneObject& object) {
+    std::vector<SceneObject*> all;
+    preorder(object, false, all);
+    for (SceneObject* o : all) physics_->sync_from_object(*o);
+}
+
+void Game::on_component_disabled(Component& component) { component.on_disable(); }
+
+// --- The frame ------------------------------------------------------------------------
+
+std::vector<Component*> Game::components_in_order(bool active_only) const {
+    std::vector<SceneObject*> all;
+    for (auto& r : roots_) preorder(*r, active_only, all);
+    std::vector<Component*> out;
+    for (SceneObject* o : all)
+        for (auto& c : o->components()) out.push_back(c.get());
+    return out;
+}
+
+void Game::frame(float real_dt) {
+    apply_pending_scene();
+    real_dt = std::clamp(real_dt, 0.0f, max_frame_time);
+    delta_time_ = real_dt * time_scale_;
+    clock_ += static_cast<double>(delta_time_);
+    run_start_steps();
+    run_physics();
+    run_ticks();
+    run_routines();
+    run_animations();
+    remove_destroyed();
+}
+
+void Game::run_start_steps() {
+    for (Component* c : components_in_order(true)) {
+        if (c->started || !c->enabled() || c->object().destroyed() || !c->object().active_in_hierarchy()) continue;
+        c->started = true;
+        c->start();
+    }
+}
+
+void Game::run_physics() {
+    physics_time_ += delta_time_;
+    // A hair of tolerance so 1/60 s frames give a step on every 0.02 s of game time.
+    while (physics_time_ >= PhysicsWorld::fixed_step - 1e-6f) {
+        physics_time_ -= PhysicsWorld::fixed_step;
+        std::vector<PhysicsEvent> events;
+        physics_->step(events);
+        for (auto& e : events) deliver(e);
+    }
+}
+
+void Game::deliver(const PhysicsEvent& event) {
+    SceneObject* self = event.self.get();
+    SceneObject* other = event.other.get();
+    if (!self || !other || !self->active_in_hierarchy()) return;
+    std::vector<Component*> listeners;
+    for (auto& c : self->components()) listeners.push_back(c.get());
+    for (Component* c : listeners) {
+        if (!event.other.get()) return;
+        switch (event.kind) {
+            case PhysicsEvent::Kind::Contact: c->on_contact(*other); break;
+            case PhysicsEvent::Kind::TriggerEnter: c->on_trigger_enter(*other); break;
+            case PhysicsEvent::Kind::TriggerExit: c->on_trigger_exit(*other); break;
+        }
+    }
+}
+
+void Game::run_ticks() {
+    for (Component* c : components_in_order(true)) {
+        if (!c->started || !c->enabled() || c->object().destroyed() || !c->object().active_in_hierarchy()) continue;
+        c->tick(delta_time_);
+    }
+}
+
+void Game::run_routines() {
+    for (Component* c : components_in_order(true))
+        if (c->routine_count() > 0 && c->object().active_in_hierarchy()) c->resume_due_routines(clock_);
+}
+
+namespace {
+
+float sample(const std::vector<Keyframe>& keys, float t) {
+    if (keys.empty()) return 0.0f;
+    if (t <= keys.front().time) return keys.front().value;
+    if (t >= keys.back().time) return keys.back().value;  // ends exactly on the last key
+    for (size_t i = 1; i < keys.size(); ++i)
+        if (t < keys[i].time) {
+            const Keyframe& a = keys[i - 1];
+            const Keyframe& b = keys[i];
+            float u = (t - a.time) / (b.time - a.time);
+            return a.value + (b.value - a.value) * u;
+        }
+    return keys.back().value;
+}
+
+void apply_track(SceneObject& target, AnimatedProperty property, float v) {
+    Vec3 p = target.local_position();
+    Vec3 s = target.local_scale();
+    switch (property) {
+        case AnimatedProperty::PositionX: target.set_local_position({v, p.y, p.z}); break;
+        case AnimatedProperty::PositionY: target.set_local_position({p.x, v, p.z}); break;
+        case AnimatedProperty::ScaleX: target.set_local_scale({v, s.y, s.z}); break;
+        case AnimatedProperty::ScaleY: target.set_local_scale({s.x, v, s.z}); break;
+        case AnimatedProperty::Rotation: target.set_rotation(v); break;
+        case AnimatedProperty::ColorA:
+            if (target.sprite) target.sprite->color.a = v;
+            if (target.text) target.text->color.a = v;
+            break;
+        case AnimatedProperty::Active: target.set_active(v >= 0.5f); break;
+    }
+}
+
+}  // namespace
+
+void Game::run_animations() {
+    std::vector<SceneObject*> all;
+    for (auto& r : roots_) preorder(*r, true, all);
+    for (SceneObject* o : all) {
+        if (o->particles) {
+            o->particles->age += delta_time_;
+            if (o->particles->age >= o->particles->lifetime) destroy(*o);
+        }
+        if (!o->animator || !o->animator->enabled || o->animator->state.empty()) continue;
+        Animator& a = *o->animator;
+        auto clip = a.states.find(a.state);
+        if (clip == a.states.end()) continue;
+        a.time += delta_time_;
+        float t = a.time;
+        if (clip->second.loop && clip->second.duration > 0.0f) t = std::fmod(t, clip->second.duration);
+        for (const AnimationTrack& track : clip->second.tracks) {
+            SceneObject* target = o;
+            if (!track.child.empty()) {
+                for (auto& part : split_path(track.child)) target = target ? target->find_child(part) : nullptr;
+            }
+            if (target) apply_track(*target, track.property, sample(track.keys, t));
+        }
+    }
+}
+
+// --- Player actions -------------------------------------------------------------------
+
+bool Game::press(SceneObject& object) {
+    if (!object.active_in_hierarchy() || !object.button || !object.button->interactable) return false;
+    auto bindings = object.button->on_click;
+    for (auto& b : bindings) {
+        SceneObject* target = b.target.get();
+        if (!target) continue;
+        std::string error;
+        if (!call(*target, b.component_class, b.operation, b.argument, error)) app_.log(error);
+    }
+    return true;
+}
+
+void Game::tap(SceneObject& object) {
+    if (!object.active_in_hierarchy() || object.destroyed()) return;
+    std::vector<Component*> listeners;
+    for (auto& c : object.components()) listeners.push_back(c.get());
+    for (Component* c : listeners) c->on_tap();
+}
+
+bool Game::call(SceneObject& object, const std::string& component_class, const std::string& operation,
+                const FieldValue& argument, std::string& error) {
+    Component* c = object.component(component_class);
+    if (!c) {
+        error = object.path() + ": no component " + component_class;
+        return false;
+    }
+    const OperationInfo* op = c->type().operation(operation);
+    if (!op) {
+        error = object.path() + ": " + component_class + " has no operation " + operation;
+        return false;
+    }
+    if (kind_of(argument) != op->argument) {
+        error = object.path() + ": " + component_class + "." + operation + " takes " + kind_name(op->argument) +
+                ", not " + kind_name(kind_of(argument));
+        return false;
+    }
+    op->call(*c, argument);
+    return true;
+}
+
+}  // namespace marbelo

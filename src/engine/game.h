@@ -1,0 +1,119 @@
+#pragma once
+// The running game: the current scene's objects, the frame loop, time, physics, and the
+// platform services behind the World that components see.
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/component.h"
+#include "core/fields.h"
+#include "engine/audio.h"
+#include "engine/build_list.h"
+#include "engine/physics.h"
+
+namespace marbelo {
+
+class Game final : public World {
+public:
+    static constexpr float max_frame_time = 1.0f / 3.0f;  // a stall never becomes one huge step
+
+    Game(const ComponentRegistry& registry, PreferenceStore& store, AppServices& app, AudioSink& audio,
+         BuildList build_list);
+    ~Game() override;
+
+    /// Builds a scene now (its start steps run at the next frame). False, with the loader's
+    /// error lines, when the scene is unknown or its file is refused; the old scene then stays.
+    bool open_now(int build_index, std::vector<std::string>& errors);
+    bool open_now(const std::string& name, std::vector<std::string>& errors);
+    /// Builds a scene from JSON text, as the tests do; `build_index` is the index it pretends to have.
+    bool open_json(const std::string& json, int build_index, std::vector<std::string>& errors,
+                   const std::string& name = "Test");
+
+    /// One frame of `real_dt` seconds of real time, in the order of the game loop.
+    void frame(float real_dt);
+
+    // What the front end and the console do for the player.
+    InputState& input_state() { return input_; }
+    /// Clicks a button: runs its bindings unless it is hidden or not interactable.
+    bool press(SceneObject& object);
+    /// The player taps an object's collision shape.
+    void tap(SceneObject& object);
+    /// Runs a button operation by name; false with a reason when there is no such thing.
+    bool call(SceneObject& object, const std::string& component_class, const std::string& operation,
+              const FieldValue& argument, std::string& error);
+    /// Any object by path or name, inactive ones included (for the console and tests).
+    SceneObject* find_any(std::string_view path_or_name);
+
+    const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+    PhysicsWorld& physics() { return *physics_; }
+    const BuildList& build_list() const { return build_list_; }
+    const ComponentRegistry& registry() const { return registry_; }
+    bool has_pending_scene() const { return pending_scene_ >= 0; }
+    void seed_random(unsigned seed) { random_.seed(seed); }
+    /// Called for every object built into the scene (the front end loads sprites).
+    SceneObject& add_root(std::unique_ptr<SceneObject> object);
+    /// Runs the created step and builds bodies for a subtree that just joined the scene.
+    void join_scene(SceneObject& object);
+
+    // World.
+    SceneObject* find(std::string_view name_or_path) override;
+    SceneObject* find_with_tag(std::string_view tag) override;
+    SceneObject* main_camera() override;
+    SceneObject* instantiate(SceneObject& original, Vec3 position, SceneObject* parent) override;
+    void destroy(SceneObject& object) override;
+    int build_index() const override { return build_index_; }
+    std::string scene_name() const override { return scene_name_; }
+    void open_scene(std::string_view name) override;
+    void open_scene(int build_index) override;
+    float time_scale() const override { return time_scale_; }
+    void set_time_scale(float scale) override { time_scale_ = scale < 0.0f ? 0.0f : scale; }
+    float delta_time() const override { return delta_time_; }
+    double game_time() const override { return clock_; }
+    float random_range(float low, float high) override;
+    PreferenceStore& store() override { return store_; }
+    const InputState& input() const override { return input_; }
+    AppServices& app() override { return app_; }
+    Body& add_body(SceneObject& object, BodyType type) override;
+    Bounds bounds(const SceneObject& object) override { return physics_->bounds(object); }
+    void play_sound(SceneObject& source) override;
+    void on_active_changed(SceneObject& object, bool active) override;
+    void on_transform_changed(SceneObject& object) override;
+    void on_component_disabled(Component& component) override;
+
+private:
+    void clear_scene();
+    void apply_pending_scene();
+    std::vector<Component*> components_in_order(bool active_only) const;
+    void run_start_steps();
+    void run_physics();
+    void deliver(const PhysicsEvent& event);
+    void run_ticks();
+    void run_routines();
+    void run_animations();
+    void remove_destroyed();
+    void leave(SceneObject& object);
+    std::unique_ptr<SceneObject> copy_of(SceneObject& original, SceneObject* parent);
+
+    const ComponentRegistry& registry_;
+    PreferenceStore& store_;
+    AppServices& app_;
+    AudioSink& audio_;
+    BuildList build_list_;
+
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::vector<ObjectRef> to_destroy_;
+    int build_index_ = -1;
+    std::string scene_name_;
+    int pending_scene_ = -1;
+
+    InputState input_;
+    float time_scale_ = 1.0f;
+    float delta_time_ = 0.0f;
+    double clock_ = 0.0;
+    float physics_time_ = 0.0f;
+    std::mt19937 random_{20261223u};
+};
+
+}  // namespace marbelo

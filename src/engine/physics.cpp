@@ -1,0 +1,345 @@
+#include "engine/physics.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/scene_object.h"
+
+namespace marbelo {
+
+namespace {
+
+constexpr float degrees_per_radian = 57.29577951308232f;
+
+b2BodyType to_box2d(BodyType type) {
+    switch (type) {
+        case BodyType::Static: return b2_staticBody;
+        case BodyType::Kinematic: return b2_kinematicBody;
+        case BodyType::Dynamic: return b2_dynamicBody;
+    }
+    return b2_staticBody;
+}
+
+/// Box2D needs 3 to 8 corners of a convex polygon with some area.
+bool is_sound_polygon(const std::vector<b2Vec2>& p) {
+    if (p.size() < 3 || p.size() > b2_maxPolygonVertices) return false;
+    float area = 0.0f;
+    int sign = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        b2Vec2 a = p[i], b = p[(i + 1) % p.size()], c = p[(i + 2) % p.size()];
+        area += a.x * b.y - b.x * a.y;
+        float turn = b2Cross(b - a, c - b);
+        if (std::fabs(turn) < 1e-6f) return false;
+        int s = turn > 0.0f ? 1 : -1;
+        if (sign != 0 && s != sign) return false;
+        sign = s;
+    }
+    return std::fabs(area) * 0.5f > 1e-4f;
+}
+
+}  // namespace
+
+struct PhysicsWorld::Entry {
+    SceneObject* object = nullptr;
+    ObjectRef ref;
+    b2Body* body = nullptr;
+    Vec2 built_scale{1.0f, 1.0f};
+    BodyConstraints constraints;
+    bool has_shapes = false;
+    bool moved_by_code = false;  // a static collider that code moves takes part in trigger tests
+};
+
+/// The Body that components see; a thin view on the Box2D body of its entry.
+class BoxBody final : public Body {
+public:
+    BoxBody(b2Body* body, BodyConstraints* constraints) : body_(body), constraints_(constraints) {}
+    BodyType type() const override {
+        switch (body_->GetType()) {
+            case b2_staticBody: return BodyType::Static;
+            case b2_kinematicBody: return BodyType::Kinematic;
+            default: return BodyType::Dynamic;
+        }
+    }
+    void set_type(BodyType type) override { body_->SetType(to_box2d(type)); }
+    Vec2 velocity() const override {
+        b2Vec2 v = body_->GetLinearVelocity();
+        return {v.x, v.y};
+    }
+    void set_velocity(Vec2 v) override { body_->SetLinearVelocity({v.x, v.y}); }
+    void add_force(Vec2 f) override { body_->ApplyForceToCenter({f.x, f.y}, true); }
+    BodyConstraints constraints() const override { return *constraints_; }
+    void set_constraints(BodyConstraints c) override {
+        *constraints_ = c;
+        body_->SetFixedRotation(c.freeze_rotation);
+        b2Vec2 v = body_->GetLinearVelocity();
+        if (c.freeze_x) v.x = 0.0f;
+        if (c.freeze_y) v.y = 0.0f;
+        body_->SetLinearVelocity(v);
+    }
+
+private:
+    b2Body* body_;
+    BodyConstraints* constraints_;
+};
+
+/// Collects Box2D's begin and end callbacks during a step; they are handed out after it,
+/// since nothing may change the world inside a callback.
+class PhysicsWorld::ContactCollector final : public b2ContactListener {
+public:
+    std::vector<PhysicsEvent>* out = nullptr;
+    std::vector<PhysicsEvent> pending;  // callbacks outside a step (a body disabled by code)
+
+    void BeginContact(b2Contact* contact) override { record(contact, true); }
+    void EndContact(b2Contact* contact) override { record(contact, false); }
+
+private:
+    void record(b2Contact* contact, bool begin) {
+        auto* a = reinterpret_cast<Entry*>(contact->GetFixtureA()->GetUserData().pointer);
+        auto* b = reinterpret_cast<Entry*>(contact->GetFixtureB()->GetUserData().pointer);
+        if (!a || !b || a == b) return;
+        bool trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+        PhysicsEvent::Kind kind;
+        if (trigger) {
+            kind = begin ? PhysicsEvent::Kind::TriggerEnter : PhysicsEvent::Kind::TriggerExit;
+        } else if (begin) {
+            kind = PhysicsEvent::Kind::Contact;
+        } else {
+            return;
+        }
+        auto& sink = out ? *out : pending;
+        sink.push_back({kind, a->ref, b->ref});
+        sink.push_back({kind, b->ref, a->ref});
+    }
+};
+
+PhysicsWorld::PhysicsWorld()
+    : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))), collector_(std::make_unique<ContactCollector>()) {
+    world_->SetContactListener(collector_.get());
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld::Entry* PhysicsWorld::entry_of(const SceneObject& object) const {
+    for (auto& e : entries_)
+        if (e->object == &object) return e.get();
+    return nullptr;
+}
+
+void PhysicsWorld::add_object(SceneObject& object) {
+    if (!object.body_def && object.colliders.empty()) return;
+    if (entry_of(object)) return;
+    BodyDef fixed;
+    fixed.type = BodyType::Static;
+    BodyDef def = object.body_def.value_or(fixed);
+    b2BodyDef bd;
+    bd.type = to_box2d(def.type);
+    Vec3 p = object.position();
+    bd.position = {p.x, p.y};
+    bd.angle = object.world_rotation() / degrees_per_radian;
+    bd.gravityScale = def.gravity_scale;
+    bd.linearDamping = def.linear_damping;
+    bd.angularDamping = def.angular_damping;
+    bd.fixedRotation = def.constraints.freeze_rotation;
+    bd.bullet = def.bullet;
+    bd.enabled = object.active_in_hierarchy();
+
+    auto entry = std::make_unique<Entry>();
+    entry->object = &object;
+    entry->ref = &object;
+    entry->body = world_->CreateBody(&bd);
+    entry->constraints = def.constraints;
+    build_fixtures(*entry);
+    object.set_body(std::make_unique<BoxBody>(entry->body, &entry->constraints));
+    entries_.push_back(std::move(entry));
+}
+
+void PhysicsWorld::build_fixtures(Entry& entry) {
+    for (b2Fixture* f = entry.body->GetFixtureList(); f;) {
+        b2Fixture* next = f->GetNext();
+        entry.body->DestroyFixture(f);
+        f = next;
+    }
+    Vec2 s = entry.object->world_scale();
+    entry.built_scale = s;
+    float sx = std::max(std::fabs(s.x), 1e-4f), sy = std::max(std::fabs(s.y), 1e-4f);
+    entry.has_shapes = !entry.object->colliders.empty();
+    for (const ColliderDef& c : entry.object->colliders) {
+        b2FixtureDef fd;
+        fd.density = c.density;
+        fd.friction = c.friction;
+        fd.restitution = c.restitution;
+        fd.isSensor = c.trigger;
+        fd.userData.pointer = reinterpret_cast<uintptr_t>(&entry);
+        b2CircleShape circle;
+        b2PolygonShape polygon;
+        b2Vec2 offset{c.offset.x * sx, c.offset.y * sy};
+        switch (c.shape) {
+            case ColliderShape::Circle:
+                circle.m_radius = std::max(c.radius * std::max(sx, sy), 0.001f);
+                circle.m_p = offset;
+                fd.shape = &circle;
+                break;
+            case ColliderShape::Box:
+                polygon.SetAsBox(std::max(c.size.x * sx * 0.5f, 0.002f), std::max(c.size.y * sy * 0.5f, 0.002f),
+                                 offset, 0.0f);
+                fd.shape = &polygon;
+                break;
+            case ColliderShape::Polygon: {
+                std::vector<b2Vec2> points;
+                for (Vec2 p : c.points) points.push_back({p.x * sx + offset.x, p.y * sy + offset.y});
+                if (!is_sound_polygon(points)) continue;  // Box2D would assert on it; never crash on one
+                polygon.Set(points.data(), static_cast<int32>(points.size()));
+                fd.shape = &polygon;
+                break;
+            }
+        }
+        entry.body->CreateFixture(&fd);
+    }
+}
+
+void PhysicsWorld::remove_object(SceneObject& object) {
+    auto it = std::find_if(entries_.begin(), entries_.end(), [&](auto& e) { return e->object == &object; });
+    if (it == entries_.end()) return;
+    Entry* gone = it->get();
+    collector_->out = nullptr;
+    world_->DestroyBody(gone->body);
+    for (auto o = static_overlaps_.begin(); o != static_overlaps_.end();)
+        o = (o->first == gone || o->second == gone) ? static_overlaps_.erase(o) : std::next(o);
+    entries_.erase(it);
+}
+
+void PhysicsWorld::set_enabled(SceneObject& object, bool enabled) {
+    if (Entry* e = entry_of(object)) e->body->SetEnabled(enabled);
+}
+
+void PhysicsWorld::sync_from_object(SceneObject& object) {
+    if (writing_back_) return;
+    Entry* e = entry_of(object);
+    if (!e) return;
+    Vec2 s = object.world_scale();
+    if (s.x != e->built_scale.x || s.y != e->built_scale.y) build_fixtures(*e);
+    Vec3 p = object.position();
+    e->body->SetTransform({p.x, p.y}, object.world_rotation() / degrees_per_radian);
+    e->body->SetAwake(true);
+    e->moved_by_code = true;
+}
+
+Body& PhysicsWorld::add_body(SceneObject& object, BodyType type) {
+    if (!object.body()) {
+        BodyDef def;
+        def.type = type;
+        object.body_def = def;
+        add_object(object);
+    }
+    object.body()->set_type(type);
+    return *object.body();
+}
+
+void PhysicsWorld::step(std::vector<PhysicsEvent>& events) {
+    for (auto& e : collector_->pending) events.push_back(e);
+    collector_->pending.clear();
+
+    // Axis freezes: physics must not change a frozen coordinate.
+    std::vector<b2Vec2> before;
+    before.reserve(entries_.size());
+    for (auto& e : entries_) {
+        before.push_back(e->body->GetPosition());
+        b2Vec2 v = e->body->GetLinearVelocity();
+        if (e->constraints.freeze_x) v.x = 0.0f;
+        if (e->constraints.freeze_y) v.y = 0.0f;
+        e->body->SetLinearVelocity(v);
+    }
+
+    collector_->out = &events;
+    world_->Step(fixed_step, 8, 3);
+    collector_->out = nullptr;
+
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = *entries_[i];
+        if (!e.constraints.freeze_x && !e.constraints.freeze_y) continue;
+        b2Vec2 p = e.body->GetPosition();
+        b2Vec2 v = e.body->GetLinearVelocity();
+        if (e.constraints.freeze_x) p.x = before[i].x, v.x = 0.0f;
+        if (e.constraints.freeze_y) p.y = before[i].y, v.y = 0.0f;
+        e.body->SetTransform(p, e.body->GetAngle());
+        e.body->SetLinearVelocity(v);
+    }
+    write_back();
+    collect_static_triggers(events);
+}
+
+void PhysicsWorld::write_back() {
+    writing_back_ = true;
+    for (auto& e : entries_) {
+        if (e->body->GetType() != b2_dynamicBody || !e->body->IsEnabled()) continue;
+        SceneObject& o = *e->object;
+        b2Vec2 p = e->body->GetPosition();
+        float parent_rotation = o.world_rotation() - o.rotation();
+        o.set_position({p.x, p.y, o.position().z});
+        o.set_rotation(e->body->GetAngle() * degrees_per_radian - parent_rotation);
+    }
+    writing_back_ = false;
+}
+
+void PhysicsWorld::collect_static_triggers(std::vector<PhysicsEvent>& events) {
+    auto moves = [](const Entry& e) { return e.moved_by_code || e.body->GetType() == b2_kinematicBody; };
+    // Box2D makes no contact unless a dynamic body takes part; a kinematic obstacle or a
+    // collider moved by code entering a trigger area must still count, so test those pairs here.
+    std::set<std::pair<Entry*, Entry*>> now;
+    for (auto& a : entries_) {
+        if (a->body->GetType() == b2_dynamicBody || !a->body->IsEnabled()) continue;
+        for (auto& b : entries_) {
+            if (a.get() >= b.get() || b->body->GetType() == b2_dynamicBody || !b->body->IsEnabled()) continue;
+            if (!moves(*a) && !moves(*b)) continue;  // two fixed colliders never meet
+            bool touching = false;
+            for (b2Fixture* fa = a->body->GetFixtureList(); fa && !touching; fa = fa->GetNext())
+                for (b2Fixture* fb = b->body->GetFixtureList(); fb && !touching; fb = fb->GetNext()) {
+                    if (!fa->IsSensor() && !fb->IsSensor()) continue;
+                    touching = b2TestOverlap(fa->GetShape(), 0, fb->GetShape(), 0, a->body->GetTransform(),
+                                             b->body->GetTransform());
+                }
+            if (touching) now.insert({a.get(), b.get()});
+        }
+    }
+    for (auto& pair : now)
+        if (!static_overlaps_.count(pair)) {
+            events.push_back({PhysicsEvent::Kind::TriggerEnter, pair.first->ref, pair.second->ref});
+            events.push_back({PhysicsEvent::Kind::TriggerEnter, pair.second->ref, pair.first->ref});
+        }
+    for (auto& pair : static_overlaps_)
+        if (!now.count(pair)) {
+            events.push_back({PhysicsEvent::Kind::TriggerExit, pair.first->ref, pair.second->ref});
+            events.push_back({PhysicsEvent::Kind::TriggerExit, pair.second->ref, pair.first->ref});
+        }
+    static_overlaps_ = std::move(now);
+}
+
+Bounds PhysicsWorld::bounds(const SceneObject& object) const {
+    Entry* e = entry_of(object);
+    Vec3 p = object.position();
+    if (!e || !e->body->GetFixtureList()) return {{p.x, p.y}, {p.x, p.y}};
+    b2AABB box;
+    bool first = true;
+    for (b2Fixture* f = e->body->GetFixtureList(); f; f = f->GetNext()) {
+        b2AABB fb;
+        f->GetShape()->ComputeAABB(&fb, e->body->GetTransform(), 0);
+        if (first) box = fb; else box.Combine(fb);
+        first = false;
+    }
+    return {{box.lowerBound.x, box.lowerBound.y}, {box.upperBound.x, box.upperBound.y}};
+}
+
+SceneObject* PhysicsWorld::pick(Vec2 point) const {
+    // Later entries were built later, that is further down the scene order: they are on top.
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+        const Entry& e = **it;
+        if (!e.body->IsEnabled()) continue;
+        for (b2Fixture* f = e.body->GetFixtureList(); f; f = f->GetNext())
+            if (f->TestPoint({point.x, point.y})) return e.object;
+    }
+    return nullptr;
+}
+
+}  // namespace marbelo

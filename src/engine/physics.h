@@ -1,0 +1,75 @@
+#pragma once
+// The game's 2D physics on Box2D 2.4: bodies built from scene data, contacts and trigger
+// events collected during a step and handed out after it, axis freezes, and trigger areas
+// that also see non-dynamic colliders (which Box2D alone does not report).
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "core/body.h"
+#include "core/object_ref.h"
+
+class b2World;
+class b2Body;
+class b2Fixture;
+
+namespace marbelo {
+
+class SceneObject;
+
+struct PhysicsEvent {
+    enum class Kind { Contact, TriggerEnter, TriggerExit };
+    Kind kind;
+    ObjectRef self;   // the object whose components hear of it
+    ObjectRef other;  // the collider that met it
+};
+
+class PhysicsWorld {
+public:
+    static constexpr float fixed_step = 0.02f;
+
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    /// Builds the body of an object with colliders or a body definition (static when it has
+    /// colliders but no definition). Does nothing for an object without either.
+    void add_object(SceneObject& object);
+    /// Removes an object's body (it is being destroyed).
+    void remove_object(SceneObject& object);
+    /// Bodies of inactive objects take no part in the simulation.
+    void set_enabled(SceneObject& object, bool enabled);
+    /// The object was moved, turned or scaled by code: its body follows.
+    void sync_from_object(SceneObject& object);
+    /// Gives an object a body of `type`, or changes the type of the one it has.
+    Body& add_body(SceneObject& object, BodyType type);
+
+    /// Runs one fixed step and appends what happened, for both sides of each meeting.
+    void step(std::vector<PhysicsEvent>& events);
+
+    /// The world box around an object's collision shapes; its position when it has none.
+    Bounds bounds(const SceneObject& object) const;
+    /// The topmost object whose collision shape holds a world point, or nullptr.
+    SceneObject* pick(Vec2 point) const;
+
+    b2World& box2d() { return *world_; }
+
+private:
+    class ContactCollector;
+    struct Entry;
+
+    void build_fixtures(Entry& entry);
+    Entry* entry_of(const SceneObject& object) const;
+    void collect_static_triggers(std::vector<PhysicsEvent>& events);
+    void write_back();
+
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<ContactCollector> collector_;
+    std::vector<std::unique_ptr<Entry>> entries_;
+    std::set<std::pair<Entry*, Entry*>> static_overlaps_;
+    bool writing_back_ = false;
+};
+
+}  // namespace marbelo

@@ -1,0 +1,7 @@
+#include "core/fields.h"
+
+namespace marbelo {
+
+void register_service_components(ComponentRegistry& registry) { (void)registry; }
+
+}  // namespace marbelo

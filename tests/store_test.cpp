@@ -1,0 +1,493 @@
+// The SQLite preference store: values survive restarts exactly, saves cost nothing when nothing
+// changed, and a damaged file never stops the game or gets overwritten.
+#include "engine/sqlite_store.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using marbelo::SqliteStore;
+using Value = SqliteStore::Value;
+using Entries = std::vector<std::pair<std::string, Value>>;
+
+std::string read_bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void write_bytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// Runs SQL on a file directly, the way another program (or an older build) would.
+void raw_exec(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+void put(SqliteStore& store, const std::string& key, const Value& value) {
+    if (const auto* i = std::get_if<int32_t>(&value)) store.set_int(key, *i);
+    if (const auto* f = std::get_if<float>(&value)) store.set_float(key, *f);
+    if (const auto* s = std::get_if<std::string>(&value)) store.set_string(key, *s);
+}
+
+// Floats compare by bits, so -0.0f is not 0.0f and a NaN matches itself.
+bool same(const Value& a, const Value& b) {
+    if (a.index() != b.index()) return false;
+    if (const auto* f = std::get_if<float>(&a))
+        return std::bit_cast<uint32_t>(*f) == std::bit_cast<uint32_t>(std::get<float>(b));
+    return a == b;
+}
+
+std::string describe(const Entries& entries) {
+    std::ostringstream out;
+    for (const auto& [key, value] : entries) {
+        out << key << '=';
+        if (const auto* s = std::get_if<std::string>(&value))
+            out << '"' << s->substr(0, 40) << (s->size() > 40 ? "...\"" : "\"");
+        else
+            std::visit([&](const auto& v) { out << v; }, value);
+        out << "(type " << value.index() << ") ";
+    }
+    return out.str();
+}
+
+void expect_entries(const SqliteStore& store, const Entries& expected) {
+    Entries actual = store.entries();
+    auto same_entry = [](const auto& a, const auto& b) {
+        return a.first == b.first && same(a.second, b.second);
+    };
+    bool equal = std::equal(actual.begin(), actual.end(), expected.begin(), expected.end(), same_entry);
+    EXPECT_TRUE(equal) << "got      " << describe(actual) << "\nexpected " << describe(expected);
+}
+
+// "prefs.db.damaged-YYYYMMDD-HHMMSS", optionally followed by "-<counter>".
+bool is_damaged_name(std::string_view name) {
+    auto digits = [](std::string_view text) {
+        return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    constexpr std::string_view prefix = "prefs.db.damaged-";
+    if (!name.starts_with(prefix)) return false;
+    std::string_view stamp = name.substr(prefix.size());
+    if (stamp.size() < 15 || !digits(stamp.substr(0, 8)) || stamp[8] != '-' || !digits(stamp.substr(9, 6)))
+        return false;
+    return stamp.size() == 15 || (stamp[15] == '-' && digits(stamp.substr(16)));
+}
+
+// A healthy store spanning several pages, to be damaged by the caller.
+void write_store_with_many_keys(const fs::path& file) {
+    auto store = SqliteStore::open(file, {});
+    for (int i = 0; i < 400; ++i)
+        store->set_string("key_" + std::to_string(i), std::string(40, static_cast<char>('a' + i % 26)));
+    store->save();
+}
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static int counter = 0;
+        dir_ = fs::temp_directory_path() /
+               ("marbelo-store-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        file_ = dir_ / "prefs.db";
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::unique_ptr<SqliteStore> open(const fs::path& file) {
+        log_.clear();
+        auto store = SqliteStore::open(file, [this](std::string_view line) { log_.emplace_back(line); });
+        EXPECT_NE(store, nullptr);
+        return store;
+    }
+    std::unique_ptr<SqliteStore> open() { return open(file_); }
+
+    // Files beside the store that hold a damaged store moved aside (not its journals).
+    std::vector<fs::path> damaged_files() const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            if (is_damaged_name(entry.path().filename().string())) found.push_back(entry.path());
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    fs::path dir_;
+    fs::path file_;
+    std::vector<std::string> log_;
+};
+
+// --- Values and reads ---------------------------------------------------------------------------
+
+TEST_F(StoreTest, EveryTypeSurvivesReopenExactly) {
+    const Entries values = {
+        {"", int32_t{5}},
+        {"f_denormal", std::numeric_limits<float>::denorm_min()},
+        {"f_inf", std::numeric_limits<float>::infinity()},
+        {"f_lowest", std::numeric_limits<float>::lowest()},
+        {"f_max", std::numeric_limits<float>::max()},
+        {"f_nan", std::numeric_limits<float>::quiet_NaN()},
+        {"f_nan_payload", std::bit_cast<float>(0x7fc12345u)},
+        {"f_neg_inf", -std::numeric_limits<float>::infinity()},
+        {"f_neg_zero", -0.0f},
+        {"f_tenth", 0.1f},
+        {"i_max", std::numeric_limits<int32_t>::max()},
+        {"i_min", std::numeric_limits<int32_t>::min()},
+        {"i_minus_one", int32_t{-1}},
+        {"it's'; DROP TABLE prefs;--", int32_t{1}},
+        {"s_empty", std::string()},
+        {"s_long", std::string(10000, 'z')},
+        {"s_quotes", std::string("it's \"quoted\"; DROP TABLE prefs;--")},
+        {"s_utf8", std::string("Türkçe ğüşıöç 🎲")},
+    };
+    {
+        auto store = open();
+        for (const auto& [key, value] : values) put(*store, key, value);
+        store->save();
+    }
+    auto store = open();
+    expect_entries(*store, values);
+    EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(StoreTest, AbsentKeysAndOtherTypesReadAsDefaults) {
+    struct Case {
+        const char* key;
+        int32_t as_int;
+        float as_float;
+        std::string as_string;
+    };
+    const Case cases[] = {
+        {"int", 42, 0.0f, ""},
+        {"float", 0, 1.5f, ""},
+        {"text", 0, 0.0f, "7"},  // a numeric string is still a string
+        {"absent", 0, 0.0f, ""},
+    };
+    {
+        auto store = open();
+        store->set_int("int", 42);
+        store->set_float("float", 1.5f);
+        store->set_string("text", "7");
+        store->save();
+    }
+    auto reopened = open();
+    auto written = open(dir_ / "unsaved.db");
+    written->set_int("int", 42);
+    written->set_float("float", 1.5f);
+    written->set_string("text", "7");
+    for (const SqliteStore* store : {reopened.get(), written.get()}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.key);
+            EXPECT_EQ(store->get_int(c.key), c.as_int);
+            EXPECT_EQ(store->get_float(c.key), c.as_float);
+            EXPECT_EQ(store->get_string(c.key), c.as_string);
+        }
+    }
+}
+
+TEST_F(StoreTest, WritingAnotherTypeReplacesTheKey) {
+    {
+        auto store = open();
+        store->set_int("k", 3);
+        store->save();
+        store->set_string("k", "three");
+        store->save();
+    }
+    auto store = open();
+    expect_entries(*store, {{"k", std::string("three")}});
+    EXPECT_EQ(store->get_int("k"), 0);
+}
+
+// --- Saving -------------------------------------------------------------------------------------
+
+TEST_F(StoreTest, OnlySavedWritesSurviveReopen) {
+    {
+        auto store = open();
+        store->set_int("saved", 1);
+        store->save();
+        store->set_int("saved", 2);
+        store->set_int("unsaved", 3);
+    }
+    auto store = open();
+    expect_entries(*store, {{"saved", int32_t{1}}});
+}
+
+TEST_F(StoreTest, SaveWithoutChangesCommitsNothing) {
+    auto store = open();
+    store->save();
+    EXPECT_EQ(store->committed_transactions(), 0);
+    store->set_int("a", 1);
+    store->set_string("b", "x");
+    store->save();
+    store->save();
+    EXPECT_EQ(store->committed_transactions(), 1);  // both writes in one transaction, then nothing
+}
+
+TEST_F(StoreTest, RewritingTheHeldValueIsNotAChange) {
+    struct Case {
+        const char* name;
+        Value first;
+        Value second;
+        bool changes;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"same int", int32_t{5}, int32_t{5}, false},
+        {"same float", 1.5f, 1.5f, false},
+        {"same string", std::string("a"), std::string("a"), false},
+        {"same nan", nan, nan, false},
+        {"other int", int32_t{5}, int32_t{6}, true},
+        {"zero to negative zero", 0.0f, -0.0f, true},
+        {"int to equal float", int32_t{1}, 1.0f, true},
+        {"empty string to zero int", std::string(), int32_t{0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir_ / (std::string(c.name) + ".db");
+        {
+            auto store = open(file);
+            put(*store, "k", c.first);
+            store->save();
+            put(*store, "k", c.second);
+            store->save();
+            EXPECT_EQ(store->committed_transactions(), c.changes ? 2 : 1);
+        }
+        expect_entries(*open(file), {{"k", c.second}});
+    }
+}
+
+TEST_F(StoreTest, DeleteAllEmptiesTheFileAtTheNextSave) {
+    {
+        auto store = open();
+        store->set_int("a", 1);
+        store->set_string("b", "x");
+        store->save();
+        store->delete_all();
+        expect_entries(*store, {});
+    }
+    expect_entries(*open(), {{"a", int32_t{1}}, {"b", std::string("x")}});  // not saved: still there
+    {
+        auto store = open();
+        store->delete_all();
+        store->set_int("c", 3);  // written after the delete, so it is kept
+        store->save();
+        EXPECT_EQ(store->committed_transactions(), 1);
+    }
+    expect_entries(*open(), {{"c", int32_t{3}}});
+}
+
+TEST_F(StoreTest, FailedSaveKeepsChangesForTheNextSave) {
+    auto store = open();
+    store->set_int("k", 5);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.string().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    store->save();  // the other writer holds the lock
+    EXPECT_EQ(store->committed_transactions(), 0);
+    EXPECT_EQ(log_.size(), 1u);
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    store->save();
+    EXPECT_EQ(store->committed_transactions(), 1);
+    store.reset();
+    EXPECT_EQ(open()->get_int("k"), 5);
+}
+
+// --- Opening ------------------------------------------------------------------------------------
+
+TEST_F(StoreTest, AbsentOrEmptyFileGivesAFreshStore) {
+    struct Case {
+        const char* name;
+        fs::path file;
+        bool create_empty;
+    };
+    const Case cases[] = {
+        {"absent", dir_ / "absent.db", false},
+        {"absent in new directories", dir_ / "a" / "b" / "prefs.db", false},
+        {"empty file", dir_ / "empty.db", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.create_empty) write_bytes(c.file, "");
+        {
+            auto store = open(c.file);
+            EXPECT_TRUE(log_.empty());
+            EXPECT_FALSE(store->in_memory());
+            EXPECT_EQ(store->path(), c.file);
+            store->set_int("k", 9);
+            store->save();
+        }
+        EXPECT_EQ(open(c.file)->get_int("k"), 9);
+        EXPECT_TRUE(damaged_files().empty());
+    }
+}
+
+TEST_F(StoreTest, UnusableLocationFallsBackToMemory) {
+    write_bytes(dir_ / "blocker", "a file where a directory should be");
+    const fs::path file = dir_ / "blocker" / "prefs.db";
+    auto store = open(file);
+    EXPECT_TRUE(store->in_memory());
+    ASSERT_EQ(log_.size(), 1u);
+    EXPECT_NE(log_[0].find(file.string()), std::string::npos) << log_[0];
+
+    store->set_int("k", 4);
+    store->save();
+    EXPECT_EQ(store->get_int("k"), 4);
+    EXPECT_EQ(store->committed_transactions(), 1);
+}
+
+TEST_F(StoreTest, CrashDuringSaveRollsBackInsteadOfCountingAsDamage) {
+    {
+        auto store = open();
+        store->set_int("kept", 1);
+        store->save();
+    }
+    // Freeze a copy of the file mid-transaction, after pages have spilled into it.
+    const fs::path crashed = dir_ / "crashed" / "prefs.db";
+    fs::create_directories(crashed.parent_path());
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.string().c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer,
+                           "PRAGMA cache_size=1; BEGIN;"
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
+                           " INSERT INTO prefs(key, type, text_value)"
+                           " SELECT 'lost' || i, 2, hex(randomblob(100)) FROM n;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    fs::copy_file(file_, crashed);
+    fs::copy_file(file_.string() + "-journal", crashed.string() + "-journal");
+    sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
+
+    {  // The copy really is a crashed save: a reader alone cannot use it.
+        sqlite3* reader = nullptr;
+        sqlite3_open_v2(crashed.string().c_str(), &reader, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_extended_result_codes(reader, 1);
+        EXPECT_EQ(sqlite3_exec(reader, "SELECT count(*) FROM prefs", nullptr, nullptr, nullptr),
+                  SQLITE_READONLY_ROLLBACK);
+        sqlite3_close(reader);
+    }
+
+    auto store = open(crashed);
+    expect_entries(*store, {{"kept", int32_t{1}}});
+    EXPECT_TRUE(log_.empty());
+    for (const auto& entry : fs::directory_iterator(crashed.parent_path()))
+        EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
+}
+
+// --- Damaged files ------------------------------------------------------------------------------
+
+struct DamageCase {
+    const char* name;
+    void (*damage)(const fs::path& file);
+};
+
+void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
+
+class DamagedStoreTest : public StoreTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedStoreTest, IsMovedAsideUnchangedAndReplacedByAFreshStore) {
+    GetParam().damage(file_);
+    const std::string original = read_bytes(file_);
+
+    auto store = open();
+    EXPECT_FALSE(store->in_memory());
+    expect_entries(*store, {});
+    const std::vector<fs::path> damaged = damaged_files();
+    ASSERT_EQ(damaged.size(), 1u);
+    EXPECT_TRUE(read_bytes(damaged[0]) == original) << "the damaged file was changed";
+    ASSERT_EQ(log_.size(), 1u);
+    EXPECT_NE(log_[0].find(file_.string()), std::string::npos) << log_[0];
+    EXPECT_NE(log_[0].find(damaged[0].string()), std::string::npos) << log_[0];
+
+    store->set_int("k", 11);
+    store->save();
+    store.reset();
+    EXPECT_EQ(open()->get_int("k"), 11);
+    EXPECT_TRUE(log_.empty());
+    EXPECT_EQ(damaged_files().size(), 1u);
+}
+
+const DamageCase kDamageCases[] = {
+    {"garbage",
+     [](const fs::path& file) {
+         std::string bytes;
+         for (int i = 0; i < 200; ++i) bytes += "these bytes are not a database ";
+         write_bytes(file, bytes);
+     }},
+    {"truncated",
+     [](const fs::path& file) {
+         write_store_with_many_keys(file);
+         fs::resize_file(file, fs::file_size(file) / 2);
+     }},
+    {"overwritten_page",
+     [](const fs::path& file) {
+         write_store_with_many_keys(file);
+         std::string bytes = read_bytes(file);
+         ASSERT_GT(bytes.size(), 4096u * 3);
+         std::fill(bytes.begin() + 4096 * 2, bytes.begin() + 4096 * 3, '\xAB');
+         write_bytes(file, bytes);
+     }},
+    {"other_program",
+     [](const fs::path& file) { raw_exec(file, "CREATE TABLE foo(x); INSERT INTO foo VALUES(1);"); }},
+    {"other_version",
+     [](const fs::path& file) {
+         write_store_with_many_keys(file);
+         raw_exec(file, "PRAGMA user_version=2");
+     }},
+    {"other_table_layout",
+     [](const fs::path& file) {
+         write_store_with_many_keys(file);
+         raw_exec(file, "ALTER TABLE prefs ADD COLUMN extra TEXT");
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedStoreTest, ::testing::ValuesIn(kDamageCases),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST_F(StoreTest, JournalsOfADamagedStoreMoveWithIt) {
+    write_bytes(file_, std::string(3000, '\x5A'));
+    write_bytes(file_.string() + "-journal", "a journal that belongs to the damaged file");
+    write_bytes(file_.string() + "-wal", "a write-ahead log that belongs to it too");
+
+    auto store = open();
+    store->set_int("k", 1);
+    store->save();
+    const std::vector<fs::path> damaged = damaged_files();
+    ASSERT_EQ(damaged.size(), 1u);
+    const std::string suffix = damaged[0].filename().string().substr(std::string("prefs.db").size());
+    EXPECT_EQ(read_bytes(dir_ / ("prefs.db-journal" + suffix)), "a journal that belongs to the damaged file");
+    EXPECT_EQ(read_bytes(dir_ / ("prefs.db-wal" + suffix)), "a write-ahead log that belongs to it too");
+    EXPECT_FALSE(fs::exists(file_.string() + "-wal"));
+    EXPECT_FALSE(fs::exists(file_.string() + "-journal"));
+}
+
+TEST_F(StoreTest, AnEarlierDamagedFileIsNeverOverwritten) {
+    write_bytes(file_, std::string(3000, 'A'));
+    open();
+    write_bytes(file_, std::string(3000, 'B'));
+    open();
+    const std::vector<fs::path> damaged = damaged_files();
+    ASSERT_EQ(damaged.size(), 2u);
+    std::vector<std::string> contents = {read_bytes(damaged[0]), read_bytes(damaged[1])};
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{std::string(3000, 'A'), std::string(3000, 'B')}));
+}
+
+}  // namespace
