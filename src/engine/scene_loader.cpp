@@ -149,6 +149,8 @@ std::unique_ptr<SceneObject> Loader::build(const json& node, const std::string& 
         }
         allow(node, where, {"prefab", "name", "tag", "active", "position", "rotation", "scale", "set", "comment"});
         std::filesystem::path file = data_dir_ / node["prefab"].get<std::string>();
+        // A test set or a mod may reuse the game's own prefabs without copying them.
+        if (!std::filesystem::exists(file)) file = std::filesystem::path(MARBELO_SOURCE_ASSETS) / node["prefab"].get<std::string>();
         std::ifstream in(file);
         json prefab = in ? json::parse(in, nullptr, false) : json();
         if (!in || prefab.is_discarded() || !prefab.is_object()) {

@@ -1,0 +1,7 @@
+#include "core/fields.h"
+
+namespace marbelo {
+
+void register_level_play_pieces(ComponentRegistry& registry) { (void)registry; }
+
+}  // namespace marbelo

@@ -1,0 +1,179 @@
+// The scene runtime: lookups, frame order, routines on scaled time, destruction, copies.
+#include <gtest/gtest.h>
+
+#include "harness.h"
+
+namespace marbelo {
+
+namespace {
+
+/// Records what the engine called, to check the frame's order of steps.
+class Probe : public Component {
+public:
+    static inline std::vector<std::string>* journal = nullptr;
+    std::string label = "probe";
+    float wait_seconds = 0.0f;
+    ObjectRef other;
+
+    void awake() override { note("awake"); }
+    void start() override {
+        note("start");
+        if (wait_seconds > 0.0f) start_routine(after_wait());
+    }
+    void tick(float) override { note("tick"); }
+    void on_disable() override { note("disable"); }
+    void on_trigger_enter(SceneObject& o) override { note("enter " + o.name); }
+    void on_trigger_exit(SceneObject& o) override { note("exit " + o.name); }
+    void on_contact(SceneObject& o) override { note("contact " + o.name); }
+    void on_tap() override { note("tap"); }
+    void ping() { note("ping"); }
+    void ping_with(int32_t n) { note("ping " + std::to_string(n)); }
+
+    Routine after_wait() {
+        note("wait begins");
+        co_await wait(wait_seconds);
+        note("wait ends");
+    }
+
+    static ComponentType describe() {
+        return make_type<Probe>("Probe",
+                                {field("label", &Probe::label), field("wait_seconds", &Probe::wait_seconds),
+                                 field("other", &Probe::other)},
+                                {operation("ping", &Probe::ping), operation("ping_with", &Probe::ping_with)});
+    }
+
+private:
+    void note(const std::string& what) {
+        if (journal) journal->push_back(label + " " + what);
+    }
+};
+
+struct EngineTest : ::testing::Test {
+    Harness h;
+    std::vector<std::string> journal;
+    void SetUp() override {
+        h.registry.add<Probe>();
+        Probe::journal = &journal;
+    }
+    void TearDown() override { Probe::journal = nullptr; }
+    bool noted(const std::string& s) const { return std::find(journal.begin(), journal.end(), s) != journal.end(); }
+};
+
+TEST_F(EngineTest, PathLookupsFindHiddenObjectsAndNameLookupsDoNot) {
+    h.load(R"({"objects": [
+        {"name": "Canvas", "children": [{"name": "Panel_Win_2", "active": false}]},
+        {"name": "Hidden", "active": false}
+    ]})");
+    EXPECT_NE(h.game->find("Canvas/Panel_Win_2"), nullptr);
+    EXPECT_EQ(h.game->find("Panel_Win_2"), nullptr);
+    EXPECT_EQ(h.game->find("Hidden"), nullptr);
+    EXPECT_EQ(h.game->find("Canvas/Missing"), nullptr);
+}
+
+TEST_F(EngineTest, StartRunsBeforeFirstTickAndLaterActivatedObjectsStartLate) {
+    h.load(R"({"objects": [
+        {"name": "A", "components": [{"class": "Probe", "fields": {"label": "a"}}]},
+        {"name": "B", "active": false, "components": [{"class": "Probe", "fields": {"label": "b"}}]}
+    ]})");
+    h.frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a awake", "a start", "a tick"}));
+    journal.clear();
+    h.obj("B").set_active(true);
+    h.frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"b awake", "b start", "a tick", "b tick"}));
+    journal.clear();
+    h.obj("B").set_active(false);
+    EXPECT_EQ(journal, (std::vector<std::string>{"b disable"}));
+}
+
+TEST_F(EngineTest, RoutinesWaitScaledGameTimeAndStandStillWhilePaused) {
+    h.load(R"({"objects": [{"name": "A", "components": [{"class": "Probe", "fields": {"label": "a", "wait_seconds": 1.0}}]}]})");
+    h.frames(30);  // half a second
+    h.game->set_time_scale(0.0f);
+    h.frames(600);  // ten paused seconds
+    EXPECT_FALSE(noted("a wait ends"));
+    h.game->set_time_scale(1.0f);
+    h.frames(29);
+    EXPECT_FALSE(noted("a wait ends"));
+    h.frames(2);
+    EXPECT_TRUE(noted("a wait ends"));
+}
+
+TEST_F(EngineTest, HidingAnObjectStopsItsRoutines) {
+    h.load(R"({"objects": [{"name": "A", "components": [{"class": "Probe", "fields": {"label": "a", "wait_seconds": 0.5}}]}]})");
+    h.frames(1);
+    h.obj("A").set_active(false);
+    h.obj("A").set_active(true);
+    h.frames(60);
+    EXPECT_FALSE(noted("a wait ends"));
+    EXPECT_EQ(h.obj("A").get<Probe>()->routine_count(), 0u);
+}
+
+TEST_F(EngineTest, DestroyedObjectsGoAtFrameEndAndReferencesEmpty) {
+    h.load(R"({"objects": [
+        {"name": "Keeper", "components": [{"class": "Probe", "fields": {"label": "k", "other": "Star"}}]},
+        {"name": "Star", "children": [{"name": "Sound"}]}
+    ]})");
+    h.frames(1);
+    SceneObject& star = h.obj("Star");
+    h.game->destroy(star);
+    EXPECT_NE(h.game->find("Star"), nullptr);  // still here until the frame ends
+    h.frames(1);
+    EXPECT_EQ(h.game->find("Star"), nullptr);
+    EXPECT_EQ(h.game->find_any("Star/Sound"), nullptr);
+    EXPECT_FALSE(h.obj("Keeper").get<Probe>()->other);
+}
+
+TEST_F(EngineTest, CopiesKeepFieldsAndPointIntoTheirOwnTree) {
+    h.load(R"({"objects": [
+        {"name": "Template", "position": [1, 1], "children": [{"name": "Inner"}],
+         "components": [{"class": "Probe", "fields": {"label": "t", "other": "Template/Inner"}}]}
+    ]})");
+    SceneObject* copy = h.game->instantiate(h.obj("Template"), {5, 2, 7}, nullptr);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FLOAT_EQ(copy->position().x, 5.0f);
+    Probe* probe = copy->get<Probe>();
+    EXPECT_EQ(probe->label, "t");
+    EXPECT_EQ(probe->other.get(), copy->child(0));
+}
+
+TEST_F(EngineTest, ButtonsRunTheirBindingsOnlyWhenShownAndInteractable) {
+    h.load(R"({"objects": [
+        {"name": "Target", "components": [{"class": "Probe", "fields": {"label": "t"}}]},
+        {"name": "Button", "button": {"on_click": [
+            {"target": "Target", "class": "Probe", "operation": "ping"},
+            {"target": "Target", "class": "Probe", "operation": "ping_with", "argument": 4}]}}
+    ]})");
+    EXPECT_TRUE(h.game->press(h.obj("Button")));
+    EXPECT_TRUE(noted("t ping"));
+    EXPECT_TRUE(noted("t ping 4"));
+    journal.clear();
+    h.obj("Button").button->interactable = false;
+    EXPECT_FALSE(h.game->press(h.obj("Button")));
+    h.obj("Button").button->interactable = true;
+    h.obj("Button").set_active(false);
+    EXPECT_FALSE(h.game->press(h.obj("Button")));
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(EngineTest, SiblingOrderCanBeChanged) {
+    h.load(R"({"objects": [{"name": "Tabs", "children": [{"name": "T1"}, {"name": "T2"}, {"name": "T3"}]}]})");
+    h.obj("Tabs/T1").set_as_last_sibling();
+    EXPECT_EQ(h.obj("Tabs").child(0)->name, "T2");
+    EXPECT_EQ(h.obj("Tabs").child(2)->name, "T1");
+}
+
+TEST_F(EngineTest, SceneChangesWaitForTheFrameEnd) {
+    Harness shipped;  // the shipped build list
+    shipped.load(R"({"objects": [{"name": "Old"}]})");
+    shipped.game->open_scene("Test_Roll");
+    EXPECT_NE(shipped.game->find("Old"), nullptr);
+    shipped.frames(1);
+    EXPECT_EQ(shipped.game->find("Old"), nullptr);
+    EXPECT_EQ(shipped.game->scene_name(), "Test_Roll");
+    EXPECT_NE(shipped.game->find("ball"), nullptr);
+}
+
+}  // namespace
+
+}  // namespace marbelo
