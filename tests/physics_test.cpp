@@ -1,0 +1,152 @@
+// Physics as the pieces rely on it: trigger and contact events to both sides, triggers that see
+// colliders moved by code, axis freezes, bounds that follow the object's scale.
+#include <gtest/gtest.h>
+
+#include "harness.h"
+
+namespace marbelo {
+
+namespace {
+
+/// Writes every physics event it hears into a shared journal.
+class Listener : public Component {
+public:
+    static inline std::vector<std::string>* journal = nullptr;
+    void on_trigger_enter(SceneObject& o) override { note("enter", o); }
+    void on_trigger_exit(SceneObject& o) override { note("exit", o); }
+    void on_contact(SceneObject& o) override { note("contact", o); }
+    static ComponentType describe() { return make_type<Listener>("Listener", {}, {}); }
+
+private:
+    void note(const char* what, SceneObject& o) {
+        if (journal) journal->push_back(object().name + " " + what + " " + o.name);
+    }
+};
+
+struct PhysicsTest : ::testing::Test {
+    Harness h;
+    std::vector<std::string> journal;
+    void SetUp() override {
+        h.registry.add<Listener>();
+        Listener::journal = &journal;
+    }
+    void TearDown() override { Listener::journal = nullptr; }
+    int count(const std::string& s) const { return static_cast<int>(std::count(journal.begin(), journal.end(), s)); }
+};
+
+TEST_F(PhysicsTest, ABallRollingThroughATriggerEntersAndLeavesOnBothSides) {
+    h.load(R"({"objects": [
+        {"name": "Area", "position": [2, 0], "collider": {"size": [1, 1], "trigger": true}, "components": [{"class": "Listener"}]},
+        {"name": "ball", "position": [0, 0], "body": {"type": "dynamic", "gravity_scale": 0},
+         "collider": {"shape": "circle", "radius": 0.2}, "components": [{"class": "Listener"}]}
+    ]})");
+    h.obj("ball").body()->set_velocity({4.0f, 0.0f});
+    h.frames(120);
+    EXPECT_EQ(count("Area enter ball"), 1);
+    EXPECT_EQ(count("ball enter Area"), 1);
+    EXPECT_EQ(count("Area exit ball"), 1);
+    EXPECT_EQ(count("ball exit Area"), 1);
+    EXPECT_EQ(count("Area contact ball"), 0);  // a trigger is not a collision
+}
+
+TEST_F(PhysicsTest, SolidCollisionIsAContactForBoth) {
+    h.load(R"({"objects": [
+        {"name": "Wall", "position": [1, 0], "collider": {"size": [0.2, 4]}, "components": [{"class": "Listener"}]},
+        {"name": "ball", "body": {"type": "dynamic", "gravity_scale": 0},
+         "collider": {"shape": "circle", "radius": 0.2}, "components": [{"class": "Listener"}]}
+    ]})");
+    h.obj("ball").body()->set_velocity({3.0f, 0.0f});
+    h.frames(60);
+    EXPECT_EQ(count("Wall contact ball"), 1);
+    EXPECT_EQ(count("ball contact Wall"), 1);
+    EXPECT_LT(h.obj("ball").position().x, 1.0f);
+}
+
+TEST_F(PhysicsTest, ColliderMovedByCodeEntersAFixedTrigger) {
+    // A moving obstacle is no dynamic body; the heart it passes must still see it.
+    h.load(R"({"objects": [
+        {"name": "Heart", "position": [3, 0], "collider": {"shape": "circle", "radius": 0.3, "trigger": true},
+         "components": [{"class": "Listener"}]},
+        {"name": "Obstacle", "position": [0, 0], "collider": {"size": [0.5, 0.5]}, "components": [{"class": "Listener"}]},
+        {"name": "Wall", "position": [3, 0.2], "collider": {"size": [2, 0.1]}}
+    ]})");
+    h.frames(5);
+    EXPECT_TRUE(journal.empty());  // a fixed wall lying in the heart is no pickup
+    h.obj("Obstacle").set_position({3.0f, 0.0f, 0.0f});
+    h.frames(2);
+    EXPECT_EQ(count("Heart enter Obstacle"), 1);
+    EXPECT_EQ(count("Obstacle enter Heart"), 1);
+    h.obj("Obstacle").set_position({6.0f, 0.0f, 0.0f});
+    h.frames(2);
+    EXPECT_EQ(count("Heart exit Obstacle"), 1);
+}
+
+TEST_F(PhysicsTest, FrozenAxesStayPutUnderForceButCodeStillMovesThem) {
+    h.load(R"({"objects": [
+        {"name": "ball", "position": [1, 1], "body": {"type": "dynamic", "gravity_scale": 1},
+         "collider": {"shape": "circle", "radius": 0.2}}
+    ]})");
+    Body* body = h.obj("ball").body();
+    body->set_constraints({true, true, false});
+    body->set_velocity({5.0f, 5.0f});
+    for (int i = 0; i < 30; ++i) {
+        body->add_force({10.0f, 0.0f});
+        h.frames(1);
+    }
+    EXPECT_FLOAT_EQ(h.obj("ball").position().x, 1.0f);
+    EXPECT_FLOAT_EQ(h.obj("ball").position().y, 1.0f);
+    h.obj("ball").set_position({-2.0f, 0.5f, 0.0f});  // the caught ball lands on the hole
+    h.frames(10);
+    EXPECT_FLOAT_EQ(h.obj("ball").position().x, -2.0f);
+    body->set_constraints({true, false, false});  // x only: gravity pulls it down
+    h.frames(30);
+    EXPECT_FLOAT_EQ(h.obj("ball").position().x, -2.0f);
+    EXPECT_LT(h.obj("ball").position().y, 0.0f);
+}
+
+TEST_F(PhysicsTest, BoundsFollowTheObjectsScale) {
+    h.load(R"({"objects": [{"name": "Box", "position": [1, 2], "collider": {"size": [2, 1]}}]})");
+    Bounds b = h.game->bounds(h.obj("Box"));
+    EXPECT_NEAR(b.size().x, 2.0f, 0.02f);
+    EXPECT_NEAR(b.size().y, 1.0f, 0.02f);
+    EXPECT_NEAR(b.min.x, 0.0f, 0.02f);
+    h.obj("Box").set_local_scale({0.5f, 0.5f, 1.0f});
+    b = h.game->bounds(h.obj("Box"));
+    EXPECT_NEAR(b.size().x, 1.0f, 0.02f);
+    EXPECT_NEAR(b.size().y, 0.5f, 0.02f);
+}
+
+TEST_F(PhysicsTest, HiddenObjectsTakeNoPartAndNoSimulationRunsWhilePaused) {
+    h.load(R"({"objects": [
+        {"name": "Area", "position": [1, 0], "active": false, "collider": {"size": [1, 1], "trigger": true},
+         "components": [{"class": "Listener"}]},
+        {"name": "ball", "body": {"type": "dynamic", "gravity_scale": 0}, "collider": {"shape": "circle", "radius": 0.2}}
+    ]})");
+    h.obj("ball").body()->set_velocity({3.0f, 0.0f});
+    h.game->set_time_scale(0.0f);
+    h.frames(60);
+    EXPECT_FLOAT_EQ(h.obj("ball").position().x, 0.0f);
+    h.game->set_time_scale(1.0f);
+    h.frames(60);
+    EXPECT_GT(h.obj("ball").position().x, 2.0f);
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(PhysicsTest, AddingABodyMakesAFixedPieceFall) {
+    h.load(R"({"objects": [{"name": "Piece", "position": [0, 0], "collider": {"size": [0.5, 0.5]}}]})");
+    h.frames(10);
+    EXPECT_FLOAT_EQ(h.obj("Piece").position().y, 0.0f);
+    h.game->add_body(h.obj("Piece"), BodyType::Dynamic);
+    h.frames(30);
+    EXPECT_LT(h.obj("Piece").position().y, -0.5f);
+}
+
+TEST_F(PhysicsTest, TapsPickTheShapeUnderThePoint) {
+    h.load(R"({"objects": [{"name": "Barrier", "position": [2, 2], "collider": {"size": [1, 1]}}]})");
+    EXPECT_EQ(h.game->physics().pick({2.3f, 1.8f}), &h.obj("Barrier"));
+    EXPECT_EQ(h.game->physics().pick({0.0f, 0.0f}), nullptr);
+}
+
+}  // namespace
+
+}  // namespace marbelo
