@@ -143,14 +143,19 @@ json Console::evaluate(const std::string& what_text) {
     if (w == "pref") {
         need(t, 3, 3, "pref int|float|string KEY");
         if (t[1].text == "int") return c_.store.get_int(t[2].text);
-        if (t[1].text == "float") return c_.store.get_float(t[2].text);
+        if (t[1].text == "float") return float_json(c_.store.get_float(t[2].text));
         if (t[1].text == "string") return c_.store.get_string(t[2].text);
         throw ScriptError("pref type must be int, float or string");
     }
     if (w == "keys") {
         json all = json::object();
         for (auto& [key, value] : c_.store.entries())
-            std::visit([&](const auto& v) { all[key] = v; }, value);
+            std::visit(
+                [&](const auto& v) {
+                    if constexpr (std::is_same_v<std::decay_t<decltype(v)>, float>) all[key] = float_json(v);
+                    else all[key] = v;
+                },
+                value);
         return all;
     }
     if (w == "field") {
@@ -167,19 +172,19 @@ json Console::evaluate(const std::string& what_text) {
     }
     if (w == "text") return path_value([](SceneObject& o) { return o.text ? json(o.text->text) : json(nullptr); });
     if (w == "tag") return path_value([](SceneObject& o) { return json(o.tag); });
-    if (w == "pos") return path_value([](SceneObject& o) { return json::array({o.position().x, o.position().y}); });
+    if (w == "pos") return path_value([](SceneObject& o) { return json::array({float_json(o.position().x), float_json(o.position().y)}); });
     if (w == "scale")
-        return path_value([](SceneObject& o) { return json::array({o.local_scale().x, o.local_scale().y}); });
-    if (w == "rot") return path_value([](SceneObject& o) { return json(normalized_degrees(o.rotation())); });
+        return path_value([](SceneObject& o) { return json::array({float_json(o.local_scale().x), float_json(o.local_scale().y)}); });
+    if (w == "rot") return path_value([](SceneObject& o) { return float_json(normalized_degrees(o.rotation())); });
     if (w == "velocity")
         return path_value([](SceneObject& o) {
             if (!o.body()) return json(nullptr);
             Vec2 v = o.body()->velocity();
-            return json::array({v.x, v.y});
+            return json::array({float_json(v.x), float_json(v.y)});
         });
     if (w == "interactable")
         return path_value([](SceneObject& o) { return o.button ? json(o.button->interactable) : json(nullptr); });
-    if (w == "timescale") return c_.game.time_scale();
+    if (w == "timescale") return float_json(c_.game.time_scale());
     if (w == "scene") return json{{"name", c_.game.scene_name()}, {"index", c_.game.build_index()}};
     if (w == "log") {
         json lines = json::array();

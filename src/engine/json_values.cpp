@@ -1,6 +1,8 @@
 #include "engine/json_values.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include "core/scene_object.h"
 #include "engine/game.h"
@@ -8,6 +10,13 @@
 namespace marbelo {
 
 using nlohmann::json;
+
+json float_json(float f) {
+    if (!std::isfinite(f)) return nullptr;
+    char buffer[32];
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, f).ptr;
+    return std::strtod(std::string(buffer, end).c_str(), nullptr);
+}
 
 namespace {
 
@@ -20,8 +29,9 @@ json to_json(const FieldValue& value) {
         [](const auto& v) -> json {
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, std::monostate>) return nullptr;
-            else if constexpr (std::is_same_v<T, Vec2>) return json::array({v.x, v.y});
-            else if constexpr (std::is_same_v<T, Vec3>) return json::array({v.x, v.y, v.z});
+            else if constexpr (std::is_same_v<T, float>) return float_json(v);
+            else if constexpr (std::is_same_v<T, Vec2>) return json::array({float_json(v.x), float_json(v.y)});
+            else if constexpr (std::is_same_v<T, Vec3>) return json::array({float_json(v.x), float_json(v.y), float_json(v.z)});
             else if constexpr (std::is_same_v<T, ObjectRef>) return ref_json(v);
             else if constexpr (std::is_same_v<T, ObjectList>) {
                 json a = json::array();

@@ -10,6 +10,8 @@ namespace marbelo {
 class Game;
 
 nlohmann::json to_json(const FieldValue& value);
+/// A float as its shortest decimal form, the way designers write it.
+nlohmann::json float_json(float f);
 /// Converts JSON to a value of `kind`; object paths are looked up in the game. False when
 /// the JSON does not fit the kind (`error` says why).
 bool from_json(const nlohmann::json& j, FieldKind kind, Game& game, FieldValue& out, std::string& error);
