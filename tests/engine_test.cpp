@@ -156,6 +156,23 @@ TEST_F(EngineTest, ButtonsRunTheirBindingsOnlyWhenShownAndInteractable) {
     EXPECT_TRUE(journal.empty());
 }
 
+TEST_F(EngineTest, TogglesAndDropdownsRunTheirBindingsOnChangeOnly) {
+    h.load(R"({"objects": [
+        {"name": "Target", "components": [{"class": "Probe", "fields": {"label": "t"}}]},
+        {"name": "Sound", "toggle": {"on": true, "on_changed": [{"target": "Target", "class": "Probe", "operation": "ping"}]}},
+        {"name": "Language", "dropdown": {"value": 0, "options": ["-", "English", "Türkçe"],
+         "on_changed": [{"target": "Target", "class": "Probe", "operation": "ping_with", "argument": 2}]}}
+    ]})");
+    h.game->set_toggle(h.obj("Sound"), true);
+    h.game->set_dropdown(h.obj("Language"), 0);
+    EXPECT_TRUE(journal.empty());
+    h.game->set_toggle(h.obj("Sound"), false);
+    h.game->set_dropdown(h.obj("Language"), 2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"t ping", "t ping 2"}));
+    EXPECT_FALSE(h.obj("Sound").toggle->is_on);
+    EXPECT_EQ(h.obj("Language").dropdown->value, 2);
+}
+
 TEST_F(EngineTest, SiblingOrderCanBeChanged) {
     h.load(R"({"objects": [{"name": "Tabs", "children": [{"name": "T1"}, {"name": "T2"}, {"name": "T3"}]}]})");
     h.obj("Tabs/T1").set_as_last_sibling();

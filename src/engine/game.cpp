@@ -459,14 +459,34 @@ void Game::run_animations() {
 
 bool Game::press(SceneObject& object) {
     if (!object.active_in_hierarchy() || !object.button || !object.button->interactable) return false;
-    auto bindings = object.button->on_click;
+    run_bindings(object.button->on_click);
+    return true;
+}
+
+bool Game::set_toggle(SceneObject& object, bool on) {
+    if (!object.active_in_hierarchy() || !object.toggle) return false;
+    if (object.toggle->is_on == on) return true;
+    object.toggle->is_on = on;
+    run_bindings(object.toggle->on_changed);
+    return true;
+}
+
+bool Game::set_dropdown(SceneObject& object, int value) {
+    if (!object.active_in_hierarchy() || !object.dropdown) return false;
+    if (object.dropdown->value == value) return true;
+    object.dropdown->value = value;
+    run_bindings(object.dropdown->on_changed);
+    return true;
+}
+
+void Game::run_bindings(const std::vector<Binding>& list) {
+    auto bindings = list;  // an operation may change the widget that holds them
     for (auto& b : bindings) {
         SceneObject* target = b.target.get();
         if (!target) continue;
         std::string error;
         if (!call(*target, b.component_class, b.operation, b.argument, error)) app_.log(error);
     }
-    return true;
 }
 
 void Game::tap(SceneObject& object) {
