@@ -163,6 +163,7 @@ TEST_F(EngineTest, TogglesAndDropdownsRunTheirBindingsOnChangeOnly) {
         {"name": "Language", "dropdown": {"value": 0, "options": ["-", "English", "Türkçe"],
          "on_changed": [{"target": "Target", "class": "Probe", "operation": "ping_with", "argument": 2}]}}
     ]})");
+    journal.clear();
     h.game->set_toggle(h.obj("Sound"), true);
     h.game->set_dropdown(h.obj("Language"), 0);
     EXPECT_TRUE(journal.empty());
