@@ -1,11 +1,9 @@
 #include "app/commands.h"
 
-#include <SDL.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "core/fields.h"
 #include "engine/console.h"
@@ -31,15 +29,6 @@ fs::path data_dir_of(const CommandLine& cl) {
 }
 
 namespace {
-
-/// The player's own store: SDL's per-user folder for the game, unless --store names another.
-fs::path user_store_path(const CommandLine& cl) {
-    if (!cl.store_path.empty()) return cl.store_path;
-    char* pref = SDL_GetPrefPath("", "marbelo");
-    fs::path dir = pref ? fs::path(pref) : fs::temp_directory_path() / "marbelo";
-    SDL_free(pref);
-    return dir / "prefs.sqlite";
-}
 
 std::optional<BuildList> load_build_list(const CommandLine& cl) {
     std::string error;
@@ -117,21 +106,6 @@ int run_check_command(const CommandLine& cl) {
     std::cout << list->scenes.size() - static_cast<size_t>(failures) << " of " << list->scenes.size()
               << " scenes are valid\n";
     return failures == 0 ? 0 : 1;
-}
-
-int run_play_command(const CommandLine& cl) {
-    // Until the window lands, playing shows the ball rolling in the test box, headless.
-    std::cout << "marbelo: rolling the ball right for one second in Test_Roll\n";
-    std::istringstream demo(
-        "open Test_Roll\n"
-        "print pos ball\n"
-        "axes 1 0\n"
-        "tick 60\n"
-        "print pos ball\n"
-        "print velocity ball\n");
-    CommandLine headless = cl;
-    if (headless.store_path.empty()) headless.store_path = user_store_path(cl).string();
-    return run_script(headless, demo);
 }
 
 }  // namespace marbelo

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/front/scene_renderer.h"
 #include "engine/game.h"
 #include "engine/headless_app.h"
 #include "engine/json_values.h"
@@ -300,6 +301,11 @@ void Console::run_line(const std::string& raw) {
         need(t, 4, 4, "resize PATH X Y");
         SceneObject& o = object(t[1].text);
         o.set_local_scale({to_float(t[2].text), to_float(t[3].text), o.local_scale().z});
+    } else if (cmd == "screenshot") {
+        need(t, 2, 2, "screenshot FILE.png");
+        std::string error;
+        if (!render_to_png(game, t[1].text, 1280, 720, error)) throw ScriptError("screenshot: " + error);
+        out_ << json{{"screenshot", t[1].text}}.dump() << '\n';
     } else if (cmd == "print") {
         need(t, 2, 99, "print WHAT");
         std::string what = rest(1);

@@ -50,6 +50,12 @@ public:
 
     const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
     PhysicsWorld& physics() { return *physics_; }
+    const PhysicsWorld& physics() const { return *physics_; }
+    /// How far game time has run into the next physics step, 0..1 (drawing interpolates by it).
+    float physics_alpha() const {
+        float a = physics_time_ / PhysicsWorld::fixed_step;
+        return a < 0.0f ? 0.0f : (a > 1.0f ? 1.0f : a);
+    }
     const BuildList& build_list() const { return build_list_; }
     const ComponentRegistry& registry() const { return registry_; }
     bool has_pending_scene() const { return pending_scene_ >= 0; }

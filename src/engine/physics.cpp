@@ -49,6 +49,17 @@ struct PhysicsWorld::Entry {
     BodyConstraints constraints;
     bool has_shapes = false;
     bool moved_by_code = false;  // a static collider that code moves takes part in trigger tests
+    // A kinematic body moved by code is driven to its new place over the next step, so what
+    // it pushes is pushed rather than passed through.
+    bool driven = false;
+    b2Vec2 drive_position{0.0f, 0.0f};
+    float drive_angle = 0.0f;
+    // The last two physics states, for drawing between them (drawing only).
+    b2Vec2 previous_position{0.0f, 0.0f};
+    float previous_angle = 0.0f;
+    b2Vec2 stepped_position{0.0f, 0.0f};
+    float stepped_angle = 0.0f;
+    bool has_steps = false;
 };
 
 /// The Body that components see; a thin view on the Box2D body of its entry.
@@ -221,9 +232,43 @@ void PhysicsWorld::sync_from_object(SceneObject& object) {
     Vec2 s = object.world_scale();
     if (s.x != e->built_scale.x || s.y != e->built_scale.y) build_fixtures(*e);
     Vec3 p = object.position();
-    e->body->SetTransform({p.x, p.y}, object.world_rotation() / degrees_per_radian);
-    e->body->SetAwake(true);
+    float angle = object.world_rotation() / degrees_per_radian;
     e->moved_by_code = true;
+    if (e->body->GetType() == b2_kinematicBody && e->body->IsEnabled()) {
+        e->driven = true;
+        e->drive_position = {p.x, p.y};
+        e->drive_angle = angle;
+        return;
+    }
+    e->driven = false;
+    e->body->SetTransform({p.x, p.y}, angle);
+    e->body->SetAwake(true);
+}
+
+void PhysicsWorld::start_drives() {
+    for (auto& e : entries_) {
+        if (!e->driven) continue;
+        if (e->body->GetType() != b2_kinematicBody || !e->body->IsEnabled()) {
+            e->driven = false;
+            e->body->SetTransform(e->drive_position, e->drive_angle);
+            continue;
+        }
+        b2Vec2 delta = e->drive_position - e->body->GetPosition();
+        e->body->SetLinearVelocity((1.0f / fixed_step) * delta);
+        e->body->SetAngularVelocity((e->drive_angle - e->body->GetAngle()) / fixed_step);
+        e->body->SetAwake(true);
+    }
+}
+
+void PhysicsWorld::finish_drives() {
+    // Box2D caps a step's travel: land exactly where the code put the body, and stop there.
+    for (auto& e : entries_) {
+        if (!e->driven) continue;
+        e->driven = false;
+        e->body->SetTransform(e->drive_position, e->drive_angle);
+        e->body->SetLinearVelocity({0.0f, 0.0f});
+        e->body->SetAngularVelocity(0.0f);
+    }
 }
 
 Body& PhysicsWorld::add_body(SceneObject& object, BodyType type) {
@@ -232,6 +277,17 @@ Body& PhysicsWorld::add_body(SceneObject& object, BodyType type) {
         def.type = type;
         object.body_def = def;
         add_object(object);
+    }
+    // From now on the object has a body of its own, not just colliders held in place.
+    if (!object.body_def) {
+        BodyDef def;
+        def.type = type;
+        object.body_def = def;
+    }
+    Entry* e = entry_of(object);
+    if (e && e->driven && type != BodyType::Kinematic) {
+        e->driven = false;
+        e->body->SetTransform(e->drive_position, e->drive_angle);
     }
     object.body()->set_type(type);
     return *object.body();
@@ -246,15 +302,19 @@ void PhysicsWorld::step(std::vector<PhysicsEvent>& events) {
     before.reserve(entries_.size());
     for (auto& e : entries_) {
         before.push_back(e->body->GetPosition());
+        e->previous_position = e->body->GetPosition();
+        e->previous_angle = e->body->GetAngle();
         b2Vec2 v = e->body->GetLinearVelocity();
         if (e->constraints.freeze_x) v.x = 0.0f;
         if (e->constraints.freeze_y) v.y = 0.0f;
         e->body->SetLinearVelocity(v);
     }
 
+    start_drives();
     collector_->out = &events;
     world_->Step(fixed_step, 8, 3);
     collector_->out = nullptr;
+    finish_drives();
 
     for (size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = *entries_[i];
@@ -265,6 +325,11 @@ void PhysicsWorld::step(std::vector<PhysicsEvent>& events) {
         if (e.constraints.freeze_y) p.y = before[i].y, v.y = 0.0f;
         e.body->SetTransform(p, e.body->GetAngle());
         e.body->SetLinearVelocity(v);
+    }
+    for (auto& e : entries_) {
+        e->stepped_position = e->body->GetPosition();
+        e->stepped_angle = e->body->GetAngle();
+        e->has_steps = true;
     }
     write_back();
     collect_static_triggers(events);
@@ -329,6 +394,19 @@ Bounds PhysicsWorld::bounds(const SceneObject& object) const {
         first = false;
     }
     return {{box.lowerBound.x, box.lowerBound.y}, {box.upperBound.x, box.upperBound.y}};
+}
+
+std::optional<DrawPose> PhysicsWorld::draw_pose(const SceneObject& object, float alpha) const {
+    Entry* e = entry_of(object);
+    if (!e || !e->has_steps || e->body->GetType() != b2_dynamicBody || !e->body->IsEnabled()) return std::nullopt;
+    // Moved by code since the last step (a teleport): draw it where it is, not gliding there.
+    b2Vec2 now = e->body->GetPosition();
+    if (now.x != e->stepped_position.x || now.y != e->stepped_position.y || e->body->GetAngle() != e->stepped_angle)
+        return std::nullopt;
+    alpha = std::clamp(alpha, 0.0f, 1.0f);
+    b2Vec2 p = e->previous_position + alpha * (e->stepped_position - e->previous_position);
+    float angle = e->previous_angle + alpha * (e->stepped_angle - e->previous_angle);
+    return DrawPose{{now.x, now.y}, e->stepped_angle * degrees_per_radian, {p.x, p.y}, angle * degrees_per_radian};
 }
 
 SceneObject* PhysicsWorld::pick(Vec2 point) const {

@@ -3,6 +3,7 @@
 // events collected during a step and handed out after it, axis freezes, and trigger areas
 // that also see non-dynamic colliders (which Box2D alone does not report).
 #include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -23,6 +24,14 @@ struct PhysicsEvent {
     Kind kind;
     ObjectRef self;   // the object whose components hear of it
     ObjectRef other;  // the collider that met it
+};
+
+/// Where a body is after the last physics step, and where to draw it between the last two steps.
+struct DrawPose {
+    Vec2 stepped;
+    float stepped_degrees = 0.0f;
+    Vec2 drawn;
+    float drawn_degrees = 0.0f;
 };
 
 class PhysicsWorld {
@@ -51,6 +60,9 @@ public:
 
     /// The world box around an object's collision shapes; its position when it has none.
     Bounds bounds(const SceneObject& object) const;
+    /// A dynamic body drawn `alpha` (0..1) of the way from its previous step to its last one.
+    /// Nothing for other objects, or one moved by code since the last step. Drawing only.
+    std::optional<DrawPose> draw_pose(const SceneObject& object, float alpha) const;
     /// The topmost object whose collision shape holds a world point, or nullptr.
     SceneObject* pick(Vec2 point) const;
 
@@ -63,6 +75,9 @@ private:
     void build_fixtures(Entry& entry);
     Entry* entry_of(const SceneObject& object) const;
     void collect_static_triggers(std::vector<PhysicsEvent>& events);
+    /// Kinematic bodies moved by code get the velocity that lands them on their new place.
+    void start_drives();
+    void finish_drives();
     void write_back();
 
     std::unique_ptr<b2World> world_;

@@ -1,0 +1,84 @@
+// `marbelo` (or `marbelo play`): the game in a window, from build index 0 of the build list.
+#include <SDL.h>
+
+#include <iostream>
+
+#include "app/commands.h"
+#include "core/fields.h"
+#include "engine/front/front_end.h"
+#include "engine/front/sdl_app.h"
+#include "engine/front/sounds.h"
+#include "engine/game.h"
+#include "engine/sqlite_store.h"
+
+namespace marbelo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr float target_frame_seconds = 1.0f / 60.0f;  // when the renderer does not wait for vsync
+
+/// The player's own store: in the game's data folder, unless --store names another.
+fs::path user_store_path(const CommandLine& cl, const SdlApp& app) {
+    if (!cl.store_path.empty()) return cl.store_path;
+    return app.pref_dir() / "prefs.sqlite";
+}
+
+bool waits_for_vsync(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+}
+
+}  // namespace
+
+int run_play_command(const CommandLine& cl) {
+    std::string error;
+    auto list = BuildList::load(data_dir_of(cl), error);
+    if (!list) {
+        std::cerr << error << '\n';
+        return 2;
+    }
+    SdlApp app;
+    auto store = SqliteStore::open(user_store_path(cl, app), [&](std::string_view line) { app.log(line); });
+    MixerAudio audio;
+    ComponentRegistry registry;
+    register_all_components(registry);
+    Game game(registry, *store, app, audio, std::move(*list));
+    std::vector<std::string> errors;
+    if (!game.open_now(0, errors)) {
+        for (auto& e : errors) app.log(e);
+        return 1;
+    }
+
+    FrontOptions options;
+    options.tilt_mouse = cl.tilt_mouse;
+    options.handheld = cl.device == "handheld";
+    int status = 0;
+    {
+        FrontEnd front(game, options, &app);
+        if (!front.ok()) {
+            app.log("marbelo: " + front.error());
+            status = 1;
+        } else {
+            bool vsync = waits_for_vsync(front.renderer());
+            const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+            Uint64 last = SDL_GetPerformanceCounter();
+            for (;;) {
+                Uint64 now = SDL_GetPerformanceCounter();
+                float dt = static_cast<float>(static_cast<double>(now - last) / frequency);  // capped by the game
+                last = now;
+                if (!front.step(dt)) break;
+                if (!vsync) {
+                    float spent = static_cast<float>(static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency);
+                    if (spent < target_frame_seconds)
+                        SDL_Delay(static_cast<Uint32>((target_frame_seconds - spent) * 1000.0f));
+                }
+            }
+        }
+    }
+    SDL_Quit();
+    return status;
+}
+
+}  // namespace marbelo

@@ -1,0 +1,189 @@
+#include "engine/front/front_end.h"
+
+#include <SDL_image.h>
+
+#include <cstring>
+
+#include "engine/front/sdl_app.h"
+#include "engine/front/widget_actions.h"
+#include "engine/game.h"
+
+namespace marbelo {
+
+bool headless_video() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) driver = SDL_getenv("SDL_VIDEODRIVER");
+    return driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+}
+
+FrontEnd::FrontEnd(Game& game, const FrontOptions& options, SdlApp* app) : game_(game), app_(app), options_(options) {
+    // Tilt comes from the sensor API; the game is played in landscape only.
+    SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0");
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error_ = std::string("cannot start the video: ") + SDL_GetError();
+        return;
+    }
+    started_video_ = true;
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // no pad support only means no pad
+    SDL_InitSubSystem(SDL_INIT_SENSOR);
+
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.hidden ? static_cast<Uint32>(SDL_WINDOW_HIDDEN) : 0u);
+    window_ = SDL_CreateWindow("Marbelo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                               flags);
+    if (!window_) {
+        error_ = std::string("cannot open the window: ") + SDL_GetError();
+        return;
+    }
+    // The software renderer refuses the vsync flag, so a headless run asks for neither.
+    bool software = options.software || headless_video();
+    if (!software) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        error_ = std::string("cannot create a renderer: ") + SDL_GetError();
+        return;
+    }
+    scene_ = std::make_unique<SceneRenderer>(renderer_, game.build_list().data_dir);
+    input_ = std::make_unique<SdlInput>();
+    input_->tilt_mouse = options.tilt_mouse;
+    input_->force_handheld = options.handheld;
+}
+
+FrontEnd::~FrontEnd() {
+    input_.reset();
+    scene_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (started_video_) {
+        SDL_QuitSubSystem(SDL_INIT_SENSOR);
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+View FrontEnd::current_view() {
+    int w = options_.width, h = options_.height;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return make_view(game_, w, h);
+}
+
+Vec2 FrontEnd::to_pixels(int x, int y) const {
+    // Window coordinates to renderer pixels (they differ on high-density screens).
+    int ww = 1, wh = 1, rw = 1, rh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &rw, &rh);
+    return {static_cast<float>(x) * static_cast<float>(rw) / static_cast<float>(std::max(ww, 1)),
+            static_cast<float>(y) * static_cast<float>(rh) / static_cast<float>(std::max(wh, 1))};
+}
+
+void FrontEnd::handle_event(const SDL_Event& event) {
+    if (!ok()) return;
+    SDL_Event e = event;
+    switch (e.type) {
+        case SDL_QUIT: closed_ = true; break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+                bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            }
+            break;
+        case SDL_MOUSEMOTION: {
+            Vec2 p = to_pixels(e.motion.x, e.motion.y);
+            e.motion.x = static_cast<Sint32>(p.x);
+            e.motion.y = static_cast<Sint32>(p.y);
+            pointer_moved(p);
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) pointer_down(to_pixels(e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT) pointer_up(to_pixels(e.button.x, e.button.y));
+            break;
+        default: break;
+    }
+    input_->handle_event(e);
+}
+
+void FrontEnd::pointer_moved(Vec2 p) {
+    View view = current_view();
+    pointer_.hovered = widget_of(ui_element_at(game_, view, p));
+    pointer_.hovered_option = -1;
+    if (SceneObject* open = pointer_.open_dropdown.get()) {
+        auto rects = option_rects(*open, view);
+        for (size_t i = 0; i < rects.size(); ++i)
+            if (rects[i].contains(p)) pointer_.hovered_option = static_cast<int>(i);
+    }
+}
+
+void FrontEnd::pointer_down(Vec2 p) {
+    View view = current_view();
+    if (SceneObject* open = pointer_.open_dropdown.get()) {
+        // An open list takes the click: an option is chosen, anywhere else closes it.
+        auto rects = option_rects(*open, view);
+        pointer_.open_dropdown = nullptr;
+        for (size_t i = 0; i < rects.size(); ++i)
+            if (rects[i].contains(p)) choose_option(game_, *open, static_cast<int>(i));
+        return;
+    }
+    if (SceneObject* element = ui_element_at(game_, view, p)) {
+        pointer_.pressed = widget_of(element);  // a panel or image under the pointer just eats it
+        return;
+    }
+    if (SceneObject* hit = game_.physics().pick(view.screen_to_world(p))) game_.tap(*hit);
+}
+
+void FrontEnd::pointer_up(Vec2 p) {
+    SceneObject* pressed = pointer_.pressed.get();
+    pointer_.pressed = nullptr;
+    if (!pressed) return;
+    // A click is a press and a release on the same widget.
+    if (widget_of(ui_element_at(game_, current_view(), p)) == pressed) activate(*pressed);
+}
+
+void FrontEnd::activate(SceneObject& widget) {
+    if (widget.button) game_.press(widget);
+    else if (widget.toggle) flip_toggle(game_, widget);
+    else if (widget.dropdown && widget.active_in_hierarchy()) pointer_.open_dropdown = &widget;
+}
+
+void FrontEnd::draw() {
+    if (!ok()) return;
+    // A widget pressed and then dragged away shows its normal look.
+    PointerState shown = pointer_;
+    if (shown.pressed.get() != shown.hovered.get()) shown.pressed = nullptr;
+    scene_->draw(game_, shown);
+}
+
+bool FrontEnd::screenshot(const std::filesystem::path& file, std::string& error) {
+    if (!ok()) {
+        error = error_;
+        return false;
+    }
+    draw();
+    return save_png(renderer_, file, error);
+}
+
+void FrontEnd::save_captures() {
+    if (!app_) return;
+    for (auto& file : app_->take_captures()) {
+        std::string error;
+        if (save_png(renderer_, file, error)) app_->log("capture: " + file.string());
+        else app_->log("capture: " + error);
+    }
+}
+
+bool FrontEnd::step(float real_dt) {
+    if (!ok()) return false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle_event(e);
+    input_->sample(game_.input_state(), real_dt, current_view());
+    game_.frame(real_dt);
+    draw();
+    save_captures();  // after drawing and before presenting, while the frame is in the target
+    SDL_RenderPresent(renderer_);
+    return !closed_ && !(app_ && app_->quit_requested());
+}
+
+}  // namespace marbelo

@@ -1,0 +1,81 @@
+#pragma once
+// The game on screen: an SDL window and renderer around a Game. Each frame handles the
+// window's events (keys, pad, pointer: clicks on the canvas, taps on collision shapes),
+// samples the input, runs the game's frame, draws it, saves asked-for captures and presents.
+// It adds no behaviour of the game: it only feeds Game::input_state(), press(), tap(), frame().
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/front/scene_renderer.h"
+#include "engine/front/sdl_input.h"
+
+namespace marbelo {
+
+class Game;
+class SdlApp;
+
+struct FrontOptions {
+    int width = 1280;
+    int height = 720;
+    /// SDL's software renderer without vsync (headless runs; the dummy video driver implies it).
+    bool software = false;
+    bool hidden = false;
+    bool tilt_mouse = false;
+    bool handheld = false;
+};
+
+class FrontEnd {
+public:
+    /// Opens the window; check ok(). `app`, when given, gets its captures saved and its quit obeyed.
+    FrontEnd(Game& game, const FrontOptions& options, SdlApp* app = nullptr);
+    ~FrontEnd();
+    FrontEnd(const FrontEnd&) = delete;
+    FrontEnd& operator=(const FrontEnd&) = delete;
+
+    bool ok() const { return renderer_ != nullptr; }
+    const std::string& error() const { return error_; }
+
+    /// One frame of `real_dt` seconds; false once the window was closed or the game quit.
+    bool step(float real_dt);
+    /// Handles one event as if it came from the window (steps also drain SDL's queue).
+    void handle_event(const SDL_Event& event);
+    /// Draws the current state of the game (no present).
+    void draw();
+    /// Draws the current frame and saves it as a PNG; false with a reason.
+    bool screenshot(const std::filesystem::path& file, std::string& error);
+
+    /// The view of the renderer's current size (play area, camera, canvas scale).
+    View current_view();
+    const PointerState& pointer() const { return pointer_; }
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+    SdlInput& input() { return *input_; }
+
+private:
+    void pointer_down(Vec2 p);
+    void pointer_up(Vec2 p);
+    void pointer_moved(Vec2 p);
+    void activate(SceneObject& widget);
+    Vec2 to_pixels(int x, int y) const;
+    void save_captures();
+
+    Game& game_;
+    SdlApp* app_;
+    FrontOptions options_;
+    std::string error_;
+    bool started_video_ = false;
+    bool closed_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<SdlInput> input_;
+    PointerState pointer_;
+};
+
+/// Whether SDL runs without a display (SDL_VIDEODRIVER=dummy or offscreen).
+bool headless_video();
+
+}  // namespace marbelo

@@ -1,0 +1,85 @@
+#pragma once
+// Draws the current scene of a Game with an SDL renderer: the camera's view of the level
+// (sprites, particles; bodies between their last two physics states), then the screen canvas
+// (panels, images, labels, buttons in their looks, toggles, dropdowns). Drawing only: nothing
+// here changes the game.
+#include <SDL.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/object_ref.h"
+#include "core/widgets.h"
+#include "engine/front/text.h"
+#include "engine/front/view.h"
+
+namespace marbelo {
+
+class Game;
+class SceneObject;
+
+/// What the pointer is doing to the canvas, for the looks of buttons and the open dropdown.
+struct PointerState {
+    ObjectRef hovered;        // the widget under the pointer
+    ObjectRef pressed;        // the widget the pointer went down on and is still held over
+    ObjectRef open_dropdown;  // a dropdown whose option list is shown
+    int hovered_option = -1;
+};
+
+/// The tint of a widget's look: normal, hover, pressed, disabled (not interactable).
+enum class Look { Normal, Hover, Pressed, Disabled };
+Color tinted(Color base, Look look);
+
+/// The boxes of an open dropdown's options, one under another below the dropdown.
+std::vector<PixelRect> option_rects(const SceneObject& dropdown, const View& view);
+
+class SceneRenderer {
+public:
+    SceneRenderer(SDL_Renderer* renderer, std::filesystem::path data_dir, std::string font_path = MARBELO_FONT_PATH);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    /// Clears the target and draws one frame of the game at the target's size (no present).
+    void draw(Game& game, const PointerState& pointer);
+    /// The view the last frame was drawn with.
+    const View& view() const { return view_; }
+    TextCache& text() { return text_; }
+
+private:
+    struct Transform;
+    struct WorldItem;
+
+    void collect_world(SceneObject& o, const Transform* moved, float alpha, Game& game, std::vector<WorldItem>& out);
+    void draw_sprite(const SceneObject& o, const Transform& t, Color color);
+    void draw_particles(const SceneObject& o, const Transform& t);
+    void draw_canvas(Game& game, const PointerState& pointer);
+    void draw_label(const SceneObject& o, const PixelRect& box);
+    void draw_toggle_mark(const SceneObject& o, const PixelRect& box, Color tint);
+    void draw_dropdown_value(const SceneObject& o, const PixelRect& box);
+    void draw_open_dropdown(const SceneObject& o, const PointerState& pointer);
+    void draw_text(const std::string& text, float canvas_size, Color color, TextAlign align, const PixelRect& box);
+    void fill(const PixelRect& r, Color c);
+    SDL_Texture* image(const std::string& file);
+
+    SDL_Renderer* renderer_;
+    std::filesystem::path data_dir_;
+    TextCache text_;
+    View view_;
+    std::map<std::string, SDL_Texture*> images_;
+    std::set<std::string> missing_images_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+};
+
+/// Saves what the renderer's target holds now as a PNG file; false with a reason.
+bool save_png(SDL_Renderer* renderer, const std::filesystem::path& file, std::string& error);
+
+/// Draws the current frame of a game into a fresh software-rendered image of the given size and
+/// saves it as a PNG (no window needed); false with a reason.
+bool render_to_png(Game& game, const std::filesystem::path& file, int width, int height, std::string& error);
+
+}  // namespace marbelo

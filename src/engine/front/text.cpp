@@ -1,0 +1,87 @@
+#include "engine/front/text.h"
+
+#include <algorithm>
+#include <iostream>
+#include <vector>
+
+namespace marbelo {
+
+namespace {
+constexpr size_t max_cached_lines = 256;
+}
+
+TextCache::TextCache(SDL_Renderer* renderer, std::string font_path)
+    : renderer_(renderer), font_path_(std::move(font_path)) {
+    if (TTF_Init() != 0) {
+        std::cerr << "text: cannot start SDL_ttf: " << TTF_GetError() << '\n';
+        font_ok_ = false;
+        return;
+    }
+    ttf_started_ = true;
+}
+
+TextCache::~TextCache() {
+    for (auto& [key, l] : lines_) SDL_DestroyTexture(l.texture);
+    for (auto& [size, f] : fonts_) TTF_CloseFont(f);
+    if (ttf_started_) TTF_Quit();
+}
+
+TTF_Font* TextCache::font(int pixel_size) {
+    if (!font_ok_) return nullptr;
+    pixel_size = std::clamp(pixel_size, 1, 512);
+    auto it = fonts_.find(pixel_size);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(font_path_.c_str(), pixel_size);
+    if (!f) {
+        std::cerr << "text: cannot open the font " << font_path_ << ": " << TTF_GetError() << '\n';
+        font_ok_ = false;
+        return nullptr;
+    }
+    fonts_[pixel_size] = f;
+    return f;
+}
+
+SDL_Texture* TextCache::line(const std::string& text, int pixel_size, int& width, int& height) {
+    width = height = 0;
+    if (text.empty()) return nullptr;
+    auto key = std::make_pair(text, pixel_size);
+    auto it = lines_.find(key);
+    if (it == lines_.end()) {
+        TTF_Font* f = font(pixel_size);
+        if (!f) return nullptr;
+        SDL_Surface* surface = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!surface) return nullptr;
+        Line l;
+        l.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        l.width = surface->w;
+        l.height = surface->h;
+        SDL_FreeSurface(surface);
+        if (!l.texture) return nullptr;
+        SDL_SetTextureBlendMode(l.texture, SDL_BLENDMODE_BLEND);
+        evict_old();
+        it = lines_.emplace(key, l).first;
+    }
+    it->second.last_used = ++use_counter_;
+    width = it->second.width;
+    height = it->second.height;
+    return it->second.texture;
+}
+
+void TextCache::evict_old() {
+    if (lines_.size() < max_cached_lines) return;
+    // Drop the older half: labels that changed (a running clock) leave their old lines behind.
+    std::vector<unsigned> ages;
+    for (auto& [key, l] : lines_) ages.push_back(l.last_used);
+    std::nth_element(ages.begin(), ages.begin() + static_cast<long>(ages.size() / 2), ages.end());
+    unsigned cut = ages[ages.size() / 2];
+    for (auto it = lines_.begin(); it != lines_.end();) {
+        if (it->second.last_used < cut) {
+            SDL_DestroyTexture(it->second.texture);
+            it = lines_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace marbelo

@@ -1,0 +1,46 @@
+#pragma once
+// UTF-8 text through SDL2_ttf and DejaVu Sans: fonts by pixel size, rendered lines cached as
+// white textures that are tinted when drawn.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <string>
+#include <utility>
+
+namespace marbelo {
+
+class TextCache {
+public:
+    /// `font_path` is the TrueType file; a missing font leaves text undrawn, with one log line.
+    TextCache(SDL_Renderer* renderer, std::string font_path);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    /// A white texture of one line of text at `pixel_size`, or nullptr (empty text, no font).
+    /// The cache owns it; it stays valid until the next call.
+    SDL_Texture* line(const std::string& text, int pixel_size, int& width, int& height);
+    /// The font at a pixel size, or nullptr.
+    TTF_Font* font(int pixel_size);
+    bool has_font() const { return font_ok_; }
+
+private:
+    struct Line {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        unsigned last_used = 0;
+    };
+
+    void evict_old();
+
+    SDL_Renderer* renderer_;
+    std::string font_path_;
+    bool font_ok_ = true;
+    bool ttf_started_ = false;
+    std::map<int, TTF_Font*> fonts_;
+    std::map<std::pair<std::string, int>, Line> lines_;
+    unsigned use_counter_ = 0;
+};
+
+}  // namespace marbelo

@@ -1,0 +1,100 @@
+#pragma once
+// The game on a window of SDL's dummy video driver with the software renderer: what a player
+// would see (frames read back as PNG files) and do (events pushed into SDL's queue).
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "engine/front/front_end.h"
+#include "harness.h"
+
+namespace marbelo {
+
+using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+struct FrontHarness : Harness {
+    std::unique_ptr<FrontEnd> front;
+
+    explicit FrontHarness(const std::string& data_dir = MARBELO_SOURCE_ASSETS) : Harness(data_dir) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);  // no display in CI
+    }
+    ~FrontHarness() {
+        front.reset();
+        SDL_Quit();
+    }
+
+    void open_window(FrontOptions options = {}) {
+        options.hidden = true;
+        options.software = true;
+        front = std::make_unique<FrontEnd>(*game, options);
+        ASSERT_TRUE(front->ok()) << front->error();
+    }
+
+    /// Frames through the front end: events, input, the game's frame, drawing.
+    void step(int n = 1) {
+        for (int i = 0; i < n; ++i) front->step(1.0f / 60.0f);
+    }
+
+    Vec2 on_screen(SceneObject& o) { return front->current_view().world_to_screen(xy(o.position())); }
+    Vec2 on_screen_canvas(SceneObject& o) { return front->current_view().canvas_to_screen(xy(o.position())); }
+
+    void push_mouse(Uint32 type, Vec2 p) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = static_cast<Sint32>(p.x);
+            e.motion.y = static_cast<Sint32>(p.y);
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = static_cast<Sint32>(p.x);
+            e.button.y = static_cast<Sint32>(p.y);
+        }
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    /// A click as the player makes one: move there, press, release, then one frame.
+    void click(Vec2 p) {
+        push_mouse(SDL_MOUSEMOTION, p);
+        push_mouse(SDL_MOUSEBUTTONDOWN, p);
+        push_mouse(SDL_MOUSEBUTTONUP, p);
+        step();
+    }
+    void push_key(SDL_Scancode key, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = key;
+        e.key.keysym.sym = SDL_GetKeyFromScancode(key);
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+
+    /// The current frame, saved as PNG and read back as a player's screenshot would be.
+    SurfacePtr frame() {
+        auto file = std::filesystem::temp_directory_path() /
+                    ("marbelo-frame-" + std::to_string(getpid()) + "-" + std::to_string(reinterpret_cast<uintptr_t>(this)) + ".png");
+        std::string error;
+        EXPECT_TRUE(front->screenshot(file, error)) << error;
+        SDL_Surface* loaded = IMG_Load(file.string().c_str());
+        std::filesystem::remove(file);
+        SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+        if (loaded) SDL_FreeSurface(loaded);
+        EXPECT_NE(rgba, nullptr) << IMG_GetError();
+        return SurfacePtr(rgba, &SDL_FreeSurface);
+    }
+};
+
+/// One pixel of an RGBA32 surface; out of the frame reads transparent black.
+inline SDL_Color pixel(const SDL_Surface* s, float fx, float fy) {
+    int x = static_cast<int>(fx), y = static_cast<int>(fy);
+    if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return {0, 0, 0, 0};
+    const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+}  // namespace marbelo

@@ -1,0 +1,234 @@
+// What a player sees: a level drawn headless (dummy video driver, software renderer) and read
+// back from a PNG; the sounds made at start-up; screen captures.
+#include <SDL_ttf.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/front/scene_renderer.h"
+#include "engine/front/sdl_app.h"
+#include "engine/front/sounds.h"
+#include "front_harness.h"
+
+namespace marbelo {
+
+namespace {
+
+const std::string render_set = std::string(MARBELO_SOURCE_ASSETS) + "/../tests/render";
+
+bool near_white(SDL_Color c) { return c.r > 215 && c.g > 215 && c.b > 215; }
+bool label_yellow(SDL_Color c) { return c.r > 180 && c.g > 160 && c.b < 120; }
+
+struct Ink {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    bool any() const { return right >= 0; }
+    int width() const { return right - left + 1; }
+    int height() const { return bottom - top + 1; }
+};
+
+/// The box of the label-coloured pixels around a point.
+Ink ink_around(const SDL_Surface* s, Vec2 centre, int half_w, int half_h) {
+    Ink ink;
+    for (int y = static_cast<int>(centre.y) - half_h; y <= static_cast<int>(centre.y) + half_h; ++y)
+        for (int x = static_cast<int>(centre.x) - half_w; x <= static_cast<int>(centre.x) + half_w; ++x)
+            if (label_yellow(pixel(s, static_cast<float>(x), static_cast<float>(y)))) {
+                ink.left = std::min(ink.left, x), ink.right = std::max(ink.right, x);
+                ink.top = std::min(ink.top, y), ink.bottom = std::max(ink.bottom, y);
+            }
+    return ink;
+}
+
+struct RenderTest : ::testing::Test {
+    FrontHarness h{render_set};
+    void SetUp() override {
+        std::vector<std::string> errors;
+        ASSERT_TRUE(h.game->open_now("Render_Level", errors)) << (errors.empty() ? "" : errors[0]);
+        h.open_window();
+        h.step(2);
+    }
+};
+
+TEST_F(RenderTest, TheLevelFrameIsNotBlank) {
+    auto f = h.frame();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->w, 1280);
+    EXPECT_EQ(f->h, 720);
+    // Walls, background, shapes, labels: a drawn level has many colours, a failed one only a clear.
+    std::set<uint32_t> colours;
+    for (int y = 0; y < f->h; y += 4)
+        for (int x = 0; x < f->w; x += 4) {
+            SDL_Color c = pixel(f.get(), static_cast<float>(x), static_cast<float>(y));
+            colours.insert(static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b);
+        }
+    EXPECT_GT(colours.size(), 8u);
+    // The camera's background fills the play area (0.1, 0.12, 0.16) where nothing stands.
+    SDL_Color empty = pixel(f.get(), 200, 300);
+    EXPECT_NEAR(empty.r, 26, 2);
+    EXPECT_NEAR(empty.g, 31, 2);
+    EXPECT_NEAR(empty.b, 41, 2);
+}
+
+TEST_F(RenderTest, TheBallIsDrawnWhereItIsAndFollowsItWhenItRolls) {
+    SceneObject& ball = h.obj("ball");
+    Vec2 start = h.on_screen(ball);
+    auto before = h.frame();
+    EXPECT_TRUE(near_white(pixel(before.get(), start.x, start.y)));
+    // The ball is 0.39 units wide, about 28 pixels: 30 pixels off its centre is the background.
+    EXPECT_FALSE(near_white(pixel(before.get(), start.x + 30, start.y)));
+
+    h.input().horizontal = 1.0f;  // roll right for a second
+    for (int i = 0; i < 60; ++i) h.game->frame(1.0f / 60.0f);
+    Vec2 now = h.on_screen(ball);
+    ASSERT_GT(now.x - start.x, 30.0f) << "the ball should have rolled right";
+    auto after = h.frame();
+    EXPECT_TRUE(near_white(pixel(after.get(), now.x, now.y)));
+    EXPECT_FALSE(near_white(pixel(after.get(), start.x, start.y)));
+}
+
+TEST_F(RenderTest, TurkishLabelsRenderTheirOwnGlyphs) {
+    auto f = h.frame();
+    Ink turkish = ink_around(f.get(), h.on_screen_canvas(h.obj("Canvas/Label_tilt")), 150, 50);
+    Ink plain = ink_around(f.get(), h.on_screen_canvas(h.obj("Canvas/Label_plain")), 150, 50);
+    ASSERT_TRUE(turkish.any()) << "the label \"EĞİM\" drew nothing";
+    ASSERT_TRUE(plain.any());
+    // Four glyphs either way: UTF-8 read as single bytes would draw six, and wider.
+    EXPECT_NEAR(turkish.width(), plain.width(), plain.width() / 8);
+    // Ğ and İ carry marks above the capitals, so the Turkish word stands taller than "EGIM".
+    EXPECT_GT(turkish.height(), plain.height() + 3);
+    EXPECT_EQ(turkish.bottom, plain.bottom);
+
+    ASSERT_EQ(TTF_Init(), 0);
+    TTF_Font* dejavu = TTF_OpenFont(MARBELO_FONT_PATH, 24);
+    ASSERT_NE(dejavu, nullptr) << "DejaVu Sans comes from the fonts-dejavu-core package";
+    for (Uint32 letter : {0x011Eu, 0x0130u, 0x00C7u, 0x00DCu, 0x015Eu, 0x0131u, 0x00D6u})  // Ğ İ Ç Ü Ş ı Ö
+        EXPECT_TRUE(TTF_GlyphIsProvided32(dejavu, letter)) << std::hex << letter;
+    TTF_CloseFont(dejavu);
+    TTF_Quit();
+}
+
+TEST_F(RenderTest, ALetterboxKeepsThePlayAreaSixteenByNine) {
+    struct Case { int w, h; PixelRect area; };
+    const Case cases[] = {
+        {1280, 720, {0, 0, 1280, 720}},   // exact
+        {1280, 1024, {0, 152, 1280, 720}},  // taller: bars above and below
+        {2000, 720, {360, 0, 1280, 720}},   // wider: bars left and right
+    };
+    for (const Case& c : cases) {
+        PixelRect r = letterbox(c.w, c.h);
+        EXPECT_FLOAT_EQ(r.x, c.area.x) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(r.y, c.area.y) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(r.w, c.area.w) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(r.h, c.area.h) << c.w << "x" << c.h;
+    }
+    // Resized taller, the bars are black and the level sits in the middle.
+    SDL_SetWindowSize(h.front->window(), 1280, 1024);
+    h.step();
+    auto f = h.frame();
+    SDL_Color bar = pixel(f.get(), 640, 50);
+    EXPECT_EQ(bar.r + bar.g + bar.b, 0);
+    EXPECT_TRUE(near_white(pixel(f.get(), h.on_screen(h.obj("ball")).x, h.on_screen(h.obj("ball")).y)));
+}
+
+TEST_F(RenderTest, AMovingBallIsDrawnBetweenItsLastTwoPhysicsStates) {
+    SceneObject& ball = h.obj("ball");
+    ball.body()->set_velocity({5.0f, 0.0f});
+    // Frames of 0.03 s against steps of 0.02 s leave part of a step unrun most frames.
+    for (int i = 0; i < 3; ++i) h.game->frame(0.03f);
+    float alpha = h.game->physics_alpha();
+    ASSERT_GT(alpha, 0.05f);
+    ASSERT_LT(alpha, 0.95f);
+    auto pose = h.game->physics().draw_pose(ball, alpha);
+    ASSERT_TRUE(pose.has_value());
+    // Drawn behind the real position by (1 - alpha) of the last step's travel; the game reads the real one.
+    EXPECT_FLOAT_EQ(pose->stepped.x, ball.position().x);
+    EXPECT_LT(pose->drawn.x, pose->stepped.x);
+    EXPECT_NEAR(pose->stepped.x - pose->drawn.x, (1.0f - alpha) * 5.0f * 0.02f, 0.02f);
+    // Put somewhere by code, it is drawn right there, not glided to.
+    ball.set_position({1.0f, 1.0f, 0.0f});
+    EXPECT_FALSE(h.game->physics().draw_pose(ball, alpha).has_value());
+}
+
+TEST(ConsoleScreenshot, DrawsTheCurrentFrameToAPngWithoutAWindow) {
+    Harness h(render_set);
+    std::vector<std::string> errors;
+    ASSERT_TRUE(h.game->open_now("Render_Level", errors));
+    h.frames(2);
+    auto file = std::filesystem::temp_directory_path() / "marbelo-console-shot.png";
+    std::string error;
+    ASSERT_TRUE(render_to_png(*h.game, file, 1280, 720, error)) << error;
+    SDL_Surface* s = IMG_Load(file.string().c_str());
+    ASSERT_NE(s, nullptr);
+    SurfacePtr shot(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0), &SDL_FreeSurface);
+    SDL_FreeSurface(s);
+    View view = make_view(*h.game, 1280, 720);
+    Vec2 ball = view.world_to_screen(xy(h.obj("ball").position()));
+    EXPECT_TRUE(near_white(pixel(shot.get(), ball.x, ball.y)));
+    std::filesystem::remove(file);
+    EXPECT_FALSE(render_to_png(*h.game, "/nonexistent-folder/x.png", 64, 64, error));
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+}
+
+TEST(Capture, TheGameCapturesTheScreenToAPngInItsOwnFolder) {
+    auto dir = std::filesystem::temp_directory_path() / "marbelo-capture-test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    {
+        SdlApp app(dir);
+        FrontHarness h(render_set);
+        std::vector<std::string> errors;
+        ASSERT_TRUE(h.game->open_now("Render_Level", errors));
+        FrontOptions options;
+        options.hidden = options.software = true;
+        h.front = std::make_unique<FrontEnd>(*h.game, options, &app);
+        ASSERT_TRUE(h.front->ok());
+        app.capture_screen("../../share.png");  // only the name counts: it lands in the game's folder
+        app.log("a line for the log file");
+        h.step();
+        SDL_Surface* s = IMG_Load((dir / "share.png").string().c_str());
+        ASSERT_NE(s, nullptr) << "no capture in " << dir;
+        EXPECT_EQ(s->w, 1280);
+        SDL_FreeSurface(s);
+    }
+    std::ifstream log(dir / "marbelo.log");
+    std::string all((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_NE(all.find("a line for the log file"), std::string::npos);
+    EXPECT_NE(all.find("capture: "), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Sounds, EveryGameSoundIsSynthesisedAndAnUnknownOneIsSilence) {
+    for (const std::string& name : sound_names()) {
+        auto samples = synthesise(name, MixerAudio::rate);
+        ASSERT_GT(samples.size(), static_cast<size_t>(MixerAudio::rate / 50)) << name;  // at least 20 ms
+        EXPECT_LT(samples.size(), static_cast<size_t>(MixerAudio::rate * 2)) << name;
+        int16_t peak = 0;
+        for (int16_t s : samples) peak = std::max<int16_t>(peak, static_cast<int16_t>(std::abs(s)));
+        EXPECT_GT(peak, 4000) << name << " is too quiet to hear";
+        EXPECT_EQ(samples.back() / 200, 0) << name << " ends with a click";
+    }
+    EXPECT_TRUE(synthesise("no_such_sound", MixerAudio::rate).empty());
+}
+
+TEST(Sounds, PlayOnADeviceAndStaySilentWithoutOne) {
+    {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        MixerAudio audio;
+        ASSERT_TRUE(audio.has_device());
+        audio.play("star");
+        EXPECT_TRUE(audio.playing());
+        audio.play("no_such_sound");  // logged once, nothing plays, nothing fails
+    }
+    {
+        setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+        MixerAudio audio;
+        EXPECT_FALSE(audio.has_device());
+        audio.play("click");
+        EXPECT_FALSE(audio.playing());
+    }
+    unsetenv("SDL_AUDIODRIVER");
+    SDL_Quit();
+}
+
+}  // namespace
+
+}  // namespace marbelo
