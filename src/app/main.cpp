@@ -1,6 +1,6 @@
 // marbelo: play the game, run a console script, or check the scenes.
 //
-//   marbelo [--data DIR] [--store PATH] [--device desktop|handheld]   play
+//   marbelo [--data DIR] [--store PATH] [--device desktop|handheld] [--tilt-mouse]   play
 //   marbelo script FILE|- [--data DIR] [--store PATH]                    run a script headless
 //   marbelo check [--data DIR]                                          validate every scene
 #include <cstring>
@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
         else if (a == "--device") { if (!value(cl.device)) return 2; }
         else if (a == "--tilt-mouse") cl.tilt_mouse = true;
         else if (a == "--help" || a == "-h") {
-            std::cout << "usage: marbelo [script FILE|- | check] [--data DIR] [--store PATH] [--device desktop|handheld]\n";
+            std::cout << "usage: marbelo [script FILE|- | check] [--data DIR] [--store PATH] [--device desktop|handheld] [--tilt-mouse]\n";
             return 0;
         } else if (cl.command.empty() && (a == "script" || a == "check" || a == "play")) cl.command = a;
         else if (cl.command == "script" && cl.script.empty()) cl.script = a;
