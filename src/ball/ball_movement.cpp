@@ -1,5 +1,7 @@
 #include "ball/ball_movement.h"
 
+#include "ball/gyro_mode.h"
+
 #include "core/keys.h"
 #include "economy/powers_management.h"
 
@@ -77,6 +79,9 @@ void Ball_Movement::show_infinity_effect() {
     if (powers && powers->infinity_state) set_active(object().child(1), true);
 }
 
-void register_ball_components(ComponentRegistry& registry) { registry.add<Ball_Movement>(); }
+void register_ball_components(ComponentRegistry& registry) {
+    registry.add<Ball_Movement>();
+    registry.add<Gyro_mode>();
+}
 
 }  // namespace marbelo

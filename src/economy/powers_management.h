@@ -7,6 +7,10 @@ namespace marbelo {
 
 class Powers_Management : public Component {
 public:
+    static constexpr float infinity_seconds = 5.0f;
+    /// Level 2 (build index 4) gives a bomb to a player who has none.
+    static constexpr int bomb_gift_build_index = 4;
+
     ObjectRef star_text;
     ObjectRef bomb_text;
     ObjectRef infinity_text;
@@ -14,15 +18,36 @@ public:
     ObjectRef hint_text;
     ObjectRef Tutorial_image;
     ObjectRef Panel_Hint;
-    bool wall_state = false;
-    bool hint_state = false;
+    bool wall_state = false;  // a bomb is armed: the next barrier tap uses it
+    bool hint_state = false;  // the hint of this scene is used
     bool infinity_state = false;
-    float infinity_time = 5.0f;
+    float infinity_time = 5.0f;  // seconds of infinity left; back to 5 when a run ends
     bool tutorial_state = true;
-    BodyConstraints originalConstraints;
+    BodyConstraints originalConstraints;  // nothing sets it: a revive frees every axis
     ObjectRef i_time_text;
 
+    void start() override;
+    void tick(float dt) override;
+
+    void Power_Wall_();
+    void Power_Infinity_();
+    void Power_Heart_Button();
+    void Power_Hint_();
+    void Power_Heart_();
+
     static ComponentType describe();
+
+private:
+    void bind_labels();
+    void refresh_labels();
+    void count_down_infinity(float dt);
+    /// Takes one from a stock and saves; false (nothing written) when the stock is below 1.
+    bool spend(const char* stock_key);
+    Routine Recovery_time();
+    Routine Call_();
 };
+
+/// The text label object on the first child of `object` (nullptr without one).
+SceneObject* first_child(SceneObject* object);
 
 }  // namespace marbelo

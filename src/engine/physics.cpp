@@ -255,7 +255,9 @@ void PhysicsWorld::start_drives() {
         }
         b2Vec2 delta = e->drive_position - e->body->GetPosition();
         e->body->SetLinearVelocity((1.0f / fixed_step) * delta);
-        e->body->SetAngularVelocity((e->drive_angle - e->body->GetAngle()) / fixed_step);
+        // The shorter way round: a door set from 350 to -8 degrees turns 2 degrees, not 358.
+        float turn = std::remainder(e->drive_angle - e->body->GetAngle(), 2.0f * b2_pi);
+        e->body->SetAngularVelocity(turn / fixed_step);
         e->body->SetAwake(true);
     }
 }

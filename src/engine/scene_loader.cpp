@@ -646,6 +646,18 @@ void Loader::apply_overrides(SceneObject& o, const json& set, const std::string&
                 continue;
             }
         }
+        if (key == "button.on_click") {
+            // A prefab's button bound anew by its instance (a level's own "next level" argument).
+            if (!target->button) {
+                error(target_where, "set: button.on_click: this object has no button");
+                continue;
+            }
+            std::vector<Binding>* list = &target->button->on_click;
+            std::erase_if(bindings_, [&](const PendingBinding& b) { return b.list == list; });
+            list->clear();
+            read_bindings(it.value(), target_where + ": button.on_click", base, *list);
+            continue;
+        }
         auto dot = key.find('.');
         if (dot == std::string::npos) {
             error(target_where, "set: \"" + key + "\": expected Class.field");

@@ -1,0 +1,50 @@
+#pragma once
+// The per-level controller on the object "Level_Manager": the star counter and target, the
+// three panels, the time scale they set, and the timed gates of levels 11 and 16.
+#include <deque>
+
+#include "core/fields.h"
+
+namespace marbelo {
+
+class Level_Manager : public Component {
+public:
+    static constexpr int gate_11_build_index = 13;  // level 11
+    static constexpr int gate_16_build_index = 18;  // level 16
+    static constexpr float gate_11_delay = 5.0f;
+    static constexpr float gate_16_delay = 8.0f;
+
+    int32_t food_count = 0;
+    ObjectList foods;  // the watched stars of level 16 (entries 0..3)
+    std::string next_level;
+    int32_t food_num = 0;
+    ObjectRef Panel_gameover;
+    ObjectRef Panel_win;
+    ObjectRef Panel_pause;
+    bool In_state = false;
+    bool In_state_temp = false;
+    int32_t in_var = 0;
+
+    void start() override;
+    void tick(float dt) override;
+    void on_disable() override;
+    static ComponentType describe();
+
+    /// Gate checks started and not yet made, by distinct due time (for tests and the console).
+    size_t pending_gate_checks() const { return gate_checks_.size(); }
+
+private:
+    void apply_time_scale();
+    void count_watched_stars();
+    void start_gate();
+    Routine Example();
+    void gate_check();
+
+    BoolList in_bools = BoolList(4, false);
+    // Game times at which a gate check is due. Every tick on which the gate condition holds asks
+    // for one check a delay later; ticks at the same game time (a paused game) ask for the same
+    // moment, so they share one entry and one routine serves them all.
+    std::deque<double> gate_checks_;
+};
+
+}  // namespace marbelo

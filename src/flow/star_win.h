@@ -1,0 +1,31 @@
+#pragma once
+// The win panel's result state ("Canvas/Panel_Win_2"): the level's star count, the finish flag,
+// and the reveal of the earned stars with their sounds.
+#include "core/fields.h"
+
+namespace marbelo {
+
+class Star_Win : public Component {
+public:
+    ObjectRef star_anim_1;
+    ObjectRef star_anim_2;
+    ObjectRef star_anim_3;
+    ObjectRef star_back_1;
+    ObjectRef star_back_2;
+    ObjectRef star_back_3;
+    int32_t star_win_state = 0;
+    bool level_finish_state = false;
+    ObjectList audioSource;  // the three star sounds, each playing when shown
+
+    void start() override;
+    void tick(float dt) override;
+    static ComponentType describe();
+
+private:
+    void show_glow_in_slot(const ObjectRef& star, const ObjectRef& slot, bool vertical);
+    Routine WaitAndPrint();
+    void sound(size_t index);
+    void request(const ObjectRef& star, const char* state);
+};
+
+}  // namespace marbelo

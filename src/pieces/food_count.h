@@ -1,0 +1,36 @@
+#pragma once
+// A star of the level: collected by the ball, it counts into the level and the star currency,
+// may report a progress step and release a barrier, then flies to the star counter.
+#include "core/fields.h"
+#include "flow/star_win.h"
+
+namespace marbelo {
+
+class Food_Count : public Component {
+public:
+    ObjectRef barrier;  // optional: a Move_Barrier released by this star
+    Vec2 target;        // the star counter's place, where the collected star flies
+    float speed = 0.0f;
+    bool move_state = false;
+    ObjectRef Particle_collect;
+    ObjectRef Star_sound;  // this star's copy of "Audio_Star", its child 0
+
+    void start() override;
+    void tick(float dt) override;
+    void on_trigger_enter(SceneObject& other) override;
+    static ComponentType describe();
+
+private:
+    void collect();
+    void report_progress_step(int32_t food_count, int32_t food_num);
+    void arrive_at_counter();
+
+    ComponentRef<Star_Win> star_Win;
+};
+
+/// Copies a pickup's effect template at a point; the template waits hidden in the scene.
+void spawn_effect(World& world, const ObjectRef& effect, Vec3 at);
+/// Gives a pickup its own copy of a sound object, as its child 0.
+SceneObject* copy_sound(World& world, SceneObject& owner, const char* sound_name);
+
+}  // namespace marbelo

@@ -1,0 +1,99 @@
+// Moving obstacles: the swing speed drawn per obstacle, and pieces moved by code that push the
+// ball out of their way instead of passing through it.
+#include <gtest/gtest.h>
+
+#include "harness.h"
+#include "pieces/move_barrier.h"
+#include "pieces/obstacle_move.h"
+
+namespace marbelo {
+
+namespace {
+
+const char* two_obstacles = R"({"objects": [
+    {"prefab": "prefabs/pieces/obstacle.json", "name": "One", "position": [0, 0]},
+    {"prefab": "prefabs/pieces/obstacle.json", "name": "Two", "position": [3, 0]}
+]})";
+
+TEST(Obstacles, EachObstacleDrawsItsOwnStepFromTheFirstFrame) {
+    Harness h;
+    h.load(two_obstacles);
+    float dt = 1.0f / 60.0f;
+    h.frames(1, dt);
+    float one = h.get<Obstacle_move>("One").step;
+    float two = h.get<Obstacle_move>("Two").step;
+    for (float step : {one, two}) {
+        EXPECT_GE(step, 0.1f * dt - 1e-7f);
+        EXPECT_LE(step, 0.5f * dt + 1e-7f);
+    }
+    EXPECT_NE(one, two);
+}
+
+TEST(Obstacles, AStillFirstFrameLeavesTheObstacleStillForever) {
+    Harness h;
+    h.load(two_obstacles);
+    h.frames(1, 0.0f);
+    h.frames(120);
+    EXPECT_FLOAT_EQ(h.get<Obstacle_move>("One").step, 0.0f);
+    EXPECT_FLOAT_EQ(h.obj("One").position().x, 0.0f);
+    EXPECT_FLOAT_EQ(h.obj("One").position().y, 0.0f);
+}
+
+TEST(Obstacles, AMovedKinematicPiecePushesTheBallAheadOfIt) {
+    // 0.5 a step is more than the piece is wide: a teleport would jump it past the ball.
+    Harness h;
+    h.load(R"({"objects": [
+        {"name": "Pusher", "position": [0, 0], "body": {"type": "kinematic"}, "collider": {"size": [0.2, 2]}},
+        {"prefab": "prefabs/ball.json", "position": [1.2, 0]}
+    ]})");
+    h.frames(1, 0.02f);
+    for (int i = 1; i <= 8; ++i) {
+        h.obj("Pusher").set_position({0.5f * static_cast<float>(i), 0.0f, 0.0f});
+        h.frames(1, 0.02f);
+    }
+    EXPECT_FLOAT_EQ(h.obj("Pusher").position().x, 4.0f);
+    EXPECT_GT(h.obj("ball").position().x, 4.0f);
+    EXPECT_GT(h.obj("ball").body()->velocity().x, 0.0f);
+}
+
+TEST(Obstacles, ATurningPropellerSweepsTheBallAside) {
+    Harness h;
+    h.load(R"({"objects": [
+        {"prefab": "prefabs/pieces/propeller.json", "position": [0, 0]},
+        {"prefab": "prefabs/ball.json", "position": [0.6, 0.35]}
+    ]})");
+    h.frames(30, 0.02f);
+    // Knocked by a turning blade, the ball moves off on its own; one merely pushed out of an
+    // overlap would sit still beside the blade.
+    EXPECT_GT(length(h.obj("ball").body()->velocity()), 0.3f);
+    EXPECT_FLOAT_EQ(h.obj("Propeller").rotation(), 120.0f);
+}
+
+struct BarrierCase {
+    int build_index;
+    Vec2 arrival;
+};
+
+class BarrierSlide : public ::testing::TestWithParam<BarrierCase> {};
+
+TEST_P(BarrierSlide, LevelElevenKeepsTheBarriersHeight) {
+    Harness h;
+    h.load(R"({"objects": [
+        {"name": "Barrier", "position": [0, 1], "body": {"type": "kinematic"}, "collider": {"size": [0.3, 2]},
+         "components": [{"class": "Move_Barrier", "fields": {"target": [3, 4], "speed": 5}}]}
+    ]})", GetParam().build_index);
+    h.frames(10);
+    EXPECT_FLOAT_EQ(h.obj("Barrier").position().x, 0.0f);
+    h.get<Move_Barrier>("Barrier").move_state = true;
+    h.frames(120);
+    EXPECT_FLOAT_EQ(h.obj("Barrier").position().x, GetParam().arrival.x);
+    EXPECT_FLOAT_EQ(h.obj("Barrier").position().y, GetParam().arrival.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(Obstacles, BarrierSlide,
+                         ::testing::Values(BarrierCase{13, {3.0f, 1.0f}}, BarrierCase{12, {3.0f, 4.0f}},
+                                           BarrierCase{14, {3.0f, 4.0f}}));
+
+}  // namespace
+
+}  // namespace marbelo
