@@ -69,6 +69,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"missing_prefab",
                  R"({"objects": [{"prefab": "prefabs/none.json", "name": "X"}]})",
                  "test.json: X: prefab prefabs/none.json: missing or not a JSON object"},
+        BadScene{"object_binding_needs_a_flag",
+                 R"({"objects": [{"name": "Panel"}, {"name": "Pause", "button": {"on_click": [{"target": "Panel", "class": "GameObject", "operation": "SetActive"}]}}]})",
+                 "test.json: Pause: button.on_click: GameObject: the only operation is SetActive with true or false"},
         BadScene{"not_json", R"({"objects": [)", "test.json: (scene): not valid JSON"}),
     [](const ::testing::TestParamInfo<BadScene>& p) { return std::string(p.param.name); });
 

@@ -10,6 +10,10 @@
 
 namespace marbelo {
 
+/// The class name of the bindings that show or hide their target object itself
+/// (`{"class": "GameObject", "operation": "SetActive", "argument": true}`).
+inline constexpr const char* builtin_object_class = "GameObject";
+
 /// One bound call of a UI widget: run `operation` of component `component_class` on `target`.
 struct Binding {
     ObjectRef target;

@@ -498,6 +498,15 @@ void Game::tap(SceneObject& object) {
 
 bool Game::call(SceneObject& object, const std::string& component_class, const std::string& operation,
                 const FieldValue& argument, std::string& error) {
+    if (component_class == builtin_object_class) {
+        const bool* active = std::get_if<bool>(&argument);
+        if (operation != "SetActive" || !active) {
+            error = object.path() + ": GameObject.SetActive takes true or false";
+            return false;
+        }
+        object.set_active(*active);
+        return true;
+    }
     Component* c = object.component(component_class);
     if (!c) {
         error = object.path() + ": no component " + component_class;

@@ -688,6 +688,18 @@ void Loader::read_bindings(const json& list, const std::string& where, SceneObje
         Binding binding;
         binding.component_class = b["class"];
         binding.operation = b["operation"];
+        if (binding.component_class == builtin_object_class) {
+            // A widget that shows or hides an object needs no component: the pause button shows its panel.
+            const json arg = b.value("argument", json());
+            if (binding.operation != "SetActive" || !arg.is_boolean()) {
+                error(where, "GameObject: the only operation is SetActive with true or false");
+                continue;
+            }
+            binding.argument = arg.get<bool>();
+            out.push_back(binding);
+            bindings_.push_back({&out, out.size() - 1, b["target"], base, where});
+            continue;
+        }
         const ComponentType* type = registry_.find(binding.component_class);
         const OperationInfo* op = type ? type->operation(binding.operation) : nullptr;
         if (!type) {
@@ -741,7 +753,7 @@ void Loader::resolve_all() {
         SceneObject* target = resolve(b.target, b.base);
         if (!target) {
             errors_.push_back(file_ + ": " + b.where + ": no object at \"" + b.target + "\"");
-        } else if (!target->component(binding.component_class)) {
+        } else if (binding.component_class != builtin_object_class && !target->component(binding.component_class)) {
             errors_.push_back(file_ + ": " + b.where + ": " + b.target + " has no " + binding.component_class);
         } else {
             binding.target = target;
