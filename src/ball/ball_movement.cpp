@@ -1,7 +1,6 @@
 #include "ball/ball_movement.h"
 
 #include "ball/gyro_mode.h"
-
 #include "core/keys.h"
 #include "economy/powers_management.h"
 
