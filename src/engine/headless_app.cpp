@@ -5,7 +5,7 @@
 
 namespace marbelo {
 
-LocalTime HeadlessApp::local_time() const {
+LocalTime machine_local_time() {
     std::time_t now = std::time(nullptr);
     std::tm tm{};
     localtime_r(&now, &tm);

@@ -8,13 +8,16 @@
 
 namespace marbelo {
 
+/// The machine's local date and time, as every front end reports it.
+LocalTime machine_local_time();
+
 class HeadlessApp final : public AppServices {
 public:
     void open_url(std::string_view url) override { last_url = std::string(url); }
     void quit() override { quit_requested = true; }
     void keep_screen_awake() override { screen_kept_awake = true; }
     void capture_screen(std::string_view file_name) override { captures.emplace_back(file_name); }
-    LocalTime local_time() const override;
+    LocalTime local_time() const override { return machine_local_time(); }
     void log(std::string_view line) override;
 
     bool echo_log = false;  // also write each line to standard error

@@ -5,6 +5,8 @@
 #include <ctime>
 #include <iostream>
 
+#include "engine/headless_app.h"
+
 namespace marbelo {
 
 std::filesystem::path game_pref_dir() {
@@ -43,12 +45,7 @@ std::vector<std::filesystem::path> SdlApp::take_captures() {
     return out;
 }
 
-LocalTime SdlApp::local_time() const {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
-}
+LocalTime SdlApp::local_time() const { return machine_local_time(); }
 
 void SdlApp::log(std::string_view line) {
     std::cerr << line << '\n';
