@@ -132,6 +132,18 @@ TEST_F(PhysicsTest, HiddenObjectsTakeNoPartAndNoSimulationRunsWhilePaused) {
     EXPECT_TRUE(journal.empty());
 }
 
+TEST_F(PhysicsTest, PiecesTurnedWhilePausedTakeTheirShapeAlong) {
+    // A propeller keeps turning on a paused game; its blade must be where it is drawn.
+    h.load(R"({"objects": [{"name": "Blade", "body": {"type": "kinematic"}, "collider": {"size": [2, 0.2]}}]})");
+    h.game->set_time_scale(0.0f);
+    h.frames(1);
+    h.obj("Blade").set_rotation(90.0f);
+    h.frames(1);
+    Bounds b = h.game->bounds(h.obj("Blade"));
+    EXPECT_NEAR(b.size().y, 2.0f, 0.05f);
+    EXPECT_NEAR(b.size().x, 0.2f, 0.05f);
+}
+
 TEST_F(PhysicsTest, AddingABodyMakesAFixedPieceFall) {
     h.load(R"({"objects": [{"name": "Piece", "position": [0, 0], "collider": {"size": [0.5, 0.5]}}]})");
     h.frames(10);

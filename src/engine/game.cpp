@@ -357,6 +357,7 @@ void Game::run_start_steps() {
 }
 
 void Game::run_physics() {
+    if (delta_time_ == 0.0f) physics_->settle_driven_bodies();  // paused: no step will move them
     physics_time_ += delta_time_;
     // A hair of tolerance so 1/60 s frames give a step on every 0.02 s of game time.
     while (physics_time_ >= PhysicsWorld::fixed_step - 1e-6f) {

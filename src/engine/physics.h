@@ -52,6 +52,9 @@ public:
     void set_enabled(SceneObject& object, bool enabled);
     /// The object was moved, turned or scaled by code: its body follows.
     void sync_from_object(SceneObject& object);
+    /// Puts pieces moved by code where the code left them, at once: while the game is paused no
+    /// step drives them there, yet a propeller turning on screen must take its shape along.
+    void settle_driven_bodies();
     /// Gives an object a body of `type`, or changes the type of the one it has.
     Body& add_body(SceneObject& object, BodyType type);
 
