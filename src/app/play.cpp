@@ -45,6 +45,8 @@ int run_play_command(const CommandLine& cl) {
     ComponentRegistry registry;
     register_all_components(registry);
     Game game(registry, *store, app, audio, std::move(*list));
+    // Scripts and tests keep the fixed seed; each real game swings its obstacles its own way.
+    game.seed_random(static_cast<unsigned>(SDL_GetPerformanceCounter()));
     std::vector<std::string> errors;
     if (!game.open_now(0, errors)) {
         for (auto& e : errors) app.log(e);
