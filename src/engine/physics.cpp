@@ -245,15 +245,7 @@ void PhysicsWorld::sync_from_object(SceneObject& object) {
     e->body->SetAwake(true);
 }
 
-void PhysicsWorld::settle_driven_bodies() {
-    for (auto& e : entries_) {
-        if (!e->driven) continue;
-        e->driven = false;
-        e->body->SetTransform(e->drive_position, e->drive_angle);
-        e->body->SetLinearVelocity({0.0f, 0.0f});
-        e->body->SetAngularVelocity(0.0f);
-    }
-}
+void PhysicsWorld::settle_driven_bodies() { finish_drives(); }
 
 void PhysicsWorld::start_drives() {
     for (auto& e : entries_) {
