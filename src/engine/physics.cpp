@@ -133,9 +133,8 @@ PhysicsWorld::PhysicsWorld()
 PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld::Entry* PhysicsWorld::entry_of(const SceneObject& object) const {
-    for (auto& e : entries_)
-        if (e->object == &object) return e.get();
-    return nullptr;
+    auto it = entry_by_object_.find(&object);
+    return it == entry_by_object_.end() ? nullptr : it->second;
 }
 
 void PhysicsWorld::add_object(SceneObject& object) {
@@ -163,6 +162,7 @@ void PhysicsWorld::add_object(SceneObject& object) {
     entry->constraints = def.constraints;
     build_fixtures(*entry);
     object.set_body(std::make_unique<BoxBody>(entry->body, &entry->constraints));
+    entry_by_object_[&object] = entry.get();
     entries_.push_back(std::move(entry));
 }
 
@@ -218,6 +218,7 @@ void PhysicsWorld::remove_object(SceneObject& object) {
     world_->DestroyBody(gone->body);
     for (auto o = static_overlaps_.begin(); o != static_overlaps_.end();)
         o = (o->first == gone || o->second == gone) ? static_overlaps_.erase(o) : std::next(o);
+    entry_by_object_.erase(&object);
     entries_.erase(it);
 }
 

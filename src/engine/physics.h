@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -85,7 +86,8 @@ private:
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<ContactCollector> collector_;
-    std::vector<std::unique_ptr<Entry>> entries_;
+    std::vector<std::unique_ptr<Entry>> entries_;  // in build order: later ones are on top for taps
+    std::unordered_map<const SceneObject*, Entry*> entry_by_object_;  // every moved object asks
     std::set<std::pair<Entry*, Entry*>> static_overlaps_;
     bool writing_back_ = false;
 };
