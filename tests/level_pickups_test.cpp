@@ -51,6 +51,29 @@ TEST(StarPickups, ProgressStepsFallOnEveryThirdOfTheStars) {
     }
 }
 
+TEST(StarPickups, AStarFlyingAcrossTheHoleDecidesNothing) {
+    // The hole lies on the star's way to the counter, with the level's own pieces around it.
+    Harness h;
+    h.load(R"({"objects": [
+        {"prefab": "prefabs/level_camera.json"},
+        {"prefab": "prefabs/level_canvas.json"},
+        {"prefab": "prefabs/level_objects.json", "set": {"Level_Manager:Level_Manager.food_num": 2}},
+        {"prefab": "prefabs/level_hole.json", "position": [-3.8, 2.22]},
+        {"prefab": "prefabs/level_star.json", "name": "Food_1", "position": [0, 0]},
+        {"prefab": "prefabs/level_star.json", "name": "Food_2", "position": [5, -3]},
+        {"prefab": "prefabs/ball.json", "position": [1.5, 0]}
+    ]})");
+    h.frames(2);
+    h.obj("ball").body()->set_velocity({-4.0f, 0.0f});
+    h.frames(20);
+    h.obj("ball").body()->set_velocity({0.0f, 0.0f});
+    EXPECT_EQ(h.get<Level_Manager>("Level_Manager").food_count, 1);
+    h.frames(90);
+    EXPECT_FALSE(h.obj("Canvas/Panel_gameover").active_self());
+    EXPECT_EQ(h.game->find_any("Food_1"), nullptr);  // it reached the counter and went
+    EXPECT_EQ(h.store.get_int("star_score"), 1);
+}
+
 TEST(StarPickups, ACollectedStarFliesShrinkingOnlyWhileTimeRunsAndCollectsNothingMore) {
     Harness h;
     h.load(stars_scene(3));

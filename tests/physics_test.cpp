@@ -81,6 +81,76 @@ TEST_F(PhysicsTest, ColliderMovedByCodeEntersAFixedTrigger) {
     EXPECT_EQ(count("Heart exit Obstacle"), 1);
 }
 
+struct PairCase {
+    const char* what;
+    const char* objects;  // the scene's objects; "Mover" is moved or pushed, every Listener writes
+    bool by_code;         // true: Mover is put at `to`; false: its body gets velocity `to`
+    Vec2 to;
+    int expected_events;
+};
+
+// An object never hears of its own parts, and one trigger area never hears of another; a body
+// entering an area, or a sibling piece, still counts.
+const PairCase pair_cases[] = {
+    {"hole sliding with its own slow-down area",
+     R"({"name": "Mover", "collider": {"shape": "circle", "radius": 0.2, "trigger": true},
+         "components": [{"class": "Listener"}], "children": [
+         {"name": "Slow", "collider": {"shape": "circle", "radius": 0.9, "trigger": true},
+          "components": [{"class": "Listener"}]}]})",
+     true, {-3.0f, 0.0f}, 0},
+    {"solid piece with a solid part of its own",
+     R"({"name": "Mover", "collider": {"size": [0.5, 0.5]}, "components": [{"class": "Listener"}], "children": [
+         {"name": "Part", "position": [0.2, 0], "collider": {"size": [0.5, 0.5]}, "components": [{"class": "Listener"}]}]})",
+     true, {-3.0f, 0.0f}, 0},
+    {"ball rolling with an area of its own",
+     R"({"name": "Mover", "body": {"type": "dynamic", "gravity_scale": 0}, "collider": {"shape": "circle", "radius": 0.2},
+         "components": [{"class": "Listener"}], "children": [
+         {"name": "Aura", "collider": {"shape": "circle", "radius": 0.6, "trigger": true}, "components": [{"class": "Listener"}]}]})",
+     false, {3.0f, 0.0f}, 0},
+    {"star flying across the hole",
+     R"({"name": "Hole", "position": [2, 0], "collider": {"shape": "circle", "radius": 0.3, "trigger": true},
+         "components": [{"class": "Listener"}]},
+        {"name": "Mover", "collider": {"shape": "circle", "radius": 0.3, "trigger": true}, "components": [{"class": "Listener"}]})",
+     true, {2.0f, 0.0f}, 0},
+    {"dynamic area rolling through a fixed area",
+     R"({"name": "Hole", "position": [2, 0], "collider": {"shape": "circle", "radius": 0.3, "trigger": true},
+         "components": [{"class": "Listener"}]},
+        {"name": "Mover", "body": {"type": "dynamic", "gravity_scale": 0},
+         "collider": {"shape": "circle", "radius": 0.3, "trigger": true}, "components": [{"class": "Listener"}]})",
+     false, {4.0f, 0.0f}, 0},
+    {"sibling piece of one group entering its neighbour's area",
+     R"({"name": "Group", "children": [
+         {"name": "Key", "position": [2, 0], "collider": {"shape": "circle", "radius": 0.3, "trigger": true},
+          "components": [{"class": "Listener"}]},
+         {"name": "Mover", "collider": {"size": [0.5, 0.5]}, "components": [{"class": "Listener"}]}]})",
+     true, {2.0f, 0.0f}, 2},
+    {"ball rolling into a star",
+     R"({"name": "Star", "position": [2, 0], "collider": {"shape": "circle", "radius": 0.3, "trigger": true},
+         "components": [{"class": "Listener"}]},
+        {"name": "Mover", "body": {"type": "dynamic", "gravity_scale": 0}, "collider": {"shape": "circle", "radius": 0.2},
+         "components": [{"class": "Listener"}]})",
+     false, {4.0f, 0.0f}, 2},
+};
+
+TEST_F(PhysicsTest, OnlyBodiesOfOtherObjectsEnterAreas) {
+    for (const PairCase& c : pair_cases) {
+        SCOPED_TRACE(c.what);
+        journal.clear();
+        h.load(std::string(R"({"objects": [)") + c.objects + "]}");
+        h.frames(2);
+        SceneObject& mover = h.obj("Mover");
+        if (c.by_code) {
+            mover.set_position({c.to.x, c.to.y, 0.0f});
+        } else {
+            mover.body()->set_velocity(c.to);
+        }
+        h.frames(40);
+        int enters = 0;
+        for (auto& line : journal) enters += line.find(" exit ") == std::string::npos;
+        EXPECT_EQ(enters, c.expected_events) << (journal.empty() ? "" : journal.front());
+    }
+}
+
 TEST_F(PhysicsTest, FrozenAxesStayPutUnderForceButCodeStillMovesThem) {
     h.load(R"({"objects": [
         {"name": "ball", "position": [1, 1], "body": {"type": "dynamic", "gravity_scale": 1},

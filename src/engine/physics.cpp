@@ -39,6 +39,15 @@ bool is_sound_polygon(const std::vector<b2Vec2>& p) {
     return std::fabs(area) * 0.5f > 1e-4f;
 }
 
+/// True when one object is the other or one of its ancestors: an object never meets its own parts.
+bool same_family(const SceneObject* a, const SceneObject* b) {
+    for (const SceneObject* o = a; o; o = o->parent())
+        if (o == b) return true;
+    for (const SceneObject* o = b; o; o = o->parent())
+        if (o == a) return true;
+    return false;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Entry {
@@ -95,6 +104,25 @@ private:
     BodyConstraints* constraints_;
 };
 
+/// Which pairs of colliders may meet at all. An object and its descendants never meet (the hole
+/// and its own slow-down area, a door and its leaf), and two trigger areas never meet (a star
+/// flying across the hole, a slow-down area sliding over a heart): in play only bodies enter areas.
+bool PhysicsWorld::may_meet(b2Fixture& a, b2Fixture& b) {
+    if (a.IsSensor() && b.IsSensor()) return false;
+    auto* ea = reinterpret_cast<Entry*>(a.GetUserData().pointer);
+    auto* eb = reinterpret_cast<Entry*>(b.GetUserData().pointer);
+    if (!ea || !eb) return true;
+    return !same_family(ea->object, eb->object);
+}
+
+/// Box2D asks it before it makes a contact between two fixtures.
+class PhysicsWorld::PairFilter final : public b2ContactFilter {
+public:
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        return b2ContactFilter::ShouldCollide(a, b) && may_meet(*a, *b);
+    }
+};
+
 /// Collects Box2D's begin and end callbacks during a step; they are handed out after it,
 /// since nothing may change the world inside a callback.
 class PhysicsWorld::ContactCollector final : public b2ContactListener {
@@ -126,8 +154,11 @@ private:
 };
 
 PhysicsWorld::PhysicsWorld()
-    : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))), collector_(std::make_unique<ContactCollector>()) {
+    : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
+      collector_(std::make_unique<ContactCollector>()),
+      filter_(std::make_unique<PairFilter>()) {
     world_->SetContactListener(collector_.get());
+    world_->SetContactFilter(filter_.get());
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
@@ -363,10 +394,12 @@ void PhysicsWorld::collect_static_triggers(std::vector<PhysicsEvent>& events) {
         for (auto& b : entries_) {
             if (a.get() >= b.get() || b->body->GetType() == b2_dynamicBody || !b->body->IsEnabled()) continue;
             if (!moves(*a) && !moves(*b)) continue;  // two fixed colliders never meet
+            if (same_family(a->object, b->object)) continue;
             bool touching = false;
             for (b2Fixture* fa = a->body->GetFixtureList(); fa && !touching; fa = fa->GetNext())
                 for (b2Fixture* fb = b->body->GetFixtureList(); fb && !touching; fb = fb->GetNext()) {
-                    if (!fa->IsSensor() && !fb->IsSensor()) continue;
+                    if (!fa->IsSensor() && !fb->IsSensor()) continue;  // solids meet through Box2D
+                    if (!may_meet(*fa, *fb)) continue;
                     touching = b2TestOverlap(fa->GetShape(), 0, fb->GetShape(), 0, a->body->GetTransform(),
                                              b->body->GetTransform());
                 }

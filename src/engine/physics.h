@@ -1,7 +1,8 @@
 #pragma once
 // The game's 2D physics on Box2D 2.4: bodies built from scene data, contacts and trigger
 // events collected during a step and handed out after it, axis freezes, and trigger areas
-// that also see non-dynamic colliders (which Box2D alone does not report).
+// that also see non-dynamic colliders (which Box2D alone does not report). An object never
+// meets its own descendants, and a trigger area never reports another trigger area.
 #include <memory>
 #include <optional>
 #include <set>
@@ -74,7 +75,10 @@ public:
 
 private:
     class ContactCollector;
+    class PairFilter;
     struct Entry;
+
+    static bool may_meet(b2Fixture& a, b2Fixture& b);
 
     void build_fixtures(Entry& entry);
     Entry* entry_of(const SceneObject& object) const;
@@ -86,6 +90,7 @@ private:
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<ContactCollector> collector_;
+    std::unique_ptr<PairFilter> filter_;
     std::vector<std::unique_ptr<Entry>> entries_;  // in build order: later ones are on top for taps
     std::unordered_map<const SceneObject*, Entry*> entry_by_object_;  // every moved object asks
     std::set<std::pair<Entry*, Entry*>> static_overlaps_;
