@@ -9,6 +9,7 @@
 #include "engine/game.h"
 #include "engine/headless_app.h"
 #include "engine/memory_store.h"
+#include "engine/registry.h"
 #include "engine/sqlite_store.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "engine/console.h"
 #include "engine/game.h"
 #include "engine/headless_app.h"
+#include "engine/registry.h"
 #include "engine/sqlite_store.h"
 
 namespace marbelo {

@@ -16,6 +16,7 @@
 #include "engine/game.h"
 #include "engine/headless_app.h"
 #include "engine/memory_store.h"
+#include "engine/registry.h"
 
 namespace marbelo {
 

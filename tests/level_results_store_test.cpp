@@ -9,6 +9,7 @@
 #include "engine/audio.h"
 #include "engine/game.h"
 #include "engine/headless_app.h"
+#include "engine/registry.h"
 #include "engine/sqlite_store.h"
 #include "flow/grade.h"
 #include "flow/star_win.h"

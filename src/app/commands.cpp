@@ -7,9 +7,11 @@
 
 #include "core/fields.h"
 #include "engine/console.h"
+#include "engine/front/scene_renderer.h"
 #include "engine/game.h"
 #include "engine/headless_app.h"
 #include "engine/memory_store.h"
+#include "engine/registry.h"
 #include "engine/scene_loader.h"
 #include "engine/sqlite_store.h"
 
@@ -50,6 +52,11 @@ struct ScriptStore {
 
 }  // namespace
 
+/// The console's screenshots: a 1280x720 frame from the front end's software renderer.
+static bool draw_frame_to_png(Game& game, const std::string& file, std::string& error) {
+    return render_to_png(game, file, 1280, 720, error);
+}
+
 static int run_script(const CommandLine& cl, std::istream& in) {
     auto list = load_build_list(cl);
     if (!list) return 2;
@@ -67,7 +74,7 @@ static int run_script(const CommandLine& cl, std::istream& in) {
     register_all_components(registry);
     Game game(registry, *store, app, audio, std::move(*list));
     if (cl.device == "handheld") game.input_state().device = DeviceType::Handheld;
-    ConsoleContext context{game, *store, app, audio};
+    ConsoleContext context{game, *store, app, audio, draw_frame_to_png};
     return run_script(in, context, std::cout, std::cerr);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/front/sdl_app.h"
 #include "engine/front/sounds.h"
 #include "engine/game.h"
+#include "engine/registry.h"
 #include "engine/sqlite_store.h"
 
 namespace marbelo {

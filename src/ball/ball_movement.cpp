@@ -2,7 +2,7 @@
 
 #include "ball/gyro_mode.h"
 #include "core/keys.h"
-#include "economy/powers_management.h"
+#include "core/level_state.h"
 
 namespace marbelo {
 
@@ -74,13 +74,8 @@ void Ball_Movement::push() {
 }
 
 void Ball_Movement::show_infinity_effect() {
-    auto* powers = on_main_camera<Powers_Management>(world());
+    auto* powers = on_main_camera<PowerFlags>(world());
     if (powers && powers->infinity_state) set_active(object().child(1), true);
-}
-
-void register_ball_components(ComponentRegistry& registry) {
-    registry.add<Ball_Movement>();
-    registry.add<Gyro_mode>();
 }
 
 }  // namespace marbelo

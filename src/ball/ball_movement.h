@@ -2,19 +2,18 @@
 // The player's ball: turns tilt or the keyboard axes into force, grows back after a shrink,
 // and shows the infinity effect while infinity runs.
 #include "core/fields.h"
+#include "core/level_state.h"
 
 namespace marbelo {
 
-class Ball_Movement : public Component {
+class Ball_Movement : public BallControl {
 public:
     static constexpr float normal_size = 0.3883474f;
     static constexpr float grow_step = 0.01f;
 
     // Level data.
-    float speed = 0.0f;     // force per unit of input
     float maxspeed = 0.0f;  // force is added only while slower than this
     Vec2 input;
-    bool scale_state = false;  // growing back to the normal size
     float first_position_x = 0.0f;
     float first_position_y = 0.0f;
 

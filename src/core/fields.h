@@ -103,13 +103,4 @@ private:
     std::vector<std::unique_ptr<ComponentType>> types_;
 };
 
-/// Registers every gameplay component of the game (one function per subsystem folder).
-void register_ball_components(ComponentRegistry& registry);
-void register_piece_components(ComponentRegistry& registry);
-void register_flow_components(ComponentRegistry& registry);
-void register_economy_components(ComponentRegistry& registry);
-void register_menu_components(ComponentRegistry& registry);
-void register_service_components(ComponentRegistry& registry);
-void register_all_components(ComponentRegistry& registry);
-
 }  // namespace marbelo

@@ -4,8 +4,7 @@
 #include <string>
 
 #include "core/keys.h"
-#include "flow/grade.h"
-#include "flow/level_manager.h"
+#include "core/level_state.h"
 
 namespace marbelo {
 
@@ -126,11 +125,11 @@ void Powers_Management::Power_Heart_Button() {
     if (Body* body = ball->body()) body->set_constraints(originalConstraints);
     if (ball->animator) ball->animator->enabled = false;
     ball->set_position({store().get_float(keys::first_position_x), store().get_float(keys::first_position_y), 0.0f});
-    if (auto* manager = find_component<Level_Manager>(world(), "Level_Manager"))
+    if (auto* manager = find_component<LevelCounters>(world(), "Level_Manager"))
         set_active(manager->Panel_gameover.get(), false);
     set_active(ball->child(0), true);
     start_routine(Recovery_time());
-    if (auto* grade = on_main_camera<Grade>(world())) grade->level_time = 0.0f;
+    if (auto* grade = on_main_camera<RatingState>(world())) grade->level_time = 0.0f;
 }
 
 Routine Powers_Management::Recovery_time() {

@@ -2,10 +2,11 @@
 // The power-up manager on the main camera: stock labels, the five power-up buttons and the
 // infinity countdown; other pieces read its flags.
 #include "core/fields.h"
+#include "core/level_state.h"
 
 namespace marbelo {
 
-class Powers_Management : public Component {
+class Powers_Management : public PowerFlags {
 public:
     static constexpr float infinity_seconds = 5.0f;
     /// Level 2 (build index 4) gives a bomb to a player who has none.
@@ -16,13 +17,8 @@ public:
     ObjectRef infinity_text;
     ObjectRef heart_text;
     ObjectRef hint_text;
-    ObjectRef Tutorial_image;
-    ObjectRef Panel_Hint;
-    bool wall_state = false;  // a bomb is armed: the next barrier tap uses it
     bool hint_state = false;  // the hint of this scene is used
-    bool infinity_state = false;
     float infinity_time = 5.0f;  // seconds of infinity left; back to 5 when a run ends
-    bool tutorial_state = true;
     BodyConstraints originalConstraints;  // nothing sets it: a revive frees every axis
     ObjectRef i_time_text;
 

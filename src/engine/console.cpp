@@ -7,7 +7,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "engine/front/scene_renderer.h"
 #include "engine/game.h"
 #include "engine/headless_app.h"
 #include "engine/json_values.h"
@@ -304,7 +303,8 @@ void Console::run_line(const std::string& raw) {
     } else if (cmd == "screenshot") {
         need(t, 2, 2, "screenshot FILE.png");
         std::string error;
-        if (!render_to_png(game, t[1].text, 1280, 720, error)) throw ScriptError("screenshot: " + error);
+        if (!c_.screenshot) throw ScriptError("screenshot: no renderer in this run");
+        if (!c_.screenshot(game, t[1].text, error)) throw ScriptError("screenshot: " + error);
         out_ << json{{"screenshot", t[1].text}}.dump() << '\n';
     } else if (cmd == "print") {
         need(t, 2, 99, "print WHAT");

@@ -1,6 +1,7 @@
 #pragma once
 // The script console: drives the real scenes and a real store headless, one command a line.
 // Its commands are documented in docs/console.md; tests outside the unit tests rely on them.
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -11,11 +12,16 @@ class HeadlessApp;
 class RecordingAudio;
 class SqliteStore;
 
+/// Draws the current frame of `game` into the PNG `file`; false with `error` set. The front end
+/// provides it: the engine itself draws nothing.
+using Screenshot = std::function<bool(Game& game, const std::string& file, std::string& error)>;
+
 struct ConsoleContext {
     Game& game;
     SqliteStore& store;
     HeadlessApp& app;
     RecordingAudio& audio;
+    Screenshot screenshot = {};  // empty: `screenshot` is refused
 };
 
 /// Runs a script. Returns 0 when every expect held, 1 when one failed, 2 on a malformed line.

@@ -2,17 +2,17 @@
 // The rating on the main camera: the level timer, the progress bar and stars, and once the
 // level is finished its rating, score, best score and stored result.
 #include "core/fields.h"
+#include "core/level_state.h"
 #include "flow/star_win.h"
 
 namespace marbelo {
 
-class Grade : public Component {
+class Grade : public RatingState {
 public:
     static constexpr float step_points = 10000.0f;   // bonus per progress step
     static constexpr float step_fill = 0.33333334f;  // three steps fill the bar to exactly 1
 
     int32_t target_Star = 0;
-    float level_time = 0.0f;
     IntList difficult_level;  // time limits in whole seconds for 3, 2 and 1 stars
     ObjectRef level_point;
     float current_point = 0.0f;
@@ -22,7 +22,6 @@ public:
     ObjectRef time_text;
     ObjectRef New_Record;
     ObjectRef Bar;
-    bool temp_state = false;
     float value_2 = 0.1f;
     ObjectList stars;
     ObjectRef Text_Time;

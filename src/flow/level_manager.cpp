@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "economy/powers_management.h"
+#include "core/level_state.h"
 
 namespace marbelo {
 
@@ -45,7 +45,7 @@ void Level_Manager::on_disable() {
 
 void Level_Manager::apply_time_scale() {
     auto shown = [](const ObjectRef& panel) { return panel && panel->active_self(); };
-    auto* powers = on_main_camera<Powers_Management>(world());
+    auto* powers = on_main_camera<PowerFlags>(world());
     bool stopped = shown(Panel_pause) || shown(Panel_gameover) || (powers && shown(powers->Panel_Hint));
     world().set_time_scale(stopped ? 0.0f : 1.0f);
 }

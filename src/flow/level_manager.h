@@ -4,22 +4,19 @@
 #include <deque>
 
 #include "core/fields.h"
+#include "core/level_state.h"
 
 namespace marbelo {
 
-class Level_Manager : public Component {
+class Level_Manager : public LevelCounters {
 public:
     static constexpr int gate_11_build_index = 13;  // level 11
     static constexpr int gate_16_build_index = 18;  // level 16
     static constexpr float gate_11_delay = 5.0f;
     static constexpr float gate_16_delay = 8.0f;
 
-    int32_t food_count = 0;
     ObjectList foods;  // the watched stars of level 16 (entries 0..3)
     std::string next_level;
-    int32_t food_num = 0;
-    ObjectRef Panel_gameover;
-    ObjectRef Panel_win;
     ObjectRef Panel_pause;
     bool In_state = false;
     bool In_state_temp = false;

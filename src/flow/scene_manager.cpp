@@ -3,7 +3,7 @@
 #include <charconv>
 #include <optional>
 
-#include "ball/ball_movement.h"
+#include "core/level_state.h"
 #include "core/keys.h"
 
 namespace marbelo {
@@ -123,7 +123,7 @@ void Scene_Manager::Rate_us() {
 
 void Scene_Manager::set_ball_controller(bool on) {
     SceneObject* ball = world().find("ball");
-    Ball_Movement* controller = ball ? ball->get<Ball_Movement>() : nullptr;
+    BallControl* controller = ball ? ball->get<BallControl>() : nullptr;
     if (controller) controller->set_enabled(on);
 }
 

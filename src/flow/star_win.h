@@ -2,10 +2,11 @@
 // The win panel's result state ("Canvas/Panel_Win_2"): the level's star count, the finish flag,
 // and the reveal of the earned stars with their sounds.
 #include "core/fields.h"
+#include "core/level_state.h"
 
 namespace marbelo {
 
-class Star_Win : public Component {
+class Star_Win : public StarTally {
 public:
     ObjectRef star_anim_1;
     ObjectRef star_anim_2;
@@ -13,8 +14,6 @@ public:
     ObjectRef star_back_1;
     ObjectRef star_back_2;
     ObjectRef star_back_3;
-    int32_t star_win_state = 0;
-    bool level_finish_state = false;
     ObjectList audioSource;  // the three star sounds, each playing when shown
 
     void start() override;

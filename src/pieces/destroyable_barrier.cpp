@@ -1,6 +1,6 @@
 #include "pieces/destroyable_barrier.h"
 
-#include "economy/powers_management.h"
+#include "core/level_state.h"
 
 namespace marbelo {
 
@@ -13,12 +13,12 @@ void Destroyable_barrier::start() { Powder_object = world().find("Powder"); }
 
 void Destroyable_barrier::tick(float) {
     // Arming a new bomb clears the dust the last one left.
-    auto* powers = on_main_camera<Powers_Management>(world());
+    auto* powers = on_main_camera<PowerFlags>(world());
     if (powers && powers->wall_state) set_active(Powder_object.get(), false);
 }
 
 void Destroyable_barrier::on_tap() {
-    auto* powers = on_main_camera<Powers_Management>(world());
+    auto* powers = on_main_camera<PowerFlags>(world());
     if (!powers || !powers->wall_state) return;
     if (SceneObject* dust = Powder_object.get()) {
         dust->set_active(true);

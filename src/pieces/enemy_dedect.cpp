@@ -1,6 +1,6 @@
 #include "pieces/enemy_dedect.h"
 
-#include "economy/powers_management.h"
+#include "core/level_state.h"
 
 namespace marbelo {
 
@@ -10,7 +10,7 @@ ComponentType Enemy_dedect::describe() {
 
 void Enemy_dedect::on_contact(SceneObject& other) {
     // A level without a power-up manager has no infinity to protect the ball.
-    auto* powers = on_main_camera<Powers_Management>(world());
+    auto* powers = on_main_camera<PowerFlags>(world());
     if (powers && powers->infinity_state) return;
     if (other.tag != "Player") return;
     set_active(GameOver_panel.get(), true);

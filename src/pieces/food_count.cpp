@@ -1,8 +1,6 @@
 #include "pieces/food_count.h"
 
 #include "core/keys.h"
-#include "flow/grade.h"
-#include "flow/level_manager.h"
 #include "pieces/move_barrier.h"
 
 namespace marbelo {
@@ -35,12 +33,12 @@ SceneObject* copy_sound(World& world, SceneObject& owner, const char* sound_name
 }
 
 void Food_Count::start() {
-    auto* manager = find_component<Level_Manager>(world(), "Level_Manager");
+    auto* manager = find_component<LevelCounters>(world(), "Level_Manager");
     if (manager) store().set_int(keys::katsayi, manager->food_num / 3);
     object().tag = "Collect";
     Star_sound = copy_sound(world(), object(), "Audio_Star");
     SceneObject* panel = manager ? manager->Panel_win.get() : nullptr;
-    star_Win = panel ? panel->get<Star_Win>() : nullptr;
+    star_Win = panel ? panel->get<StarTally>() : nullptr;
 }
 
 void Food_Count::tick(float dt) {
@@ -61,7 +59,7 @@ void Food_Count::collect() {
     spawn_effect(world(), Particle_collect, object().position());
 
     PreferenceStore& prefs = store();
-    auto* manager = find_component<Level_Manager>(world(), "Level_Manager");
+    auto* manager = find_component<LevelCounters>(world(), "Level_Manager");
     if (manager) manager->food_count += 1;
     prefs.set_int(keys::star_score, prefs.get_int(keys::star_score) + 1);
     if (manager) report_progress_step(manager->food_count, manager->food_num);
@@ -76,7 +74,7 @@ void Food_Count::report_progress_step(int32_t food_count, int32_t food_num) {
     PreferenceStore& prefs = store();
     int32_t due = prefs.get_int(keys::katsayi);
     if (due != food_count) return;
-    if (auto* grade = on_main_camera<Grade>(world())) grade->temp_state = true;
+    if (auto* grade = on_main_camera<RatingState>(world())) grade->temp_state = true;
     if (star_Win) star_Win->star_win_state += 1;
     prefs.set_int(keys::katsayi, due + food_num / 3);
 }

@@ -2,7 +2,7 @@
 // A star of the level: collected by the ball, it counts into the level and the star currency,
 // may report a progress step and release a barrier, then flies to the star counter.
 #include "core/fields.h"
-#include "flow/star_win.h"
+#include "core/level_state.h"
 
 namespace marbelo {
 
@@ -25,7 +25,7 @@ private:
     void report_progress_step(int32_t food_count, int32_t food_num);
     void arrive_at_counter();
 
-    ComponentRef<Star_Win> star_Win;
+    ComponentRef<StarTally> star_Win;
 };
 
 /// Copies a pickup's effect template at a point; the template waits hidden in the scene.

@@ -1,7 +1,6 @@
 #include "pieces/hole_dedect.h"
 
 #include "core/keys.h"
-#include "flow/level_manager.h"
 
 namespace marbelo {
 
@@ -17,13 +16,13 @@ ComponentType Hole_Dedect::describe() {
 
 void Hole_Dedect::start() {
     SceneObject* panel = world().find("Canvas/Panel_Win_2");
-    star_Win = panel ? panel->get<Star_Win>() : nullptr;
+    star_Win = panel ? panel->get<StarTally>() : nullptr;
     set_active(Sound_Gover.get(), false);
     set_active(Sound_Comp.get(), false);
 }
 
 void Hole_Dedect::tick(float) {
-    auto* manager = find_component<Level_Manager>(world(), "Level_Manager");
+    auto* manager = find_component<LevelCounters>(world(), "Level_Manager");
     if (!manager || hole_effect_state || manager->food_count != manager->food_num) return;
     set_active(object().child(0), true);
     hole_effect_state = true;
@@ -39,7 +38,7 @@ void Hole_Dedect::on_trigger_enter(SceneObject& other) {
     if (!body) return;
     body->set_constraints(BodyConstraints{.freeze_x = true, .freeze_y = true, .freeze_rotation = false});
 
-    auto* manager = find_component<Level_Manager>(world(), "Level_Manager");
+    auto* manager = find_component<LevelCounters>(world(), "Level_Manager");
     if (!manager) return;
     if (manager->food_count != manager->food_num) lose(manager->food_count, manager->Panel_gameover.get());
     else win(other);
@@ -62,7 +61,7 @@ void Hole_Dedect::win(SceneObject& ball) {
 Routine Hole_Dedect::open_win_panel() {
     co_await wait(win_panel_delay);
     set_active(object().child(0), false);
-    if (auto* manager = find_component<Level_Manager>(world(), "Level_Manager"))
+    if (auto* manager = find_component<LevelCounters>(world(), "Level_Manager"))
         set_active(manager->Panel_win.get(), true);
 }
 

@@ -2,7 +2,7 @@
 // The finish hole: catches the ball and decides the level, won with every star collected,
 // lost otherwise.
 #include "core/fields.h"
-#include "flow/star_win.h"
+#include "core/level_state.h"
 
 namespace marbelo {
 
@@ -26,7 +26,7 @@ private:
     Routine open_win_panel();
     bool sounds_on() const;
 
-    ComponentRef<Star_Win> star_Win;
+    ComponentRef<StarTally> star_Win;
     bool hole_effect_state = false;  // the effect object (child 0) has been shown
 };
 

@@ -1,6 +1,6 @@
 #include "pieces/smaller.h"
 
-#include "ball/ball_movement.h"
+#include "core/level_state.h"
 
 namespace marbelo {
 
@@ -18,7 +18,7 @@ void Smaller::on_trigger_enter(SceneObject& other) {
 Routine Smaller::smaller_time() {
     co_await wait(shrink_seconds);
     // Whatever was shrunk, it is the ball that grows back.
-    if (auto* ball = find_component<Ball_Movement>(world(), "ball")) ball->scale_state = true;
+    if (auto* ball = find_component<BallControl>(world(), "ball")) ball->scale_state = true;
 }
 
 }  // namespace marbelo

@@ -1,7 +1,0 @@
-#include "core/fields.h"
-
-namespace marbelo {
-
-void register_menu_components(ComponentRegistry& registry) { (void)registry; }
-
-}  // namespace marbelo
