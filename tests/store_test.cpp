@@ -352,12 +352,15 @@ TEST_F(StoreTest, UnusableLocationFallsBackToMemory) {
     EXPECT_EQ(store->committed_transactions(), 1);
 }
 
-TEST_F(StoreTest, CrashDuringSaveRollsBackInsteadOfCountingAsDamage) {
+// Stores written before the write-ahead log used a rollback journal; one cut short mid-save
+// must still open with its last committed state.
+TEST_F(StoreTest, CrashDuringSaveInARollbackJournalStoreRollsBackInsteadOfCountingAsDamage) {
     {
         auto store = open();
         store->set_int("kept", 1);
         store->save();
     }
+    raw_exec(file_, "PRAGMA journal_mode=DELETE");
     // Freeze a copy of the file mid-transaction, after pages have spilled into it.
     const fs::path crashed = dir_ / "crashed" / "prefs.db";
     fs::create_directories(crashed.parent_path());
@@ -474,7 +477,8 @@ TEST_F(StoreTest, JournalsOfADamagedStoreMoveWithIt) {
     const std::string suffix = damaged[0].filename().string().substr(std::string("prefs.db").size());
     EXPECT_EQ(read_bytes(dir_ / ("prefs.db-journal" + suffix)), "a journal that belongs to the damaged file");
     EXPECT_EQ(read_bytes(dir_ / ("prefs.db-wal" + suffix)), "a write-ahead log that belongs to it too");
-    EXPECT_FALSE(fs::exists(file_.string() + "-wal"));
+    // The fresh store keeps a log of its own, never the damaged one's.
+    EXPECT_NE(read_bytes(file_.string() + "-wal"), "a write-ahead log that belongs to it too");
     EXPECT_FALSE(fs::exists(file_.string() + "-journal"));
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -59,7 +60,18 @@ Conn connect(const fs::path& file, int flags) {
     int rc = sqlite3_open_v2(file.string().c_str(), &raw, flags, nullptr);
     Conn db(raw);
     if (rc != SQLITE_OK) return nullptr;
+    sqlite3_extended_result_codes(db.get(), 1);
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    return db;
+}
+
+// A connection that only looks: it never writes a statement and, closing, never checkpoints
+// the write-ahead log into the file, so a damaged file keeps its log (and its saves) as found.
+Conn connect_to_examine(const fs::path& file) {
+    Conn db = connect(file, SQLITE_OPEN_READWRITE);
+    if (!db) return nullptr;
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_exec(db.get(), "PRAGMA query_only=1", nullptr, nullptr, nullptr);
     return db;
 }
 
@@ -109,7 +121,7 @@ bool exec(sqlite3* db, const std::string& sql) {
 }
 
 // What opening found at the store's path.
-enum class Kind { fresh, valid, damaged, unusable, hot_journal };
+enum class Kind { fresh, valid, damaged, unusable };
 struct Verdict {
     Kind kind;
     std::string reason;
@@ -117,36 +129,47 @@ struct Verdict {
 
 Verdict failure(sqlite3* db, int code) {
     std::string message = sqlite3_errmsg(db);
-    if (code == SQLITE_READONLY_ROLLBACK) return {Kind::hot_journal, message};
     int primary = code & 0xff;
     if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) return {Kind::damaged, message};
     // Busy, out of memory, I/O trouble: nothing says the file is bad, so leave it alone.
     return {Kind::unusable, message};
 }
 
-uint32_t big_endian(const unsigned char* bytes) {
-    return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | bytes[3];
-}
-
-// Reads the 100-byte database header directly, so a foreign file is judged without SQLite
-// ever opening it (and without touching its journal).
-Verdict check_header(const fs::path& file) {
+// A file that does not start like an SQLite database is judged without SQLite ever opening it,
+// so a journal lying beside it is never played into it.
+Verdict check_magic(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return {Kind::unusable, "cannot read it"};
-    std::array<unsigned char, 100> header{};
-    in.read(reinterpret_cast<char*>(header.data()), header.size());
-    if (in.gcount() != static_cast<std::streamsize>(header.size()) ||
-        std::memcmp(header.data(), "SQLite format 3", 16) != 0)
+    std::array<char, 16> magic{};
+    in.read(magic.data(), magic.size());
+    if (in.gcount() != static_cast<std::streamsize>(magic.size()) ||
+        std::memcmp(magic.data(), "SQLite format 3", 16) != 0)
         return {Kind::damaged, "not an SQLite database"};
-    if (big_endian(&header[68]) != kApplicationId) return {Kind::damaged, "another program's database"};
-    if (big_endian(&header[60]) != kUserVersion) return {Kind::damaged, "unknown store version"};
     return {Kind::valid, ""};
 }
 
-// Checks pages and table layout through a read-only connection: a damaged file is never written.
+// One number from a pragma, or -1 when it cannot be read.
+int64_t pragma_number(sqlite3* db, const char* sql, int& error) {
+    Rows rows = query(db, sql);
+    if (rows.error != SQLITE_OK) error = rows.error;
+    if (rows.error != SQLITE_OK || rows.rows.empty() || rows.rows[0].empty()) return -1;
+    return std::strtoll(rows.rows[0][0].c_str(), nullptr, 10);
+}
+
+// Marks, pages and table layout, read through SQLite so that saves still in the write-ahead
+// log count. Opening lets SQLite roll back a save cut short in an older rollback-journal store.
 Verdict check_contents(const fs::path& file) {
-    Conn db = connect(file, SQLITE_OPEN_READONLY);
+    Conn db = connect_to_examine(file);
     if (!db) return {Kind::unusable, "cannot open it"};
+    int error = SQLITE_OK;
+    int64_t application_id = pragma_number(db.get(), "PRAGMA application_id", error);
+    int64_t version = pragma_number(db.get(), "PRAGMA user_version", error);
+    int64_t tables = pragma_number(db.get(), "SELECT count(*) FROM sqlite_schema", error);
+    if (error != SQLITE_OK) return failure(db.get(), error);
+    // A store whose creation was cut short is an empty database: start it afresh.
+    if (application_id == 0 && version == 0 && tables == 0) return {Kind::fresh, ""};
+    if (application_id != kApplicationId) return {Kind::damaged, "another program's database"};
+    if (version != kUserVersion) return {Kind::damaged, "unknown store version"};
     Rows check = query(db.get(), "PRAGMA quick_check");
     if (check.error != SQLITE_OK) return failure(db.get(), check.error);
     if (check.rows.empty() || check.rows[0].empty() || check.rows[0][0] != "ok") {
@@ -160,24 +183,24 @@ Verdict check_contents(const fs::path& file) {
     return {Kind::valid, ""};
 }
 
-// A save cut short by a crash leaves a hot journal, which only a writer may roll back. Letting
-// SQLite do so restores the last committed state; without it the store would look damaged.
-void roll_back_journal(const fs::path& file) {
-    if (Conn db = connect(file, SQLITE_OPEN_READWRITE)) query(db.get(), "SELECT count(*) FROM sqlite_schema");
+bool is_empty_file(const fs::path& file) {
+    std::error_code ec;
+    return fs::file_size(file, ec) == 0 && !ec;
 }
 
-Verdict examine(const fs::path& file, bool may_roll_back = true) {
+Verdict examine(const fs::path& file) {
     std::error_code ec;
     fs::file_status status = fs::status(file, ec);
     if (status.type() == fs::file_type::not_found) return {Kind::fresh, ""};
     if (ec || !fs::is_regular_file(status)) return {Kind::unusable, "not a regular file"};
-    if (fs::file_size(file, ec) == 0 && !ec) return {Kind::fresh, ""};  // created, never written
-    Verdict verdict = check_header(file);
-    if (verdict.kind == Kind::valid) verdict = check_contents(file);
-    if (verdict.kind != Kind::hot_journal) return verdict;
-    if (!may_roll_back) return {Kind::unusable, "its journal cannot be rolled back"};
-    roll_back_journal(file);
-    return examine(file, false);
+    // An empty file may still be a store whose first saves sit in its write-ahead log.
+    if (is_empty_file(file)) {
+        fs::path wal = with_suffix(file, "-wal");
+        if (!fs::exists(wal, ec) || is_empty_file(wal)) return {Kind::fresh, ""};
+    } else if (Verdict magic = check_magic(file); magic.kind != Kind::valid) {
+        return magic;
+    }
+    return check_contents(file);
 }
 
 std::string timestamp() {
@@ -221,7 +244,9 @@ bool move_aside(const fs::path& file, fs::path& aside, std::string& error) {
 
 // Gives a new file its table and marks; leaves an existing store untouched.
 bool prepare_schema(sqlite3* db) {
-    if (!exec(db, "PRAGMA synchronous=FULL")) return false;
+    // Write-ahead log with a sync at every commit: a save costs one fdatasync and survives a
+    // crash or power cut the moment save() returns.
+    if (!exec(db, "PRAGMA journal_mode=WAL") || !exec(db, "PRAGMA synchronous=FULL")) return false;
     Rows version = query(db, "PRAGMA user_version");
     if (version.error != SQLITE_OK || version.rows.empty()) return false;
     if (version.rows[0][0] != "0") return true;
