@@ -4,15 +4,23 @@
 
 #include "ball/ball_movement.h"
 #include "ball/gyro_mode.h"
+#include "economy/active_state.h"
+#include "economy/ball_selection.h"
 #include "economy/power_heart.h"
 #include "economy/power_wall.h"
 #include "economy/powers_management.h"
+#include "economy/shop_manager.h"
+#include "economy/theme_manager.h"
 #include "flow/grade.h"
 #include "flow/if_in.h"
 #include "flow/level_manager.h"
 #include "flow/level_stars.h"
 #include "flow/scene_manager.h"
 #include "flow/star_win.h"
+#include "menus/language_manager.h"
+#include "menus/loading_text.h"
+#include "menus/settings.h"
+#include "menus/start_language.h"
 #include "pieces/destroyable_barrier.h"
 #include "pieces/enemy_dedect.h"
 #include "pieces/explosion.h"
@@ -70,6 +78,20 @@ void register_all_components(ComponentRegistry& registry) {
     registry.add<Powers_Management>();
     registry.add<Power_Wall>();
     registry.add<Power_Heart>();
+    // The shop, skins and the second theme.
+    registry.add<Shop_Manager>();
+    registry.add<Active_State>();
+    registry.add<Theme_Manager>();
+    registry.add<Ball_selection>();
+    // Start-up, languages and the menus.
+    registry.add<Start_Language>();
+    registry.add<Loading_Text>();
+    registry.add<Loading_Ball>();
+    registry.add<Language_Manager>();
+    registry.add<Language_2>();
+    registry.add<Settings>();
+    registry.add<Tutorial_Manager>();
+    registry.add<Tabs>();
 }
 
 }  // namespace marbelo
