@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/solution.h"
 #include "core/fields.h"
 #include "engine/console.h"
 #include "engine/front/scene_renderer.h"
@@ -105,7 +106,9 @@ int run_check_command(const CommandLine& cl) {
     for (size_t i = 0; i < list->scenes.size(); ++i) {
         std::vector<std::string> errors;
         LoadedScene scene;
-        if (!load_scene_file(game, registry, list->data_dir, list->scenes[i].file, scene, errors)) {
+        bool loaded = load_scene_file(game, registry, list->data_dir, list->scenes[i].file, scene, errors);
+        load_solution(list->data_dir, list->scenes[i].file, errors);  // a level's route must read too
+        if (!loaded || !errors.empty()) {
             ++failures;
             for (auto& e : errors) std::cerr << e << '\n';
         }

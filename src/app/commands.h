@@ -12,6 +12,8 @@ struct CommandLine {
     std::string store_path;
     std::string device;
     bool tilt_mouse = false;
+    std::string level;      // demo: one level number, or empty for all
+    bool headless = false;  // demo: no window even with a display
 };
 
 /// The assets folder: --data, else the one beside the program, else the source tree's.
@@ -20,5 +22,6 @@ std::filesystem::path data_dir_of(const CommandLine& cl);
 int run_script_command(const CommandLine& cl);
 int run_check_command(const CommandLine& cl);
 int run_play_command(const CommandLine& cl);
+int run_demo_command(const CommandLine& cl);
 
 }  // namespace marbelo

@@ -3,6 +3,7 @@
 //   marbelo [--data DIR] [--store PATH] [--device desktop|handheld] [--tilt-mouse]   play
 //   marbelo script FILE|- [--data DIR] [--store PATH]                    run a script headless
 //   marbelo check [--data DIR]                                          validate every scene
+//   marbelo demo [LEVEL] [--headless] [--data DIR] [--store PATH]        play the shipped solutions
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -25,11 +26,13 @@ int main(int argc, char** argv) {
         else if (a == "--store") { if (!value(cl.store_path)) return 2; }
         else if (a == "--device") { if (!value(cl.device)) return 2; }
         else if (a == "--tilt-mouse") cl.tilt_mouse = true;
+        else if (a == "--headless" && cl.command == "demo") cl.headless = true;
         else if (a == "--help" || a == "-h") {
-            std::cout << "usage: marbelo [script FILE|- | check] [--data DIR] [--store PATH] [--device desktop|handheld] [--tilt-mouse]\n";
+            std::cout << "usage: marbelo [script FILE|- | check | demo [LEVEL] [--headless]] [--data DIR] [--store PATH] [--device desktop|handheld] [--tilt-mouse]\n";
             return 0;
-        } else if (cl.command.empty() && (a == "script" || a == "check" || a == "play")) cl.command = a;
+        } else if (cl.command.empty() && (a == "script" || a == "check" || a == "play" || a == "demo")) cl.command = a;
         else if (cl.command == "script" && cl.script.empty()) cl.script = a;
+        else if (cl.command == "demo" && cl.level.empty()) cl.level = a;
         else {
             std::cerr << "marbelo: unexpected argument " << a << "\n";
             return 2;
@@ -38,5 +41,6 @@ int main(int argc, char** argv) {
     if (cl.command.empty()) cl.command = "play";
     if (cl.command == "script") return marbelo::run_script_command(cl);
     if (cl.command == "check") return marbelo::run_check_command(cl);
+    if (cl.command == "demo") return marbelo::run_demo_command(cl);
     return marbelo::run_play_command(cl);
 }

@@ -123,7 +123,7 @@ bool Loader::load(const json& doc, LoadedScene& out) {
         error("(scene)", "expected {\"objects\": [...]}");
         return false;
     }
-    allow(doc, "(scene)", {"objects", "comment"});
+    allow(doc, "(scene)", {"objects", "comment", "solution"});  // the route: app/solution.h
     roots_ = &out.roots;
     for (auto& node : doc["objects"])
         if (auto o = build(node, "", nullptr, 0)) out.roots.push_back(std::move(o));

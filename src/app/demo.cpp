@@ -1,0 +1,201 @@
+// `marbelo demo [LEVEL]`: plays the levels with their shipped solutions, as a player would
+// (only the keyboard axes, the buttons and taps), in the window when there is a display, and
+// prints one row per level: result, stars, time, score and the time against the 3-star limit.
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <memory>
+
+#include "app/commands.h"
+#include "app/demo_pilot.h"
+#include "core/fields.h"
+#include "engine/audio.h"
+#include "engine/front/front_end.h"
+#include "engine/game.h"
+#include "engine/headless_app.h"
+#include "engine/memory_store.h"
+#include "engine/sqlite_store.h"
+#include "flow/grade.h"
+#include "flow/star_win.h"
+
+namespace marbelo {
+
+namespace {
+
+constexpr int first_level_index = 3;     // level N is build index N + 2
+constexpr int last_level_index = 22;
+constexpr float frame_seconds = 1.0f / 60.0f;
+constexpr float give_up_seconds = 150.0f;  // of game time: a route that gets nowhere
+constexpr float after_finish_seconds = 1.5f;  // the win panel opens a second after the finish
+
+struct LevelResult {
+    int level = 0;
+    std::string name;
+    std::string result = "lost";
+    int stars = 0;
+    float time = 0.0f;
+    int score = 0;
+    int limit_3 = 0;
+    std::string trouble;
+};
+
+/// Draws the demo in a window when there is a display to draw on.
+class DemoScreen {
+public:
+    DemoScreen(Game& game, bool wanted) {
+        const char* display = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if (!wanted || ((!display || !*display) && (!wayland || !*wayland))) return;
+        FrontOptions options;
+        front_ = std::make_unique<FrontEnd>(game, options, nullptr);
+        if (!front_->ok() || headless_video()) front_.reset();
+    }
+    /// Shows the frame; false once the player closed the window.
+    bool show() {
+        if (!front_) return true;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) closed_ = true;
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) closed_ = true;
+        }
+        front_->draw();
+        SDL_RenderPresent(front_->renderer());
+        Uint64 now = SDL_GetTicks64();
+        if (now < last_ + 16) SDL_Delay(static_cast<Uint32>(last_ + 16 - now));
+        last_ = SDL_GetTicks64();
+        return !closed_;
+    }
+    bool closed() const { return closed_; }
+
+private:
+    std::unique_ptr<FrontEnd> front_;
+    bool closed_ = false;
+    Uint64 last_ = 0;
+};
+
+Star_Win* win_state(Game& game) {
+    SceneObject* panel = game.find_any("Canvas/Panel_Win_2");
+    return panel ? panel->get<Star_Win>() : nullptr;
+}
+
+Grade* rating(Game& game) {
+    SceneObject* camera = game.main_camera();
+    return camera ? camera->get<Grade>() : nullptr;
+}
+
+bool lost(Game& game) {
+    SceneObject* over = game.find_any("Canvas/Panel_gameover");
+    return (over && over->active_self()) || !game.find("ball");
+}
+
+/// Runs frames until the level is won, lost or given up; the pilot steers before each one.
+void play_out(Game& game, DemoPilot& pilot, DemoScreen& screen, LevelResult& out) {
+    float finished_for = -1.0f;
+    for (float t = 0.0f; t < give_up_seconds && !screen.closed(); t += frame_seconds) {
+        pilot.steer(game);
+        game.frame(frame_seconds);
+        if (!screen.show()) break;
+        Star_Win* win = win_state(game);
+        if (win && win->level_finish_state) {
+            finished_for = finished_for < 0.0f ? 0.0f : finished_for + frame_seconds;
+            if (finished_for >= after_finish_seconds) {
+                out.result = "won";
+                return;
+            }
+        } else if (lost(game)) {
+            out.result = "lost";
+            return;
+        }
+    }
+    out.result = screen.closed() ? "stopped" : "timeout";
+}
+
+/// The name players see: the level's name label on its pause panel, else the scene's name.
+std::string level_name(Game& game) {
+    SceneObject* label = game.find_any("Canvas/Panel_pause/Level_name");
+    if (label && label->text && !label->text->text.empty()) return label->text->text;
+    return game.scene_name();
+}
+
+LevelResult play_level(Game& game, PreferenceStore& store, int index, DemoScreen& screen) {
+    LevelResult out;
+    out.level = index - 2;
+    std::vector<std::string> errors;
+    const SceneEntry* entry = game.build_list().at(index);
+    auto solution = entry ? load_solution(game.build_list().data_dir, entry->file, errors) : std::nullopt;
+    if (!game.open_now(index, errors) || !solution) {
+        out.result = solution ? "broken" : "no solution";
+        for (auto& e : errors) out.trouble += e + "; ";
+        return out;
+    }
+    out.name = level_name(game);
+    DemoPilot pilot(*solution);
+    play_out(game, pilot, screen, out);
+    out.trouble = pilot.trouble();
+    if (Grade* grade = rating(game)) {
+        out.time = grade->level_time;
+        out.score = out.result == "won" ? static_cast<int>(std::floor(grade->desired_point)) : 0;
+        if (!grade->difficult_level.empty()) out.limit_3 = grade->difficult_level[0];
+    }
+    if (out.result == "won") out.stars = store.get_int(std::to_string(out.level));
+    return out;
+}
+
+void print_table(const std::vector<LevelResult>& rows) {
+    std::printf("%-5s %-22s %-8s %5s %7s %7s %9s %6s\n", "level", "name", "result", "stars", "time", "score",
+                "3-star", "share");
+    for (const LevelResult& r : rows) {
+        float share = r.limit_3 > 0 ? r.time / static_cast<float>(r.limit_3) : 0.0f;
+        std::printf("%-5d %-22s %-8s %5d %6.2fs %7d %8ds %5.0f%%\n", r.level, r.name.c_str(), r.result.c_str(), r.stars,
+                    r.time, r.score, r.limit_3, share * 100.0f);
+        if (!r.trouble.empty()) std::printf("      %s\n", r.trouble.c_str());
+    }
+}
+
+}  // namespace
+
+int run_demo_command(const CommandLine& cl) {
+    std::string error;
+    auto list = BuildList::load(data_dir_of(cl), error);
+    if (!list) {
+        std::cerr << error << '\n';
+        return 2;
+    }
+    int first = first_level_index, last = std::min<int>(last_level_index, static_cast<int>(list->scenes.size()) - 1);
+    if (!cl.level.empty()) {
+        char* end = nullptr;
+        long n = std::strtol(cl.level.c_str(), &end, 10);
+        if (*end != '\0' || n < 1 || n + 2 > last) {
+            std::cerr << "marbelo demo: no level " << cl.level << " (1 to " << last - 2 << ")\n";
+            return 2;
+        }
+        first = last = static_cast<int>(n) + 2;
+    }
+    HeadlessApp app;
+    MemoryStore memory;
+    std::unique_ptr<SqliteStore> kept;
+    if (!cl.store_path.empty()) kept = SqliteStore::open(cl.store_path, [&](std::string_view line) { app.log(line); });
+    PreferenceStore& store = kept ? static_cast<PreferenceStore&>(*kept) : memory;
+    RecordingAudio audio;
+    ComponentRegistry registry;
+    register_all_components(registry);
+    Game game(registry, store, app, audio, std::move(*list));
+    int status = 0;
+    std::vector<LevelResult> rows;
+    {
+        DemoScreen screen(game, !cl.headless);
+        for (int index = first; index <= last && !screen.closed(); ++index) {
+            rows.push_back(play_level(game, store, index, screen));
+            if (rows.back().result != "won" || rows.back().stars != 3) status = 1;
+        }
+    }
+    if (!cl.headless) SDL_Quit();
+    print_table(rows);
+    return status;
+}
+
+}  // namespace marbelo
