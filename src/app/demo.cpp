@@ -18,6 +18,7 @@
 #include "engine/game.h"
 #include "engine/headless_app.h"
 #include "engine/memory_store.h"
+#include "engine/registry.h"
 #include "engine/sqlite_store.h"
 #include "flow/grade.h"
 #include "flow/star_win.h"
