@@ -17,6 +17,7 @@
 #include "engine/headless_app.h"
 #include "engine/memory_store.h"
 #include "engine/registry.h"
+#include "engine/widget_actions.h"
 
 namespace marbelo {
 

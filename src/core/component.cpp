@@ -72,12 +72,4 @@ void Component::resume_due_routines(double now) {
     }
 }
 
-void set_label(SceneObject* label, std::string_view text) {
-    if (label && label->text) label->text->text = std::string(text);
-}
-
-void set_active(SceneObject* object, bool active) {
-    if (object) object->set_active(active);
-}
-
 }  // namespace marbelo

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/routine.h"
+#include "core/scene_helpers.h"
 #include "core/scene_object.h"
 #include "core/world.h"
 
@@ -81,10 +82,5 @@ T* find_component(World& world, std::string_view name) {
     SceneObject* object = world.find(name);
     return object ? object->get<T>() : nullptr;
 }
-
-/// Sets the text of a label object; does nothing without one.
-void set_label(SceneObject* label, std::string_view text);
-/// Shows or hides an object; does nothing without one.
-void set_active(SceneObject* object, bool active);
 
 }  // namespace marbelo

@@ -34,8 +34,6 @@ ComponentType Powers_Management::describe() {
                                         });
 }
 
-SceneObject* first_child(SceneObject* object) { return object ? object->child(0) : nullptr; }
-
 void Powers_Management::start() {
     Panel_Hint = world().find("Canvas/Panel_Hint");
     set_active(Panel_Hint.get(), false);

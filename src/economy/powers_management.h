@@ -43,7 +43,4 @@ private:
     Routine Call_();
 };
 
-/// The text label object on the first child of `object` (nullptr without one).
-SceneObject* first_child(SceneObject* object);
-
 }  // namespace marbelo

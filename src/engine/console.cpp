@@ -11,6 +11,7 @@
 #include "engine/headless_app.h"
 #include "engine/json_values.h"
 #include "engine/sqlite_store.h"
+#include "engine/widget_actions.h"
 
 namespace marbelo {
 
@@ -260,7 +261,7 @@ void Console::run_line(const std::string& raw) {
         frames(static_cast<int>(std::ceil(seconds / dt - 1e-4)), dt);
     } else if (cmd == "press") {
         need(t, 2, 2, "press PATH");
-        game.press(object(t[1].text));
+        press(game, object(t[1].text));
     } else if (cmd == "call") {
         need(t, 4, 99, "call PATH CLASS OPERATION [ARG]");
         Component& comp = component(t[1].text, t[2].text);

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <map>
 
+#include "engine/animation.h"
 #include "engine/scene_loader.h"
+#include "engine/widget_actions.h"
 
 namespace marbelo {
 
@@ -396,41 +398,6 @@ void Game::run_routines() {
         if (c->routine_count() > 0 && c->object().active_in_hierarchy()) c->resume_due_routines(clock_);
 }
 
-namespace {
-
-float sample(const std::vector<Keyframe>& keys, float t) {
-    if (keys.empty()) return 0.0f;
-    if (t <= keys.front().time) return keys.front().value;
-    if (t >= keys.back().time) return keys.back().value;  // ends exactly on the last key
-    for (size_t i = 1; i < keys.size(); ++i)
-        if (t < keys[i].time) {
-            const Keyframe& a = keys[i - 1];
-            const Keyframe& b = keys[i];
-            float u = (t - a.time) / (b.time - a.time);
-            return a.value + (b.value - a.value) * u;
-        }
-    return keys.back().value;
-}
-
-void apply_track(SceneObject& target, AnimatedProperty property, float v) {
-    Vec3 p = target.local_position();
-    Vec3 s = target.local_scale();
-    switch (property) {
-        case AnimatedProperty::PositionX: target.set_local_position({v, p.y, p.z}); break;
-        case AnimatedProperty::PositionY: target.set_local_position({p.x, v, p.z}); break;
-        case AnimatedProperty::ScaleX: target.set_local_scale({v, s.y, s.z}); break;
-        case AnimatedProperty::ScaleY: target.set_local_scale({s.x, v, s.z}); break;
-        case AnimatedProperty::Rotation: target.set_rotation(v); break;
-        case AnimatedProperty::ColorA:
-            if (target.sprite) target.sprite->color.a = v;
-            if (target.text) target.text->color.a = v;
-            break;
-        case AnimatedProperty::Active: target.set_active(v >= 0.5f); break;
-    }
-}
-
-}  // namespace
-
 void Game::run_animations() {
     std::vector<SceneObject*> all;
     for (auto& r : roots_) preorder(*r, true, all);
@@ -439,56 +406,15 @@ void Game::run_animations() {
             o->particles->age += delta_time_;
             if (o->particles->age >= o->particles->lifetime) destroy(*o);
         }
-        if (!o->animator || !o->animator->enabled || o->animator->state.empty()) continue;
-        Animator& a = *o->animator;
-        auto clip = a.states.find(a.state);
-        if (clip == a.states.end()) continue;
-        a.time += delta_time_;
-        float t = a.time;
-        if (clip->second.loop && clip->second.duration > 0.0f) t = std::fmod(t, clip->second.duration);
-        for (const AnimationTrack& track : clip->second.tracks) {
-            SceneObject* target = o;
-            if (!track.child.empty()) {
-                for (auto& part : split_path(track.child)) target = target ? target->find_child(part) : nullptr;
-            }
-            if (target) apply_track(*target, track.property, sample(track.keys, t));
-        }
+        animate(*o, delta_time_);
     }
 }
 
 // --- Player actions -------------------------------------------------------------------
 
-bool Game::press(SceneObject& object) {
-    if (!object.active_in_hierarchy() || !object.button || !object.button->interactable) return false;
-    run_bindings(object.button->on_click);
-    return true;
-}
-
-bool Game::set_toggle(SceneObject& object, bool on) {
-    if (!object.active_in_hierarchy() || !object.toggle) return false;
-    if (object.toggle->is_on == on) return true;
-    object.toggle->is_on = on;
-    run_bindings(object.toggle->on_changed);
-    return true;
-}
-
-bool Game::set_dropdown(SceneObject& object, int value) {
-    if (!object.active_in_hierarchy() || !object.dropdown) return false;
-    if (object.dropdown->value == value) return true;
-    object.dropdown->value = value;
-    run_bindings(object.dropdown->on_changed);
-    return true;
-}
-
-void Game::run_bindings(const std::vector<Binding>& list) {
-    auto bindings = list;  // an operation may change the widget that holds them
-    for (auto& b : bindings) {
-        SceneObject* target = b.target.get();
-        if (!target) continue;
-        std::string error;
-        if (!call(*target, b.component_class, b.operation, b.argument, error)) app_.log(error);
-    }
-}
+bool Game::press(SceneObject& object) { return marbelo::press(*this, object); }
+bool Game::set_toggle(SceneObject& object, bool on) { return marbelo::set_toggle(*this, object, on); }
+bool Game::set_dropdown(SceneObject& object, int index) { return choose_option(*this, object, index); }
 
 void Game::tap(SceneObject& object) {
     if (!object.active_in_hierarchy() || object.destroyed()) return;

@@ -35,11 +35,10 @@ public:
 
     // What the front end and the console do for the player.
     InputState& input_state() { return input_; }
-    /// Clicks a button: runs its bindings unless it is hidden or not interactable.
+    /// The widget actions of engine/widget_actions.h, for callers that hold a Game.
     bool press(SceneObject& object);
-    /// The player flips a toggle (runs its bindings) or picks a dropdown option.
     bool set_toggle(SceneObject& object, bool on);
-    bool set_dropdown(SceneObject& object, int value);
+    bool set_dropdown(SceneObject& object, int index);
     /// The player taps an object's collision shape.
     void tap(SceneObject& object);
     /// Runs a button operation by name; false with a reason when there is no such thing.
@@ -102,7 +101,6 @@ private:
     void run_animations();
     void remove_destroyed();
     void leave(SceneObject& object);
-    void run_bindings(const std::vector<Binding>& bindings);
     std::unique_ptr<SceneObject> copy_of(SceneObject& original, SceneObject* parent);
 
     const ComponentRegistry& registry_;

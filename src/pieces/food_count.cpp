@@ -18,20 +18,6 @@ ComponentType Food_Count::describe() {
                                  {});
 }
 
-void spawn_effect(World& world, const ObjectRef& effect, Vec3 at) {
-    SceneObject* original = effect.get();
-    if (!original) return;
-    SceneObject* copy = world.instantiate(*original, {at.x, at.y, 0.0f}, nullptr);
-    copy->set_active(true);
-}
-
-SceneObject* copy_sound(World& world, SceneObject& owner, const char* sound_name) {
-    SceneObject* sound = world.find(sound_name);
-    if (!sound) return nullptr;
-    Vec3 at = owner.position();
-    return world.instantiate(*sound, {at.x, at.y, 0.0f}, &owner);
-}
-
 void Food_Count::start() {
     auto* manager = find_component<LevelCounters>(world(), "Level_Manager");
     if (manager) store().set_int(keys::katsayi, manager->food_num / 3);

@@ -28,9 +28,4 @@ private:
     ComponentRef<StarTally> star_Win;
 };
 
-/// Copies a pickup's effect template at a point; the template waits hidden in the scene.
-void spawn_effect(World& world, const ObjectRef& effect, Vec3 at);
-/// Gives a pickup its own copy of a sound object, as its child 0.
-SceneObject* copy_sound(World& world, SceneObject& owner, const char* sound_name);
-
 }  // namespace marbelo

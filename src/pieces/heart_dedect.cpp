@@ -1,7 +1,6 @@
 #include "pieces/heart_dedect.h"
 
 #include "core/keys.h"
-#include "pieces/food_count.h"
 
 namespace marbelo {
 

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "engine/front/sdl_app.h"
-#include "engine/front/widget_actions.h"
 #include "engine/game.h"
+#include "engine/widget_actions.h"
 
 namespace marbelo {
 
@@ -143,7 +143,7 @@ void FrontEnd::pointer_up(Vec2 p) {
 }
 
 void FrontEnd::activate(SceneObject& widget) {
-    if (widget.button) game_.press(widget);
+    if (widget.button) press(game_, widget);
     else if (widget.toggle) flip_toggle(game_, widget);
     else if (widget.dropdown && widget.active_in_hierarchy()) pointer_.open_dropdown = &widget;
 }

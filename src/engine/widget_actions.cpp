@@ -1,4 +1,4 @@
-#include "engine/front/widget_actions.h"
+#include "engine/widget_actions.h"
 
 #include "engine/game.h"
 
@@ -14,11 +14,23 @@ void run_bindings(Game& game, const std::vector<Binding>& bindings) {
     }
 }
 
-bool flip_toggle(Game& game, SceneObject& object) {
+bool press(Game& game, SceneObject& object) {
+    if (!object.active_in_hierarchy() || !object.button || !object.button->interactable) return false;
+    run_bindings(game, object.button->on_click);
+    return true;
+}
+
+bool set_toggle(Game& game, SceneObject& object, bool on) {
     if (!object.active_in_hierarchy() || !object.toggle) return false;
-    object.toggle->is_on = !object.toggle->is_on;
+    if (object.toggle->is_on == on) return true;
+    object.toggle->is_on = on;
     run_bindings(game, object.toggle->on_changed);
     return true;
+}
+
+bool flip_toggle(Game& game, SceneObject& object) {
+    if (!object.active_in_hierarchy() || !object.toggle) return false;
+    return set_toggle(game, object, !object.toggle->is_on);
 }
 
 bool choose_option(Game& game, SceneObject& object, int index) {
