@@ -29,10 +29,17 @@ struct TextLabel {
     float size = 36.0f;  // canvas pixels (reference 1920x1080)
     Color color{0.0f, 0.0f, 0.0f, 1.0f};
     TextAlign align = TextAlign::Center;
+    /// The label's own Turkish and English texts (empty: none). The engine puts the one that
+    /// "language" names into `text` when the scene starts; any other language keeps `text`.
+    std::string tr;
+    std::string en;
 };
 
 struct Button {
     bool interactable = true;
+    /// The screen's back button: Escape (a gamepad's B, a phone's back key) presses the topmost
+    /// shown one.
+    bool back = false;
     std::vector<Binding> on_click;
 };
 

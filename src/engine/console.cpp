@@ -187,6 +187,7 @@ json Console::evaluate(const std::string& what_text) {
         return path_value([](SceneObject& o) { return o.button ? json(o.button->interactable) : json(nullptr); });
     if (w == "timescale") return float_json(c_.game.time_scale());
     if (w == "scene") return json{{"name", c_.game.scene_name()}, {"index", c_.game.build_index()}};
+    if (w == "theme") return c_.game.theme();
     if (w == "log") {
         json lines = json::array();
         for (size_t i = log_seen_; i < c_.app.log_lines.size(); ++i) lines.push_back(c_.app.log_lines[i]);
@@ -262,6 +263,21 @@ void Console::run_line(const std::string& raw) {
     } else if (cmd == "press") {
         need(t, 2, 2, "press PATH");
         press(game, object(t[1].text));
+    } else if (cmd == "back") {
+        need(t, 1, 1, "back");
+        game.press_back();
+    } else if (cmd == "toggle") {
+        need(t, 3, 3, "toggle PATH on|off");
+        if (t[2].text != "on" && t[2].text != "off") throw ScriptError("toggle needs on or off");
+        game.set_toggle(object(t[1].text), t[2].text == "on");
+    } else if (cmd == "choose") {
+        need(t, 3, 3, "choose PATH INDEX");
+        game.set_dropdown(object(t[1].text), to_int(t[2].text));
+    } else if (cmd == "timescale") {
+        need(t, 2, 2, "timescale SCALE");
+        float scale = to_float(t[1].text);
+        if (scale < 0.0f) throw ScriptError("timescale needs SCALE >= 0");
+        game.set_time_scale(scale);
     } else if (cmd == "call") {
         need(t, 4, 99, "call PATH CLASS OPERATION [ARG]");
         Component& comp = component(t[1].text, t[2].text);

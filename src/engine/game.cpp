@@ -4,8 +4,10 @@
 #include <cmath>
 #include <map>
 
+#include "core/keys.h"
 #include "engine/animation.h"
 #include "engine/scene_loader.h"
+#include "engine/screen_widgets.h"
 #include "engine/widget_actions.h"
 
 namespace marbelo {
@@ -56,7 +58,9 @@ bool Game::open_now(int index, std::vector<std::string>& errors) {
     clear_scene();
     build_index_ = index;
     scene_name_ = entry->name;
+    theme_ = scene.theme;
     for (auto& r : scene.roots) roots_.push_back(std::move(r));
+    choose_languages();
     for (auto& r : roots_) join_scene(*r);
     return true;
 }
@@ -76,7 +80,9 @@ bool Game::open_json(const std::string& json, int index, std::vector<std::string
     clear_scene();
     build_index_ = index;
     scene_name_ = name;
+    theme_ = scene.theme;
     for (auto& r : scene.roots) roots_.push_back(std::move(r));
+    choose_languages();
     for (auto& r : roots_) join_scene(*r);
     return true;
 }
@@ -411,6 +417,16 @@ void Game::run_animations() {
 }
 
 // --- Player actions -------------------------------------------------------------------
+
+void Game::choose_languages() {
+    std::string language = store_.get_string(keys::language);
+    for (auto& r : roots_) choose_label_texts(*r, language);
+}
+
+bool Game::press_back() {
+    SceneObject* back = shown_back_button(roots_);
+    return back && press(*back);
+}
 
 bool Game::press(SceneObject& object) { return marbelo::press(*this, object); }
 bool Game::set_toggle(SceneObject& object, bool on) { return marbelo::set_toggle(*this, object, on); }

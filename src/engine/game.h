@@ -37,6 +37,8 @@ public:
     InputState& input_state() { return input_; }
     /// The widget actions of engine/widget_actions.h, for callers that hold a Game.
     bool press(SceneObject& object);
+    /// Escape or a gamepad's back: presses the shown screen's back button, if it marks one.
+    bool press_back();
     bool set_toggle(SceneObject& object, bool on);
     bool set_dropdown(SceneObject& object, int index);
     /// The player taps an object's collision shape.
@@ -58,6 +60,8 @@ public:
     const BuildList& build_list() const { return build_list_; }
     const ComponentRegistry& registry() const { return registry_; }
     bool has_pending_scene() const { return pending_scene_ >= 0; }
+    /// The world of the loaded scene: 1, or 2 for the second theme's levels (scene file "theme").
+    int theme() const { return theme_; }
     void seed_random(unsigned seed) { random_.seed(seed); }
     /// Called for every object built into the scene (the front end loads sprites).
     SceneObject& add_root(std::unique_ptr<SceneObject> object);
@@ -91,6 +95,8 @@ public:
 
 private:
     void clear_scene();
+    /// Labels with their own Turkish and English texts show the stored language's.
+    void choose_languages();
     void apply_pending_scene();
     std::vector<Component*> components_in_order(bool active_only) const;
     void run_start_steps();
@@ -115,6 +121,7 @@ private:
     int build_index_ = -1;
     std::string scene_name_;
     int pending_scene_ = -1;
+    int theme_ = 1;
 
     InputState input_;
     float time_scale_ = 1.0f;

@@ -123,7 +123,11 @@ bool Loader::load(const json& doc, LoadedScene& out) {
         error("(scene)", "expected {\"objects\": [...]}");
         return false;
     }
-    allow(doc, "(scene)", {"objects", "comment", "solution"});  // the route: app/solution.h
+    allow(doc, "(scene)", {"objects", "comment", "theme", "solution"});  // the route: app/solution.h
+    if (doc.contains("theme")) {
+        if (doc["theme"].is_number_integer() && (doc["theme"] == 1 || doc["theme"] == 2)) out.theme = doc["theme"];
+        else error("(scene)", "theme: expected 1 or 2");
+    }
     roots_ = &out.roots;
     for (auto& node : doc["objects"])
         if (auto o = build(node, "", nullptr, 0)) out.roots.push_back(std::move(o));
@@ -327,10 +331,11 @@ void Loader::read_node(SceneObject& o, const json& node, const std::string& wher
         if (t.is_string()) {
             label.text = t;
         } else if (t.is_object()) {
-            allow(t, w, {"text", "size", "color", "align"});
-            if (t.contains("text")) {
-                if (t["text"].is_string()) label.text = t["text"];
-                else error(w, "text: expected a string");
+            allow(t, w, {"text", "size", "color", "align", "tr", "en"});
+            for (auto [key, out] : {std::pair{"text", &label.text}, {"tr", &label.tr}, {"en", &label.en}}) {
+                if (!t.contains(key)) continue;
+                if (t[key].is_string()) *out = t[key];
+                else error(w, std::string(key) + ": expected a string");
             }
             num(t, "size", label.size, w);
             color(t, "color", label.color, w);
@@ -349,8 +354,9 @@ void Loader::read_node(SceneObject& o, const json& node, const std::string& wher
         std::string w = where + ": button";
         o.button = Button{};
         if (b.is_object()) {
-            allow(b, w, {"interactable", "on_click"});
+            allow(b, w, {"interactable", "back", "on_click"});
             boolean(b, "interactable", o.button->interactable, w);
+            boolean(b, "back", o.button->back, w);
             if (b.contains("on_click")) read_bindings(b["on_click"], w + ".on_click", base, o.button->on_click);
         } else {
             error(w, "expected an object");

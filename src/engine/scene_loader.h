@@ -13,6 +13,7 @@ namespace marbelo {
 
 struct LoadedScene {
     std::vector<std::unique_ptr<SceneObject>> roots;
+    int theme = 1;  // the world the scene belongs to: 1, or 2 for levels 11 to 20
 };
 
 /// Builds the objects of a scene file's text. `file_label` names the file in error lines;

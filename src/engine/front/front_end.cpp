@@ -87,6 +87,11 @@ void FrontEnd::handle_event(const SDL_Event& event) {
                 bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
                 SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
             }
+            // Escape on a desktop, the back key on a phone.
+            if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat) go_back();
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) go_back();
             break;
         case SDL_MOUSEMOTION: {
             Vec2 p = to_pixels(e.motion.x, e.motion.y);
@@ -104,6 +109,12 @@ void FrontEnd::handle_event(const SDL_Event& event) {
         default: break;
     }
     input_->handle_event(e);
+}
+
+void FrontEnd::go_back() {
+    // An open option list closes first; otherwise the screen's back button is pressed.
+    if (pointer_.open_dropdown.get()) pointer_.open_dropdown = nullptr;
+    else game_.press_back();
 }
 
 void FrontEnd::pointer_moved(Vec2 p) {

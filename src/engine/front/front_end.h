@@ -59,6 +59,7 @@ private:
     void pointer_up(Vec2 p);
     void pointer_moved(Vec2 p);
     void activate(SceneObject& widget);
+    void go_back();
     Vec2 to_pixels(int x, int y) const;
     void save_captures();
 
