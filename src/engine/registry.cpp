@@ -10,6 +10,7 @@
 #include "economy/power_wall.h"
 #include "economy/powers_management.h"
 #include "economy/shop_manager.h"
+#include "economy/stored_count.h"
 #include "economy/theme_manager.h"
 #include "flow/grade.h"
 #include "flow/if_in.h"
@@ -83,6 +84,7 @@ void register_all_components(ComponentRegistry& registry) {
     registry.add<Active_State>();
     registry.add<Theme_Manager>();
     registry.add<Ball_selection>();
+    registry.add<Stored_Count>();
     // Start-up, languages and the menus.
     registry.add<Start_Language>();
     registry.add<Loading_Text>();
