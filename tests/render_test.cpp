@@ -168,6 +168,18 @@ TEST(ConsoleScreenshot, DrawsTheCurrentFrameToAPngWithoutAWindow) {
     EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
 }
 
+TEST(ConsoleScreenshot, AMissingSpriteFileIsDrawnAsABoxAndLoggedByTheRenderer) {
+    Harness h(render_set);
+    h.load(R"({"objects": [{"name": "Picture", "sprite": {"shape": "image", "image": "no_such_picture.png"}}]})");
+    auto file = std::filesystem::temp_directory_path() / "marbelo-missing-sprite.png";
+    std::string error;
+    ASSERT_TRUE(render_to_png(*h.game, file, 64, 64, error)) << error;
+    std::filesystem::remove(file);
+    ASSERT_EQ(h.app.log_lines.size(), 1u);
+    EXPECT_EQ(h.app.log_lines[0].rfind("renderer: cannot load the sprite no_such_picture.png", 0), 0u)
+        << h.app.log_lines[0];
+}
+
 TEST(Capture, TheGameCapturesTheScreenToAPngInItsOwnFolder) {
     auto dir = std::filesystem::temp_directory_path() / "marbelo-capture-test";
     std::filesystem::remove_all(dir);
@@ -210,20 +222,25 @@ TEST(Sounds, EveryGameSoundIsSynthesisedAndAnUnknownOneIsSilence) {
 }
 
 TEST(Sounds, PlayOnADeviceAndStaySilentWithoutOne) {
+    HeadlessApp app;
     {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        MixerAudio audio;
+        MixerAudio audio(Log(app, "audio"));
         ASSERT_TRUE(audio.has_device());
         audio.play("star");
         EXPECT_TRUE(audio.playing());
         audio.play("no_such_sound");  // logged once, nothing plays, nothing fails
+        audio.play("no_such_sound");
+        EXPECT_EQ(app.log_lines, std::vector<std::string>{"audio: no sound named \"no_such_sound\""});
     }
     {
         setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
-        MixerAudio audio;
+        MixerAudio audio(Log(app, "audio"));
         EXPECT_FALSE(audio.has_device());
         audio.play("click");
         EXPECT_FALSE(audio.playing());
+        ASSERT_EQ(app.log_lines.size(), 2u);  // the missing device, through the same log
+        EXPECT_EQ(app.log_lines[1].rfind("audio: no audio", 0), 0u) << app.log_lines[1];
     }
     unsetenv("SDL_AUDIODRIVER");
     SDL_Quit();

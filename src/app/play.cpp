@@ -42,7 +42,7 @@ int run_play_command(const CommandLine& cl) {
     }
     SdlApp app;
     auto store = SqliteStore::open(user_store_path(cl, app), [&](std::string_view line) { app.log(line); });
-    MixerAudio audio;
+    MixerAudio audio(Log(app, "audio"));
     ComponentRegistry registry;
     register_all_components(registry);
     Game game(registry, *store, app, audio, std::move(*list));

@@ -44,7 +44,7 @@ FrontEnd::FrontEnd(Game& game, const FrontOptions& options, SdlApp* app) : game_
         error_ = std::string("cannot create a renderer: ") + SDL_GetError();
         return;
     }
-    scene_ = std::make_unique<SceneRenderer>(renderer_, game.build_list().data_dir);
+    scene_ = std::make_unique<SceneRenderer>(renderer_, game.build_list().data_dir, game.app());
     input_ = std::make_unique<SdlInput>();
     input_->tilt_mouse = options.tilt_mouse;
     input_->force_handheld = options.handheld;

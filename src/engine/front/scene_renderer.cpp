@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <sstream>
 
 #include "engine/game.h"
@@ -144,8 +143,12 @@ std::vector<PixelRect> option_rects(const SceneObject& dropdown, const View& vie
     return out;
 }
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::filesystem::path data_dir, std::string font_path)
-    : renderer_(renderer), data_dir_(std::move(data_dir)), text_(renderer, std::move(font_path)) {}
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::filesystem::path data_dir, AppServices& app,
+                             std::string font_path)
+    : renderer_(renderer),
+      data_dir_(std::move(data_dir)),
+      log_(app, "renderer"),
+      text_(renderer, std::move(font_path), Log(app, "text")) {}
 
 SceneRenderer::~SceneRenderer() {
     for (auto& [file, texture] : images_) SDL_DestroyTexture(texture);
@@ -159,7 +162,7 @@ SDL_Texture* SceneRenderer::image(const std::string& file) {
     if (!std::filesystem::exists(path)) path = std::filesystem::path(MARBELO_SOURCE_ASSETS) / file;
     SDL_Texture* t = IMG_LoadTexture(renderer_, path.string().c_str());
     if (!t) {
-        std::cerr << "sprite: cannot load " << file << ": " << IMG_GetError() << " (drawn as a box)\n";
+        log_("cannot load the sprite " + file + ": " + IMG_GetError() + " (drawn as a box)");
         missing_images_.insert(file);
         return nullptr;
     }
@@ -395,7 +398,7 @@ bool render_to_png(Game& game, const std::filesystem::path& file, int width, int
     bool ok = false;
     if (SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target)) {
         {
-            SceneRenderer scene(renderer, game.build_list().data_dir);
+            SceneRenderer scene(renderer, game.build_list().data_dir, game.app());
             scene.draw(game, PointerState{});
             ok = save_png(renderer, file, error);
         }

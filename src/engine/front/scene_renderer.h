@@ -38,7 +38,9 @@ std::vector<PixelRect> option_rects(const SceneObject& dropdown, const View& vie
 
 class SceneRenderer {
 public:
-    SceneRenderer(SDL_Renderer* renderer, std::filesystem::path data_dir, std::string font_path = MARBELO_FONT_PATH);
+    /// Problems (a sprite file that will not load, no font) go to `app`'s log.
+    SceneRenderer(SDL_Renderer* renderer, std::filesystem::path data_dir, AppServices& app,
+                  std::string font_path = MARBELO_FONT_PATH);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -67,6 +69,7 @@ private:
 
     SDL_Renderer* renderer_;
     std::filesystem::path data_dir_;
+    Log log_;
     TextCache text_;
     View view_;
     std::map<std::string, SDL_Texture*> images_;

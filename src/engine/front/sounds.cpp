@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
 namespace marbelo {
 
@@ -70,15 +69,15 @@ std::vector<int16_t> synthesise(std::string_view name, int rate) {
     return render(notes, rate);
 }
 
-MixerAudio::MixerAudio() {
+MixerAudio::MixerAudio(Log log) : log_(std::move(log)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::cerr << "audio: no audio (" << SDL_GetError() << "); the game plays silent\n";
+        log_(std::string("no audio (") + SDL_GetError() + "); the game plays silent");
         return;
     }
     subsystem_ = true;
     // No format changes allowed: SDL converts, so the samples below are always right.
     if (Mix_OpenAudioDevice(rate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
-        std::cerr << "audio: no audio device (" << Mix_GetError() << "); the game plays silent\n";
+        log_(std::string("no audio device (") + Mix_GetError() + "); the game plays silent");
         return;
     }
     open_ = true;
@@ -109,7 +108,7 @@ void MixerAudio::play(std::string_view sound) {
     if (it == chunks_.end()) {
         if (std::find(unknown_reported_.begin(), unknown_reported_.end(), sound) == unknown_reported_.end()) {
             unknown_reported_.emplace_back(sound);
-            std::cerr << "audio: no sound named \"" << sound << "\"\n";
+            log_("no sound named \"" + std::string(sound) + "\"");
         }
         return;
     }

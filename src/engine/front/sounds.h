@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio.h"
+#include "engine/log.h"
 
 namespace marbelo {
 
@@ -24,8 +25,9 @@ class MixerAudio final : public AudioSink {
 public:
     static constexpr int rate = 44100;
 
-    /// Opens the default audio device; when there is none the sink plays nothing.
-    MixerAudio();
+    /// Opens the default audio device; when there is none the sink plays nothing. Problems go
+    /// to `log`, once each.
+    explicit MixerAudio(Log log);
     ~MixerAudio() override;
     MixerAudio(const MixerAudio&) = delete;
     MixerAudio& operator=(const MixerAudio&) = delete;
@@ -36,6 +38,7 @@ public:
     bool playing() const;
 
 private:
+    Log log_;
     bool open_ = false;
     bool subsystem_ = false;
     std::map<std::string, std::vector<int16_t>, std::less<>> samples_;  // stereo, kept for the chunks

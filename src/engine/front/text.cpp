@@ -1,7 +1,6 @@
 #include "engine/front/text.h"
 
 #include <algorithm>
-#include <iostream>
 #include <vector>
 
 namespace marbelo {
@@ -10,10 +9,10 @@ namespace {
 constexpr size_t max_cached_lines = 256;
 }
 
-TextCache::TextCache(SDL_Renderer* renderer, std::string font_path)
-    : renderer_(renderer), font_path_(std::move(font_path)) {
+TextCache::TextCache(SDL_Renderer* renderer, std::string font_path, Log log)
+    : renderer_(renderer), font_path_(std::move(font_path)), log_(std::move(log)) {
     if (TTF_Init() != 0) {
-        std::cerr << "text: cannot start SDL_ttf: " << TTF_GetError() << '\n';
+        log_(std::string("cannot start SDL_ttf: ") + TTF_GetError());
         font_ok_ = false;
         return;
     }
@@ -33,7 +32,7 @@ TTF_Font* TextCache::font(int pixel_size) {
     if (it != fonts_.end()) return it->second;
     TTF_Font* f = TTF_OpenFont(font_path_.c_str(), pixel_size);
     if (!f) {
-        std::cerr << "text: cannot open the font " << font_path_ << ": " << TTF_GetError() << '\n';
+        log_("cannot open the font " + font_path_ + ": " + TTF_GetError());
         font_ok_ = false;
         return nullptr;
     }

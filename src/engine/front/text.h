@@ -8,12 +8,14 @@
 #include <string>
 #include <utility>
 
+#include "engine/log.h"
+
 namespace marbelo {
 
 class TextCache {
 public:
     /// `font_path` is the TrueType file; a missing font leaves text undrawn, with one log line.
-    TextCache(SDL_Renderer* renderer, std::string font_path);
+    TextCache(SDL_Renderer* renderer, std::string font_path, Log log);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -36,6 +38,7 @@ private:
 
     SDL_Renderer* renderer_;
     std::string font_path_;
+    Log log_;
     bool font_ok_ = true;
     bool ttf_started_ = false;
     std::map<int, TTF_Font*> fonts_;
