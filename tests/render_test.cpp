@@ -61,11 +61,13 @@ TEST_F(RenderTest, TheLevelFrameIsNotBlank) {
             colours.insert(static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b);
         }
     EXPECT_GT(colours.size(), 8u);
-    // The camera's background fills the play area (0.1, 0.12, 0.16) where nothing stands.
-    SDL_Color empty = pixel(f.get(), 200, 300);
-    EXPECT_NEAR(empty.r, 26, 2);
-    EXPECT_NEAR(empty.g, 31, 2);
-    EXPECT_NEAR(empty.b, 41, 2);
+    // Where nothing stands, the floor picture of theme 1 shows (its greens), not the camera's
+    // clear colour (0.1, 0.12, 0.16): a picture as large as the view is drawn whole.
+    for (Vec2 at : {Vec2{200, 300}, Vec2{1100, 150}, Vec2{1100, 600}, Vec2{100, 650}}) {
+        SDL_Color floor = pixel(f.get(), at.x, at.y);
+        EXPECT_GT(floor.g, floor.r + 30) << at.x << "," << at.y;
+        EXPECT_GT(floor.g, floor.b + 30) << at.x << "," << at.y;
+    }
 }
 
 TEST_F(RenderTest, TheBallIsDrawnWhereItIsAndFollowsItWhenItRolls) {

@@ -32,7 +32,9 @@ void Ball_selection::wear(SceneObject& skin) {
         look.enabled = own.enabled;
         own = look;
     }
-    // Stripes, spots and marks ride on the ball as children, so they roll and shrink with it.
+    // Stripes, spots and marks ride on the ball as children, so they roll and shrink with it; a
+    // skin with marks of its own wears them instead of the plain marble's rolling spots.
+    if (!skin.children().empty()) set_active(object().find_child("Marks"), false);
     for (auto& decoration : skin.children()) {
         if (decoration->destroyed()) continue;
         Vec2 offset = object().to_world(xy(decoration->local_position()));

@@ -4,6 +4,7 @@
 
 #include "ball/ball_movement.h"
 #include "ball/gyro_mode.h"
+#include "ball/rolling_look.h"
 #include "economy/active_state.h"
 #include "economy/ball_selection.h"
 #include "economy/power_heart.h"
@@ -47,6 +48,7 @@ void register_all_components(ComponentRegistry& registry) {
     // The ball.
     registry.add<Ball_Movement>();
     registry.add<Gyro_mode>();
+    registry.add<Rolling_Look>();
     // Level play: pickups and the finish hole.
     registry.add<Food_Count>();
     registry.add<Heart_Dedect>();

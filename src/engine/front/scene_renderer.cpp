@@ -167,6 +167,7 @@ SDL_Texture* SceneRenderer::image(const std::string& file) {
         return nullptr;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);  // sprites are drawn smaller or larger than drawn
     images_[file] = t;
     return t;
 }
@@ -236,9 +237,13 @@ void SceneRenderer::collect_world(SceneObject& o, const Transform* moved, float 
 void SceneRenderer::draw_sprite(const SceneObject& o, const Transform& t, Color color) {
     const Sprite& s = *o.sprite;
     SDL_Texture* texture = s.shape == SpriteShape::Image && !s.image.empty() ? image(s.image) : nullptr;
+    SDL_Color c = to_sdl(color);
+    if (texture) {
+        draw_image(texture, s.size, t, c);
+        return;
+    }
     std::vector<Vec2> pts = outline(s);
     if (pts.size() < 3) return;
-    SDL_Color c = to_sdl(color);
     vertices_.clear();
     indices_.clear();
     Vec2 centre;
@@ -247,20 +252,29 @@ void SceneRenderer::draw_sprite(const SceneObject& o, const Transform& t, Color 
         Vec2 p = t.to_screen(local, view_);
         vertices_.push_back({{p.x, p.y}, c, {uv.x, uv.y}});
     };
-    if (texture) {  // image quads: the picture upright, corner by corner
-        vertex(pts[0], {0.0f, 1.0f});
-        vertex(pts[1], {1.0f, 1.0f});
-        vertex(pts[2], {1.0f, 0.0f});
-        vertex(pts[3], {0.0f, 0.0f});
-        indices_ = {0, 1, 2, 0, 2, 3};
-    } else {
-        vertex(centre, {});
-        for (Vec2 p : pts) vertex(p, {});
-        int n = static_cast<int>(pts.size());
-        for (int i = 0; i < n; ++i) indices_.insert(indices_.end(), {0, 1 + i, 1 + (i + 1) % n});
-    }
-    SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+    vertex(centre, {});
+    for (Vec2 p : pts) vertex(p, {});
+    int n = static_cast<int>(pts.size());
+    for (int i = 0; i < n; ++i) indices_.insert(indices_.end(), {0, 1 + i, 1 + (i + 1) % n});
+    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
+}
+
+void SceneRenderer::draw_image(SDL_Texture* texture, Vec2 size, const Transform& t, SDL_Color c) {
+    // A rotated copy rather than two textured triangles: SDL's software renderer (the one behind
+    // screenshots) misplaces, and can crash on, the texture of large triangles; a copy is exact.
+    Vec2 centre = t.to_screen({0.0f, 0.0f}, view_);
+    Vec2 right = t.to_screen({size.x * 0.5f, 0.0f}, view_) - centre;
+    Vec2 up = t.to_screen({0.0f, size.y * 0.5f}, view_) - centre;
+    float w = 2.0f * length(right), h = 2.0f * length(up);
+    if (!(w >= 0.5f && h >= 0.5f)) return;
+    double degrees = std::atan2(right.y, right.x) * 180.0 / pi;  // clockwise on screen, as SDL turns
+    // On screen (y down) an upright picture has "up" counter-clockwise from "right"; else it is mirrored.
+    SDL_RendererFlip flip = right.x * up.y - right.y * up.x > 0.0f ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+    SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, degrees, nullptr, flip);
 }
 
 void SceneRenderer::draw_particles(const SceneObject& o, const Transform& t) {

@@ -57,6 +57,7 @@ private:
 
     void collect_world(SceneObject& o, const Transform* moved, float alpha, Game& game, std::vector<WorldItem>& out);
     void draw_sprite(const SceneObject& o, const Transform& t, Color color);
+    void draw_image(SDL_Texture* texture, Vec2 size, const Transform& t, SDL_Color c);
     void draw_particles(const SceneObject& o, const Transform& t);
     void draw_canvas(Game& game, const PointerState& pointer);
     void draw_label(const SceneObject& o, const PixelRect& box);

@@ -1,0 +1,44 @@
+#pragma once
+// How the ball shows its rolling: the marks on its surface turn as a marble would under the
+// camera (rolled by the ball's travel, spun by its body's turn), and its shine stays upright,
+// lit from one side. Drawing only: it moves the ball's child sprites, never the ball.
+#include <array>
+#include <vector>
+
+#include "core/fields.h"
+
+namespace marbelo {
+
+class Rolling_Look : public Component {
+public:
+    /// Level data: the mark objects (children of the ball). Each one's scene position, read in
+    /// 3D as (x, y, z), is the direction from the ball's centre to the mark on the sphere.
+    ObjectList marks;
+    /// The shine, a child of the ball that keeps its scene offset and stays upright.
+    ObjectRef shine;
+
+    void start() override;
+    void tick(float dt) override;
+    static ComponentType describe();
+
+    /// Rolls the orientation by the ball's travel `moved` (world units) and turn `spun` (degrees)
+    /// for a ball of radius `radius`.
+    void roll(Vec2 moved, float spun, float radius);
+    /// The direction of mark i in the world (unit length; z toward the camera).
+    Vec3 mark_direction(size_t i) const;
+
+private:
+    using Matrix = std::array<float, 9>;
+    void place_marks() const;
+    void place_shine() const;
+    void straighten();
+
+    Matrix orientation_{1, 0, 0, 0, 1, 0, 0, 0, 1};
+    std::vector<Vec3> directions_;  // of the marks, in the ball's own frame
+    std::vector<Vec3> mark_scales_;
+    Vec3 shine_offset_;
+    float last_rotation_ = 0.0f;
+    int steps_since_straighten_ = 0;
+};
+
+}  // namespace marbelo

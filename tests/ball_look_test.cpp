@@ -1,0 +1,87 @@
+// The ball's rolling look: its marks travel over the sphere the way a rolling marble's would,
+// hide on its far side, and its shine stays upright whatever the body's turn.
+#include <gtest/gtest.h>
+
+#include "ball/rolling_look.h"
+#include "harness.h"
+
+namespace marbelo {
+
+namespace {
+
+// A bare ball whose look has one mark on top (facing the camera) and one underneath.
+const char* look_scene = R"({"objects": [
+    {"name": "Main Camera", "tag": "MainCamera"},
+    {"name": "ball", "tag": "Player", "scale": [0.4, 0.4], "position": [0, 0],
+     "body": {"type": "dynamic", "gravity_scale": 0},
+     "collider": {"shape": "circle", "radius": 0.5},
+     "sprite": {"shape": "circle"},
+     "components": [{"class": "Rolling_Look", "fields": {"marks": ["ball/Top", "ball/Bottom"], "shine": "ball/Shine"}}],
+     "children": [
+       {"name": "Top", "position": [0, 0, 1], "scale": [0.2, 0.2], "sprite": {"shape": "circle"}},
+       {"name": "Bottom", "position": [0, 0, -1], "scale": [0.2, 0.2], "sprite": {"shape": "circle"}},
+       {"name": "Shine", "position": [-0.2, 0.2], "sprite": {"shape": "circle"}}
+     ]}
+]})";
+
+struct RollCase {
+    const char* name;
+    Vec2 moved;    // world units the ball travels
+    Vec2 top_dir;  // where the top mark goes on screen
+};
+
+class RollingLook : public ::testing::TestWithParam<RollCase> {};
+
+TEST_P(RollingLook, TheTopMarkGoesTheWayTheBallTravels) {
+    const RollCase& c = GetParam();
+    Harness h;
+    h.load(look_scene);
+    h.frames(1);
+    auto& look = h.get<Rolling_Look>("ball");
+    // A quarter of a turn's travel (radius 0.2): the top mark comes down to the rim.
+    float quarter = 0.2f * 3.14159265f / 2.0f;
+    look.roll({c.moved.x * quarter * 0.5f, c.moved.y * quarter * 0.5f}, 0.0f, 0.2f);
+    Vec3 d = look.mark_direction(0);
+    EXPECT_NEAR(d.x, c.top_dir.x * 0.70711f, 1e-3);
+    EXPECT_NEAR(d.y, c.top_dir.y * 0.70711f, 1e-3);
+    EXPECT_NEAR(d.z, 0.70711f, 1e-3);
+    // The mark underneath comes up on the other side.
+    Vec3 b = look.mark_direction(1);
+    EXPECT_NEAR(b.x, -d.x, 1e-3);
+    EXPECT_NEAR(b.y, -d.y, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RollingLook,
+                         ::testing::Values(RollCase{"right", {1, 0}, {1, 0}}, RollCase{"left", {-1, 0}, {-1, 0}},
+                                           RollCase{"up", {0, 1}, {0, 1}}, RollCase{"down", {0, -1}, {0, -1}}),
+                         [](const ::testing::TestParamInfo<RollCase>& p) { return std::string(p.param.name); });
+
+TEST(RollingLookScene, MarksOnTheFarSideAreNotDrawnAndComeBackWhenTheyRollIntoView) {
+    Harness h;
+    h.load(look_scene);
+    h.frames(1);
+    EXPECT_TRUE(h.obj("ball/Top").sprite->enabled);
+    EXPECT_FALSE(h.obj("ball/Bottom").sprite->enabled);
+    // Rolling right at 2 units a second: after half a turn (0.63 units) the two have swapped.
+    h.obj("ball").body()->set_velocity({2.0f, 0.0f});
+    for (int i = 0; i < 19; ++i) h.frames(1);
+    EXPECT_FALSE(h.obj("ball/Top").sprite->enabled);
+    EXPECT_TRUE(h.obj("ball/Bottom").sprite->enabled);
+}
+
+TEST(RollingLookScene, TheShineStaysUprightWhenTheBodyTurns) {
+    Harness h;
+    h.load(look_scene);
+    h.frames(1);
+    h.obj("ball").set_rotation(90.0f);
+    h.frames(1);
+    SceneObject& shine = h.obj("ball/Shine");
+    EXPECT_NEAR(shine.world_rotation(), 0.0f, 1e-3);
+    Vec2 offset = xy(shine.position()) - xy(h.obj("ball").position());
+    EXPECT_NEAR(offset.x, -0.2f * 0.4f, 1e-3);
+    EXPECT_NEAR(offset.y, 0.2f * 0.4f, 1e-3);
+}
+
+}  // namespace
+
+}  // namespace marbelo
