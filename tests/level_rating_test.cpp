@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/keys.h"
 #include "flow/grade.h"
 #include "flow/level_manager.h"
 #include "flow/star_win.h"
@@ -188,6 +189,60 @@ TEST(RatingWithPickups, TwoStepsBeforeOneTickCountTwiceInTheStarsAndOnceInTheBon
     EXPECT_EQ(grade.value, Grade::step_fill);
     EXPECT_FALSE(grade.temp_state);
 }
+
+// The win panel's reveal: one star per earned star, half a second apart, each with its sound
+// (when sounds are on) and its animation; it keeps playing while the panel shows, and a star
+// already shown is not sounded again.
+struct RevealCase {
+    int32_t stars;
+    bool sounds_on;
+    std::vector<std::string> at_0_25, at_0_75, at_1_25;  // sounds heard by these game times
+};
+
+struct StarReveal : ::testing::TestWithParam<RevealCase> {};
+
+TEST_P(StarReveal, StarsShowHalfASecondApartWithTheirSounds) {
+    const RevealCase& c = GetParam();
+    Harness h;
+    h.store.set_int(keys::audio_state, c.sounds_on ? 1 : 0);
+    h.load(R"({"objects": [{"name": "Panel", "components": [{"class": "Star_Win", "fields": {
+        "star_anim_1": "Panel/Star_1", "star_anim_2": "Panel/Star_2", "star_anim_3": "Panel/Star_3",
+        "audioSource": ["Panel/Sound_1", "Panel/Sound_2", "Panel/Sound_3"]}}], "children": [
+        {"name": "Star_1", "animator": {"states": {"star_win_1": {"duration": 1}}}},
+        {"name": "Star_2", "animator": {"states": {"star_win_2": {"duration": 1}}}},
+        {"name": "Star_3", "animator": {"states": {"star_win_3": {"duration": 1}}}},
+        {"name": "Sound_1", "audio": {"sound": "star_1", "play_on_show": true}},
+        {"name": "Sound_2", "audio": {"sound": "star_2", "play_on_show": true}},
+        {"name": "Sound_3", "audio": {"sound": "star_3", "play_on_show": true}}]}]})");
+    h.frames(1, 0.0f);  // start steps: the sound objects are hidden
+    h.audio.played.clear();
+    h.get<Star_Win>("Panel").star_win_state = c.stars;
+    const float dt = 0.0625f;  // the reveal starts at the first tick (t = 0.0625) and waits 0.1 s
+    h.frames(1, dt);
+    EXPECT_TRUE(h.audio.played.empty());
+    h.frames(3, dt);
+    EXPECT_EQ(h.audio.played, c.at_0_25) << "by 0.25 s";
+    h.frames(8, dt);
+    EXPECT_EQ(h.audio.played, c.at_0_75) << "by 0.75 s";
+    h.frames(8, dt);
+    EXPECT_EQ(h.audio.played, c.at_1_25) << "by 1.25 s";
+    h.frames(40, dt);
+    EXPECT_EQ(h.audio.played, c.at_1_25) << "the repeats sound nothing new";
+    const char* states[] = {"star_win_1", "star_win_2", "star_win_3"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string& state = h.obj("Panel/Star_" + std::to_string(i + 1)).animator->state;
+        bool earned = c.stars <= 3 && i < c.stars;
+        EXPECT_EQ(state, earned ? states[i] : "") << "star " << i + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StarReveal, ::testing::Values(
+    RevealCase{0, true, {}, {}, {}},
+    RevealCase{1, true, {"star_1"}, {"star_1"}, {"star_1"}},
+    RevealCase{2, true, {"star_1"}, {"star_1", "star_2"}, {"star_1", "star_2"}},
+    RevealCase{3, true, {"star_1"}, {"star_1", "star_2"}, {"star_1", "star_2", "star_3"}},
+    RevealCase{3, false, {}, {}, {}},
+    RevealCase{4, true, {}, {}, {}}));  // more than three: nothing to reveal
 
 }  // namespace
 

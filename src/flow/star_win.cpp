@@ -40,60 +40,28 @@ void Star_Win::show_glow_in_slot(const ObjectRef& star, const ObjectRef& slot, b
     if (vertical ? a.y == b.y : a.x == b.x) set_active(star->child(0), true);
 }
 
-void Star_Win::sound(size_t index) {
-    if (store().get_int(keys::audio_state) != 1 || index >= audioSource.size()) return;
-    set_active(audioSource[index].get(), true);
-}
-
-void Star_Win::request(const ObjectRef& star, const char* state) {
+void Star_Win::reveal(const ObjectRef& star, const char* state, size_t sound_index) {
+    if (store().get_int(keys::audio_state) == 1 && sound_index < audioSource.size())
+        set_active(audioSource[sound_index].get(), true);
     if (star && star->animator) star->animator->play(state);
 }
 
 Routine Star_Win::WaitAndPrint() {
     co_await wait(0.1f);
-    int step = 1;
+    // The earned stars show one after another, half a second apart, and the reveal plays again
+    // after a short pause for as long as the panel shows.
     for (;;) {
-        switch (step) {
-            case 2:
-                sound(1);
-                request(star_anim_2, "star_win_2");
-                co_await wait(0.5f);
-                step = 3;
-                break;
-            case 3:
-                sound(2);
-                request(star_anim_3, "star_win_3");
-                co_await wait(0.1f);
-                step = 1;
-                break;
-            case 4:
-                request(star_anim_2, "star_win_2");
-                sound(1);
-                co_await wait(0.1f);
-                step = 1;
-                break;
-            default: {
-                int32_t stars = star_win_state;
-                if (stars == 1 || stars == 2) {
-                    request(star_anim_1, "star_win_1");
-                    sound(0);
-                } else if (stars == 3) {
-                    sound(0);
-                    request(star_anim_1, "star_win_1");
-                }
-                if (stars == 2) {
-                    co_await wait(0.5f);
-                    step = 4;
-                } else if (stars == 3) {
-                    co_await wait(0.5f);
-                    step = 2;
-                } else {
-                    co_await wait(0.1f);
-                    step = 1;
-                }
-                break;
-            }
+        int32_t stars = star_win_state;
+        if (stars >= 1 && stars <= 3) reveal(star_anim_1, "star_win_1", 0);
+        if (stars >= 2 && stars <= 3) {
+            co_await wait(0.5f);
+            reveal(star_anim_2, "star_win_2", 1);
         }
+        if (stars == 3) {
+            co_await wait(0.5f);
+            reveal(star_anim_3, "star_win_3", 2);
+        }
+        co_await wait(0.1f);
     }
 }
 

@@ -23,8 +23,8 @@ public:
 private:
     void show_glow_in_slot(const ObjectRef& star, const ObjectRef& slot, bool vertical);
     Routine WaitAndPrint();
-    void sound(size_t index);
-    void request(const ObjectRef& star, const char* state);
+    /// One star of the reveal: its sound (when sounds are on) and its animation state.
+    void reveal(const ObjectRef& star, const char* state, size_t sound_index);
 };
 
 }  // namespace marbelo
