@@ -177,6 +177,7 @@ json Console::evaluate(const std::string& what_text) {
     if (w == "scale")
         return path_value([](SceneObject& o) { return json::array({float_json(o.local_scale().x), float_json(o.local_scale().y)}); });
     if (w == "rot") return path_value([](SceneObject& o) { return float_json(normalized_degrees(o.rotation())); });
+    if (w == "sibling") return path_value([](SceneObject& o) { return json(o.sibling_index()); });
     if (w == "velocity")
         return path_value([](SceneObject& o) {
             if (!o.body()) return json(nullptr);

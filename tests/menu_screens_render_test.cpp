@@ -1,0 +1,97 @@
+// The game's first screens as a player sees them, in both languages: each frame is drawn (not a
+// blank clear) and its key label is there, in the stored language, with ink where it stands.
+#include <set>
+
+#include "core/keys.h"
+#include "front_harness.h"
+
+namespace marbelo {
+
+namespace {
+
+struct ScreenCase {
+    const char* name;
+    const char* scene;
+    std::vector<const char*> presses;  // buttons pressed after the scene started
+    const char* label;                 // a label that must show
+    const char* text_en;
+    const char* text_tr;
+};
+
+struct ScreenParam {
+    ScreenCase screen;
+    const char* language;
+};
+
+class MenuScreens : public ::testing::TestWithParam<ScreenParam> {};
+
+/// How many pixels of a box around `centre` are close to `colour`.
+int ink(const SDL_Surface* s, Vec2 centre, int half_w, int half_h, Color colour) {
+    int count = 0;
+    for (int y = static_cast<int>(centre.y) - half_h; y <= static_cast<int>(centre.y) + half_h; ++y)
+        for (int x = static_cast<int>(centre.x) - half_w; x <= static_cast<int>(centre.x) + half_w; ++x) {
+            SDL_Color c = pixel(s, static_cast<float>(x), static_cast<float>(y));
+            auto near = [](Uint8 got, float want) { return std::abs(got - want * 255.0f) < 40.0f; };
+            if (near(c.r, colour.r) && near(c.g, colour.g) && near(c.b, colour.b)) ++count;
+        }
+    return count;
+}
+
+TEST_P(MenuScreens, AreDrawnWithTheirLabelInTheStoredLanguage) {
+    const ScreenCase& screen = GetParam().screen;
+    FrontHarness h;
+    h.store.set_string(keys::language, GetParam().language);
+    h.store.set_int(keys::tutmode, 1);
+    std::vector<std::string> errors;
+    ASSERT_TRUE(h.game->open_now(screen.scene, errors)) << (errors.empty() ? "" : errors[0]);
+    h.open_window();
+    h.step(2);
+    for (const char* button : screen.presses) {
+        ASSERT_TRUE(h.game->press(h.obj(button))) << button;
+        h.step(1);
+    }
+    auto f = h.frame();
+    ASSERT_TRUE(f);
+
+    std::set<uint32_t> colours;
+    for (int y = 0; y < f->h; y += 4)
+        for (int x = 0; x < f->w; x += 4) {
+            SDL_Color c = pixel(f.get(), static_cast<float>(x), static_cast<float>(y));
+            colours.insert(static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b);
+        }
+    EXPECT_GT(colours.size(), 8u) << "a blank frame";
+
+    SceneObject& label = h.obj(screen.label);
+    ASSERT_TRUE(label.text);
+    EXPECT_TRUE(label.active_in_hierarchy());
+    std::string want = std::string(GetParam().language) == "tr" ? screen.text_tr : screen.text_en;
+    EXPECT_EQ(label.text->text, want);
+    // The label's own colour around where it stands: the glyphs were drawn.
+    int drawn = ink(f.get(), h.on_screen_canvas(label), 200, 30, label.text->color);
+    EXPECT_GT(drawn, 40) << screen.label << " drew nothing";
+}
+
+const ScreenCase screens[] = {
+    {"start", "Start", {}, "Canvas/Title", "Marbelo", "Marbelo"},
+    {"loading", "Loading", {}, "Canvas/Loading_text", "HELLO!", "MERHABA!"},
+    {"main_menu", "Main_Menu", {}, "Canvas/Menu/Button_play/Label", "PLAY", "OYNA"},
+    {"settings", "Main_Menu", {"Canvas/Menu/Button_settings"}, "Canvas/Panel_settings/Pages/Page_sound/Title",
+     "Sound effects", "Ses efektleri"},
+    {"shop", "Shop", {}, "Canvas/Skins/Skin_0/Select_0/Label", "SELECTED", "SEÇİLDİ"},
+    {"level_map", "Level_Scene", {}, "Canvas/Title", "World 1", "Dünya 1"},
+};
+
+std::vector<ScreenParam> all_screens() {
+    std::vector<ScreenParam> out;
+    for (const ScreenCase& s : screens)
+        for (const char* language : {"en", "tr"}) out.push_back({s, language});
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, MenuScreens, ::testing::ValuesIn(all_screens()), [](const auto& param_info) {
+    return std::string(param_info.param.screen.name) + "_" + param_info.param.language;
+});
+
+}  // namespace
+
+}  // namespace marbelo
