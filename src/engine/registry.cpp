@@ -13,6 +13,7 @@
 #include "economy/shop_manager.h"
 #include "economy/stored_count.h"
 #include "economy/theme_manager.h"
+#include "economy/world_pages.h"
 #include "flow/grade.h"
 #include "flow/if_in.h"
 #include "flow/level_manager.h"
@@ -87,6 +88,7 @@ void register_all_components(ComponentRegistry& registry) {
     registry.add<Theme_Manager>();
     registry.add<Ball_selection>();
     registry.add<Stored_Count>();
+    registry.add<World_Pages>();
     // Start-up, languages and the menus.
     registry.add<Start_Language>();
     registry.add<Loading_Text>();
