@@ -92,6 +92,27 @@ INSTANTIATE_TEST_SUITE_P(Shipped, MenuScreens, ::testing::ValuesIn(all_screens()
     return std::string(param_info.param.screen.name) + "_" + param_info.param.language;
 });
 
+TEST(ShopScreen, AClickOnAnUnboughtSkinHitsItsBuyButtonAndThenItsSelectButton) {
+    FrontHarness h;
+    h.store.set_string(keys::language, "en");
+    h.store.set_string(keys::main_sc, "Select_0");
+    h.store.set_int(keys::star_score, 25);
+    std::vector<std::string> errors;
+    ASSERT_TRUE(h.game->open_now("Shop", errors)) << (errors.empty() ? "" : errors[0]);
+    h.open_window();
+    h.step(2);
+    // On the first visit both buttons of an unbought skin are shown; the buy button lies on top.
+    SceneObject& buy = h.obj("Canvas/Skins/Skin_1/Buy_1");
+    ASSERT_TRUE(h.obj("Canvas/Skins/Skin_1/Select_1").active_self());
+    Vec2 at = h.on_screen_canvas(buy);
+    h.click(at);
+    EXPECT_EQ(h.store.get_int(keys::star_score), 5);
+    EXPECT_FALSE(buy.active_self());
+    h.click(at);
+    EXPECT_EQ(h.store.get_string(keys::main_sc), "Select_1");
+    EXPECT_EQ(h.obj("Canvas/Skins/Skin_1/Select_1/Label").text->text, "SELECTED");
+}
+
 }  // namespace
 
 }  // namespace marbelo
