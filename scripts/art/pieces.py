@@ -396,3 +396,20 @@ def metal_block(size=64):
         for ry in (0.22, 0.78):
             c.shape(lambda x, y: sd_circle(x, y, size * rx, size * ry, size * 0.06), hex_color("#3a3f4a"))
     return c
+
+
+def zone(size=128):
+    """A marked area of the floor (the gate zones of level 11): a see-through fill with diagonal
+    stripes inside a solid border, white so that its sprite colour says what the zone does."""
+    c = Canvas(size, size)
+
+    def fn(x, y):
+        d = sd_box(x, y, size / 2, size / 2, size / 2 - 1, size / 2 - 1, size * 0.08)
+        a = coverage(d)
+        if a <= 0:
+            return None
+        border = -d < size * 0.05
+        stripe = ((x + y) / (size * 0.18)) % 2.0 < 0.8
+        return (WHITE, a * (0.95 if border else 0.5 if stripe else 0.22))
+    c.paint(fn)
+    return c

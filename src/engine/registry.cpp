@@ -14,6 +14,7 @@
 #include "economy/stored_count.h"
 #include "economy/theme_manager.h"
 #include "economy/world_pages.h"
+#include "flow/gate_countdown.h"
 #include "flow/grade.h"
 #include "flow/if_in.h"
 #include "flow/level_manager.h"
@@ -74,6 +75,7 @@ void register_all_components(ComponentRegistry& registry) {
     registry.add<Level_Manager>();
     registry.add<If_in>();
     registry.add<If_in_2>();
+    registry.add<Gate_Countdown>();
     registry.add<Grade>();
     registry.add<Star_Win>();
     registry.add<Level_stars>();

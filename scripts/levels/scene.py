@@ -1,0 +1,126 @@
+"""Building blocks of a level scene file: the shared prefabs every level holds, and the pieces
+placed with their level data. Positions are world units; the play area is 16 x 9 around (0, 0)."""
+import math
+
+import look
+
+COUNTER = [-7.6, 4.45]  # where collected stars fly: the star counter's marker
+
+
+class Level:
+    def __init__(self, number, theme, comment):
+        self.number = number
+        self.theme = theme
+        self.comment = comment
+        self.objects = []
+        self.stars = 0
+        self.walls = 0
+        self.limits = [60, 120, 900]
+        self.solution = []
+        self.food_num = None
+        self.manager_set = {}
+
+    # Pieces -------------------------------------------------------------------------------
+
+    def wall(self, x, y, w, h, name=None):
+        self.walls += 1
+        self.objects.append(look.wall(name or "Wall_%d" % self.walls, x, y, w, h, self.theme))
+
+    def star(self, x, y, barrier=None, name=None):
+        self.stars += 1
+        obj = {"prefab": "prefabs/level_star.json", "name": name or "Food_%d" % self.stars, "position": [x, y]}
+        if barrier:
+            obj["set"] = {"Food_Count.barrier": barrier}
+        self.objects.append(obj)
+        return obj["name"]
+
+    def hole(self, x, y, **extra):
+        self.objects.append(dict({"prefab": "prefabs/level_hole.json", "position": [x, y]}, **extra))
+
+    def ball(self, x, y):
+        self.objects.append({"prefab": "prefabs/ball.json", "position": [x, y]})
+
+    def piece(self, prefab, x, y, name=None, set=None, **extra):
+        obj = {"prefab": "prefabs/pieces/%s.json" % prefab, "position": [x, y]}
+        if name:
+            obj["name"] = name
+        if set:
+            obj["set"] = set
+        obj.update(extra)
+        self.objects.append(obj)
+        return obj
+
+    def enemy(self, x, y, name=None):
+        return self.piece("enemy", x, y, name, {"Enemy_dedect.GameOver_panel": "Canvas/Panel_gameover"})
+
+    def wind_hazard(self, x, y, name=None, **extra):
+        return self.piece("wind_hazard", x, y, name, {"Wind_state.GameOverPanel": "Canvas/Panel_gameover"}, **extra)
+
+    def barrier(self, name, x, y, w, h, target, speed=6):
+        """A barrier that slides to `target` once the star naming it is collected."""
+        self.objects.append({
+            "name": name, "position": [x, y], "body": {"type": "kinematic"}, "collider": {"size": [w, h]},
+            "sprite": {"shape": "rounded_box", "size": [w, h], "color": [0.95, 0.66, 0.16, 1]},
+            "components": [{"class": "Move_Barrier", "fields": {"speed": speed, "target": target}}],
+            "children": [
+                {"name": "Core", "sprite": {"size": [max(w - 0.18, 0.08), max(h - 0.18, 0.08)],
+                                            "color": [0.62, 0.36, 0.06, 1], "order": 1}},
+                {"name": "Emblem", "sprite": {"shape": "star", "size": [0.34, 0.34], "color": [1, 0.93, 0.5, 1],
+                                              "order": 2}}]})
+
+    def zone(self, name, component, x, y, w, h, color):
+        """A trigger area drawn as a striped patch of floor."""
+        self.objects.append({"name": name, "position": [x, y], "collider": {"size": [w, h], "trigger": True},
+                             "sprite": {"shape": "image", "image": "sprites/zone.png", "size": [w, h],
+                                        "color": color, "order": -10},
+                             "components": [{"class": component}]})
+
+    def countdown(self, seconds):
+        """The gate's countdown, shown over the play area once the gate is armed."""
+        self.objects.append({"name": "Gate_timer", "components": [
+            {"class": "Gate_Countdown", "fields": {"seconds": seconds, "label": "Gate_timer/Count"}}],
+            "children": [{"name": "Count", "active": False, "position": [0, 390],
+                          "text": {"text": "", "size": 96, "color": [1, 0.85, 0.25, 1]}}]})
+
+    def rate(self, solution_time):
+        """Rating limits from the measured solution time: 3 stars within about 1.3 times it, 2 within
+        twice it, and 1 up to an hour, beyond any real play (past the last limit the rating would keep
+        the progress steps, so a slower finish could rate above a quicker one)."""
+        if solution_time:
+            self.limits = [math.ceil(solution_time * 1.3), math.ceil(solution_time * 2.0), 3600]
+
+    # The scene ----------------------------------------------------------------------------
+
+    def scene(self):
+        n = self.number
+        nxt = [{"target": "Main Camera", "class": "Scene_Manager", "operation": "Who_Scene", "argument": n + 1}] \
+            if n < 20 else [{"target": "Main Camera", "class": "Scene_Manager", "operation": "Level_End",
+                             "argument": n + 1}]
+        manager = {"Level_Manager:Level_Manager.food_num": self.food_num or self.stars}
+        manager.update(self.manager_set)
+        head = [
+            {"prefab": "prefabs/level_camera.json", "set": {"Grade.difficult_level": self.limits}},
+            {"prefab": "prefabs/level_canvas.json", "set": {"Panel_Win_2/Button_next:button.on_click": nxt}},
+            {"prefab": "prefabs/level_objects.json", "set": manager},
+            {"prefab": "prefabs/walled_box.json" if self.theme == 1 else "prefabs/walled_box_2.json"},
+        ]
+        return {"theme": self.theme, "comment": self.comment, "objects": head + self.objects,
+                "solution": self.solution}
+
+
+def key_door(level, name, key_at, hinge_at, closed=90, color=(1, 0.78, 0.15, 1)):
+    """A key and its door, placed apart: the door's leaf (1.5 long) turns about its hinge from
+    `closed` degrees to 0 once the key is touched. Both wear the same colour and diamond."""
+    color = list(color)
+    level.objects.append({"name": name, "children": [
+        {"name": "Key", "position": list(key_at), "collider": {"shape": "circle", "radius": 0.3, "trigger": True},
+         "sprite": {"shape": "image", "image": "sprites/key.png", "size": [0.75, 0.75], "color": color, "order": 4},
+         "components": [{"class": "Key_", "fields": {"door": "%s/Door" % name}}]},
+        {"name": "Door", "position": list(hinge_at), "rotation": closed, "body": {"type": "kinematic"},
+         "collider": {"size": [1.5, 0.2], "offset": [0.75, 0]},
+         "children": [
+             {"name": "Door_leaf", "position": [0.75, 0],
+              "sprite": {"shape": "image", "image": "sprites/door.png", "size": [1.5, 0.22], "color": color,
+                         "order": 4}},
+             {"name": "Hinge", "sprite": {"shape": "circle", "size": [0.26, 0.26], "color": [0.2, 0.17, 0.14, 1],
+                                          "order": 5}}]}]})

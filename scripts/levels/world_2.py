@@ -1,0 +1,207 @@
+"""Levels 11 to 20, the second world (theme 2): each piece met again, now in company.
+Every level lists its winning route (`solution`) and the rating limits measured from it."""
+from scene import Level, key_door
+
+# Solution times measured with `marbelo demo N` (seconds of game time); the rating limits follow
+# from them (scene.Level.rate).
+MEASURED = {11: 13.08, 12: 13.93, 13: 13.05, 14: 17.55, 15: 18.15, 16: 18.17}
+
+RED = [1, 0.3, 0.25, 0.9]
+GREEN = [0.35, 1, 0.5, 0.9]
+
+
+def level_11():
+    L = Level(11, 2, "Level 11, Red Gate: the star by the start frees the hole; crossing the red zone arms "
+                     "the gate, and after the last star the ball has five seconds to leave by the green gap.")
+    L.name = ("Red Gate", "Kırmızı Kapı")
+    L.hint = ("Crossing the red zone arms the gate. After the last star a countdown starts: "
+              "leave through the green zone\nwithin 5 seconds, or the level is lost. The gold star frees the hole.",
+              "Kırmızı bölgeden geçmek kapıyı kurar. Son yıldızdan sonra geri sayım başlar:\n"
+              "5 saniye içinde yeşil bölgeden çık, yoksa bölüm kaybedilir. Altın yıldız deliği açar.")
+    L.ball(-6, 3)
+    # The hole's pocket at the bottom left, shut by a bar that slides away sideways.
+    L.wall(-4.3, -3.45, 0.4, 2.1)
+    L.barrier("Barrier_1", -6.15, -2.55, 3.7, 0.3, [-12, -2.55])
+    L.hole(-6.4, -3.6)
+    # The wall between the two halves: the way in is low (red), the way out high (green).
+    L.wall(2, 0.85, 0.4, 5.3)
+    L.wall(-1.2, 1.6, 4.0, 0.4)
+    L.zone("Gate_danger", "If_in_2", 2, -3.0, 1.4, 3.0, RED)
+    L.zone("Gate_safe", "If_in", 2, 3.95, 1.4, 1.1, GREEN)
+    L.countdown(5)
+    L.star(-6, 0.3, barrier="Barrier_1")
+    L.star(6.4, -1.4)
+    L.star(5.6, 2.9)
+    L.enemy(4.4, 0.7)
+    L.enemy(-1.0, -0.6)
+    L.piece("obstacle", -1.8, -4.05)
+    L.solution = [[-6, 0.3], [-2.6, -2.2], [0.6, -2.6], [3.2, -2.6], [6.4, -1.4], [6.4, 1.0], [5.6, 2.9],
+                  {"to": [3.0, 3.9], "within": 0.4}, [0.5, 3.6], [-3.6, 3.0], [-5.0, -0.8], [-6.0, -2.4],
+                  {"to": [-6.4, -3.6], "within": 0.2}]
+    return L
+
+
+
+def level_12():
+    L = Level(12, 2, "Level 12, Needle's Eye: shrink to slip through the slit, take the key, then pass the "
+                     "turning propeller to the last star.")
+    L.name = ("Needle's Eye", "İğne Deliği")
+    L.hint = ("The purple ring shrinks the ball for 8 seconds: small enough for the slit.\n"
+              "The key opens the door of its colour. Mind the propeller.",
+              "Mor halka topu 8 saniye küçültür: yarıktan geçecek kadar.\n"
+              "Anahtar kendi rengindeki kapıyı açar. Pervaneye dikkat.")
+    L.ball(-6.5, -3)
+    # The wall with the slit (0.3 wide: only a shrunk ball passes).
+    L.wall(-3, -1.825, 0.4, 5.35)
+    L.wall(-3, 2.825, 0.4, 3.35)
+    L.piece("shrinker", -5, 1)
+    # The door wall: the door fills the opening from y -0.5 to 1.
+    L.wall(3, -2.5, 0.4, 4)
+    L.wall(3, 2.75, 0.4, 3.5)
+    key_door(L, "Key_set", key_at=(1.2, -2.4), hinge_at=(3, -0.5))
+    L.piece("propeller", 5.4, 1.9)
+    L.star(-6, 2.5)
+    L.star(0, 3.2)
+    L.star(-0.8, -3.2)
+    L.star(7.2, 3.1)
+    L.hole(6.2, -2.6)
+    L.solution = [[-6, 2.5], {"to": [-5, 1], "within": 0.2}, {"to": [-3.7, 1.0], "within": 0.12, "speed": 2},
+                  {"to": [-2.2, 1.0], "within": 0.3, "speed": 2}, [0, 3.2], [-0.8, -3.2],
+                  {"to": [1.2, -2.4], "within": 0.25}, {"wait": 0.8}, [2.2, 0.25], [4.0, 0.25], [7.2, 0.3],
+                  [7.2, 3.1], [7.2, 0.3], {"to": [6.2, -2.6], "within": 0.2}]
+    return L
+
+
+def level_13():
+    L = Level(13, 2, "Level 13, Powder Keg: push the bomb down the chute to knock the crate out of the floor, "
+                     "then dodge the bouncing paddles below.")
+    L.name = ("Powder Keg", "Barut Fıçısı")
+    L.hint = ("Roll the bomb into the crate: the crate falls free and opens the way down.\n"
+              "Orange paddles fly off when hit and keep bouncing.",
+              "Bombayı sandığa yuvarla: sandık düşer ve aşağı yol açılır.\n"
+              "Turuncu raketler çarpınca fırlar ve sekmeye devam eder.")
+    L.ball(-6.5, 3)
+    # The floor between the halves, with the crate plugging a gap at x 2.4.
+    L.wall(-3.05, 0, 9.9, 0.4)
+    L.wall(5.45, 0, 5.1, 0.4)
+    L.piece("breakable", 2.4, 0, name="Crate")
+    # The chute above the crate that guides the bomb.
+    L.wall(1.65, 1.5, 0.3, 2.6)
+    L.wall(3.15, 1.5, 0.3, 2.6)
+    L.piece("bomb", 2.4, 2.3, name="Bomb")
+    L.star(-4, 2.4)
+    L.star(0, 3.6)
+    L.star(6.5, 2.5)
+    L.star(5.5, -1.5)
+    L.star(-2, -2.2)
+    L.star(-6.5, -1.2)
+    L.piece("bouncer", 0.6, -2.4, name="Paddle_1", tag="W_left")
+    L.piece("bouncer", -4.2, -3.6, name="Paddle_2", tag="W_top", rotation=0)
+    L.hole(-6.6, -3.4)
+    L.solution = [[-4, 2.4], [0, 3.6], [6.5, 2.5], [2.4, 3.6], {"to": [2.4, 3.0], "within": 0.3, "speed": 2},
+                  [2.4, 0.6], [2.4, -1.2], [5.5, -1.5], [-2, -2.2], [-6.5, -1.2],
+                  {"to": [-6.6, -3.4], "within": 0.2}]
+    return L
+
+
+def level_14():
+    L = Level(14, 2, "Level 14, Storm Locks: two keys, two doors and the storms that blow a careless ball "
+                     "away; a swinging block guards the last door.")
+    L.name = ("Storm Locks", "Fırtına Kilitleri")
+    L.hint = ("Striped storm boxes blow the ball away: touching one ends the level.\n"
+              "Each key opens the door of its own colour.",
+              "Çizgili fırtına kutuları topu uçurur: birine değmek bölümü bitirir.\n"
+              "Her anahtar kendi rengindeki kapıyı açar.")
+    L.ball(-6.8, -3.6)
+    L.wall(-2.5, -0.75, 0.4, 7.5)    # left room's wall, door at the top
+    L.wall(2.5, 0.75, 0.4, 7.5)      # right room's wall, door at the bottom
+    key_door(L, "Key_gold", key_at=(-5.5, 3.4), hinge_at=(-2.5, 3.0))
+    key_door(L, "Key_blue", key_at=(0, -3.6), hinge_at=(2.5, -4.5), color=(0.35, 0.75, 1, 1))
+    L.wind_hazard(-5.4, -0.9, name="Storm_1")
+    L.wind_hazard(-0.2, 1.5, name="Storm_2")
+    L.wind_hazard(5.5, 0.0, name="Storm_3")
+    L.piece("obstacle", 3.4, -2.9, name="Swinger")
+    L.star(-6.8, 1.8)
+    L.star(-3.6, -3.0)
+    L.star(0, 3.4)
+    L.star(1.0, -1.6)
+    L.star(6.8, -2.4)
+    L.star(6.8, 3.0)
+    L.hole(4.4, 3.4)
+    L.solution = [[-6.8, 1.8], [-5.5, 3.4], {"wait": 0.6}, [-3.6, -1.0], [-3.6, -3.0], [-3.6, 3.2],
+                  [-1.6, 3.4], [0, 3.4], [1.6, 0.2], [1.0, -1.6], {"to": [0, -3.6], "within": 0.3},
+                  {"wait": 0.7}, [1.6, -3.9], [4.2, -3.9], [6.8, -2.4], [7.0, 1.6], [6.8, 3.0],
+                  {"to": [4.4, 3.4], "within": 0.2}]
+    return L
+
+
+def level_15():
+    L = Level(15, 2, "Level 15, Spring Road: a winding road of spikes and a propeller; a cracked wall hides a "
+                     "shortcut for a bomb; the spring pad at the end throws the ball into the hole.")
+    L.name = ("Spring Road", "Yay Yolu")
+    L.hint = ("The green spring pad throws the ball into the hole and you no longer steer,\n"
+              "so take every star first. Hug the wall to slip past the propeller.\n"
+              "A bomb (B) blows the cracked wall away.",
+              "Yeşil yay topu deliğe fırlatır ve artık yönlendiremezsin,\n"
+              "o yüzden önce bütün yıldızları topla. Pervanenin yanından duvara yakın geç.\n"
+              "Bomba (B) çatlak duvarı yıkar.")
+    L.ball(-7, -3.5)
+    L.wall(-2.8, -1.8, 10.4, 0.4)          # bottom row | middle row, open at the right
+    L.wall(4.75, -1.8, 1.7, 0.4)
+    L.piece("destroyable_barrier", 3.15, -1.8, name="Cracked_wall", rotation=90)
+    L.wall(1.2, 1.8, 12.8, 0.4)            # middle row | top row, open at the left
+    L.enemy(-1.0, -2.6)
+    L.enemy(2.6, -3.3)
+    L.enemy(-5.0, -0.6)
+    L.enemy(-0.2, 2.15)
+    L.enemy(4.0, 2.1)
+    L.piece("propeller", 0, 0)
+    for x, y in ((-3, -3.6), (1, -2.4), (6.8, -2.6), (4.5, 0), (-3.5, 0.3), (-2, 3.6), (2.5, 3.6), (5.5, 3.6)):
+        L.star(x, y)
+    L.piece("trampoline", 7.4, 2.7, rotation=90, set={"Trampoline.target": [-4.5, 3.4]})
+    L.hole(-4.5, 3.4)
+    L.solution = [[-3, -3.6], [-1, -3.85], [1, -2.4], [4.5, -2.3], [6.8, -2.6], [6.8, 0], [4.5, 0],
+                  {"to": [1.4, 1.35], "within": 0.15}, {"to": [-1.4, 1.35], "within": 0.3, "speed": 3},
+                  [-3.5, 0.3], [-6.8, 0.3], [-6.8, 2.5], [-3.0, 2.7], [-2, 3.6], [2.5, 3.6], [5.5, 3.6],
+                  {"to": [7.25, 2.7], "within": 0.25}]
+    return L
+
+
+def level_16():
+    L = Level(16, 2, "Level 16, Watchtower: the four ringed stars in the corners start an 8-second clock; the "
+                     "star below frees the bar of the hole's pocket, and the clock must not run out first.")
+    L.name = ("Watchtower", "Gözcü Kulesi")
+    L.hint = ("The four ringed stars are watched: once all four are gone, you have 8 seconds\n"
+              "to take the rest and reach the hole. The gold star opens the bar.",
+              "Halkalı dört yıldız gözetleniyor: dördü de gidince kalanları alıp deliğe\n"
+              "ulaşmak için 8 saniyen var. Altın yıldız çubuğu açar.")
+    L.ball(0, 0)
+    L.wall(0, 2.2, 6.0, 0.4)
+    L.wall(0, -2.2, 6.0, 0.4)
+    L.wall(-1.2, 3.45, 0.4, 2.1)      # the hole's pocket, shut on its right by the bar
+    L.barrier("Bar", 1.2, 3.45, 0.3, 2.1, [1.2, 7.0])
+    L.hole(0, 3.4)
+    watched = [L.star(-6.5, 3.4), L.star(6.5, 3.4), L.star(6.5, -3.0), L.star(-6.5, -3.0)]
+    for name in watched:
+        at = next(o["position"] for o in L.objects if o.get("name") == name)
+        L.objects.append({"name": name + "_ring", "position": at,
+                          "sprite": {"shape": "image", "image": "sprites/hole_glow.png", "size": [1.1, 1.1],
+                                     "color": [1, 0.85, 0.3, 0.8], "order": 2}})
+    L.manager_set["Level_Manager:Level_Manager.foods"] = watched
+    L.star(0, -3.4, barrier="Bar")
+    L.star(2.6, -3.8)
+    L.piece("bouncer", -2.0, 0.0, name="Paddle", tag="W_top")
+    L.countdown(8)
+    L.solution = [[-4.0, -1.2], [-6.5, -3.0], [-6.5, 3.4], [-4.0, 1.0], [-4.0, -0.6], [4.0, -1.0], [6.5, 3.4],
+                  [6.5, -3.0], [2.6, -3.8], [0, -3.4], [3.8, -2.4], [4.0, 2.8], [2.2, 3.4],
+                  {"to": [0, 3.4], "within": 0.2}]
+    return L
+
+
+def made(make):
+    level = make()
+    level.rate(MEASURED.get(level.number))
+    return level
+
+
+LEVELS = [level_11, level_12, level_13, level_14, level_15, level_16]
