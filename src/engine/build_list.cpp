@@ -1,7 +1,8 @@
 #include "engine/build_list.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "engine/text_file.h"
 
 namespace marbelo {
 
@@ -18,12 +19,12 @@ const SceneEntry* BuildList::at(int index) const {
 
 std::optional<BuildList> BuildList::load(const std::filesystem::path& data_dir, std::string& error) {
     std::filesystem::path file = data_dir / "build.json";
-    std::ifstream in(file);
-    if (!in) {
+    std::string text;
+    if (!read_text_file(file, text)) {
         error = file.string() + ": cannot open the build list";
         return std::nullopt;
     }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
         error = file.string() + ": expected {\"scenes\": [{\"name\": ..., \"file\": ...}, ...]}";
         return std::nullopt;

@@ -3,9 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "core/scene_object.h"
-#include "engine/game.h"
 
 namespace marbelo {
 
@@ -17,6 +17,8 @@ json float_json(float f) {
     auto end = std::to_chars(buffer, buffer + sizeof buffer, f).ptr;
     return std::strtod(std::string(buffer, end).c_str(), nullptr);
 }
+
+std::string printable_dump(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
 
 namespace {
 
@@ -46,66 +48,143 @@ json to_json(const FieldValue& value) {
         value);
 }
 
-bool from_json(const json& j, FieldKind kind, Game& game, FieldValue& out, std::string& error) {
-    auto object = [&](const json& e, ObjectRef& r) {
-        if (e.is_null()) return true;
-        if (!e.is_string()) return false;
-        r = game.find_any(e.get<std::string>());
-        if (!r) error = "no object at " + e.get<std::string>();
-        return static_cast<bool>(r);
-    };
+bool json_float(const json& j, float& out) {
+    if (!j.is_number()) return false;
+    double d = j.get<double>();
+    // Beyond a float's range the conversion is undefined; such a number is a typo, not a value.
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+bool json_int(const json& j, int32_t& out) {
+    if (j.is_number_unsigned()) {
+        if (j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return false;
+    } else if (j.is_number_integer()) {
+        int64_t v = j.get<int64_t>();
+        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return false;
+    } else {
+        return false;
+    }
+    out = static_cast<int32_t>(j.get<int64_t>());
+    return true;
+}
+
+bool accept_any_path(const std::string&, ObjectRef& out, std::string&) {
+    out = nullptr;
+    return true;
+}
+
+namespace {
+
+/// The expectation a value missed, as the loader's and the console's error lines say it.
+bool expected(FieldKind kind, std::string& error) {
+    error = std::string("expected ") + kind_name(kind);
+    return false;
+}
+
+/// A number of the right sort but beyond what the field can hold says so, not "expected".
+bool number_missed(const json& j, FieldKind kind, std::string& error) {
+    bool whole = j.is_number_integer();
+    bool in_sort = kind == FieldKind::Int || kind == FieldKind::Ints ? whole : j.is_number();
+    if (!in_sort) return expected(kind, error);
+    error = j.dump() + " is out of range for " + (kind == FieldKind::Int || kind == FieldKind::Ints ? "int" : "float");
+    return false;
+}
+
+bool reference(const json& e, const FindObject& find, ObjectRef& out, std::string& error) {
+    if (e.is_null()) return true;
+    if (!e.is_string()) return expected(FieldKind::Object, error);
+    return find(e.get<std::string>(), out, error);
+}
+
+bool point(const json& j, size_t min_size, size_t max_size, Vec3& out) {
+    if (!j.is_array() || j.size() < min_size || j.size() > max_size) return false;
+    float c[3] = {0.0f, 0.0f, 0.0f};
+    for (size_t i = 0; i < j.size(); ++i)
+        if (!json_float(j[i], c[i])) return false;
+    out = {c[0], c[1], c[2]};
+    return true;
+}
+
+/// A list of one element kind, each converted by `one`.
+template <class List, class Read>
+bool list_of(const json& j, FieldKind kind, FieldValue& out, std::string& error, Read one) {
+    if (!j.is_array()) return expected(kind, error);
+    List list(j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+        typename List::value_type v{};
+        if (!one(j[i], v)) return false;
+        list[i] = std::move(v);
+    }
+    out = std::move(list);
+    return true;
+}
+
+}  // namespace
+
+bool from_json(const json& j, FieldKind kind, const FindObject& find, FieldValue& out, std::string& error) {
     switch (kind) {
-        case FieldKind::None: out = std::monostate{}; return j.is_null();
-        case FieldKind::Bool: if (!j.is_boolean()) break; out = j.get<bool>(); return true;
-        case FieldKind::Int: if (!j.is_number_integer()) break; out = j.get<int32_t>(); return true;
-        case FieldKind::Float: if (!j.is_number()) break; out = j.get<float>(); return true;
-        case FieldKind::String: if (!j.is_string()) break; out = j.get<std::string>(); return true;
-        case FieldKind::Vec2:
-            if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) break;
-            out = Vec2{j[0].get<float>(), j[1].get<float>()};
+        case FieldKind::None: out = std::monostate{}; return j.is_null() || expected(kind, error);
+        case FieldKind::Bool: if (!j.is_boolean()) return expected(kind, error); out = j.get<bool>(); return true;
+        case FieldKind::Int: {
+            int32_t v = 0;
+            if (!json_int(j, v)) return number_missed(j, kind, error);
+            out = v;
             return true;
-        case FieldKind::Vec3:
-            if (!j.is_array() || j.size() < 2 || j.size() > 3) break;
-            for (auto& e : j) if (!e.is_number()) return error = "expected numbers", false;
-            out = Vec3{j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.0f};
+        }
+        case FieldKind::Float: {
+            float v = 0.0f;
+            if (!json_float(j, v)) return number_missed(j, kind, error);
+            out = v;
             return true;
+        }
+        case FieldKind::String: if (!j.is_string()) return expected(kind, error); out = j.get<std::string>(); return true;
+        case FieldKind::Vec2: {
+            Vec3 p;
+            if (!point(j, 2, 2, p)) return expected(kind, error);
+            out = Vec2{p.x, p.y};
+            return true;
+        }
+        case FieldKind::Vec3: {
+            Vec3 p;
+            if (!point(j, 2, 3, p)) return expected(kind, error);
+            out = p;
+            return true;
+        }
         case FieldKind::Object: {
             ObjectRef r;
-            if (!object(j, r)) return false;
+            if (!reference(j, find, r, error)) return false;
             out = r;
             return true;
         }
-        case FieldKind::Objects: {
-            if (!j.is_array()) break;
-            ObjectList list(j.size());
-            for (size_t i = 0; i < j.size(); ++i) if (!object(j[i], list[i])) return false;
-            out = list;
-            return true;
-        }
-        case FieldKind::Ints: {
-            if (!j.is_array()) break;
-            IntList list;
-            for (auto& e : j) { if (!e.is_number_integer()) return error = "expected ints", false; list.push_back(e.get<int32_t>()); }
-            out = list;
-            return true;
-        }
-        case FieldKind::Strings: {
-            if (!j.is_array()) break;
-            StringList list;
-            for (auto& e : j) { if (!e.is_string()) return error = "expected strings", false; list.push_back(e.get<std::string>()); }
-            out = list;
-            return true;
-        }
+        case FieldKind::Objects:
+            return list_of<ObjectList>(j, kind, out, error,
+                                       [&](const json& e, ObjectRef& r) {
+                                           if (!e.is_null() && !e.is_string()) return expected(kind, error);
+                                           return reference(e, find, r, error);
+                                       });
+        case FieldKind::Ints:
+            return list_of<IntList>(j, kind, out, error,
+                                    [&](const json& e, int32_t& v) { return json_int(e, v) || number_missed(e, kind, error); });
+        case FieldKind::Strings:
+            return list_of<StringList>(j, kind, out, error, [&](const json& e, std::string& v) {
+                if (!e.is_string()) return expected(kind, error);
+                v = e.get<std::string>();
+                return true;
+            });
         case FieldKind::Bools: {
-            if (!j.is_array()) break;
+            if (!j.is_array()) return expected(kind, error);
             BoolList list;
-            for (auto& e : j) { if (!e.is_boolean()) return error = "expected bools", false; list.push_back(e.get<bool>()); }
-            out = list;
+            for (auto& e : j) {
+                if (!e.is_boolean()) return expected(kind, error);
+                list.push_back(e.get<bool>());
+            }
+            out = std::move(list);
             return true;
         }
     }
-    error = std::string("expected ") + kind_name(kind);
-    return false;
+    return expected(kind, error);
 }
 
 bool json_matches(const json& actual, const json& expected) {

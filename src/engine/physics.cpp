@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/scene_object.h"
+#include "engine/physical_limits.h"
 
 namespace marbelo {
 
@@ -21,6 +22,15 @@ b2BodyType to_box2d(BodyType type) {
     }
     return b2_staticBody;
 }
+
+// What component code hands the physics is clamped into the ranges of physical_limits.h: Box2D
+// asserts on a non-finite position, and a body of astronomic size overflows its mass.
+using Q = PhysicalQuantity;
+
+b2Vec2 world_point(Vec3 p) { return {clamp_to(Q::Coordinate, p.x), clamp_to(Q::Coordinate, p.y)}; }
+float world_angle(float degrees) { return clamp_to(Q::Rotation, degrees) / degrees_per_radian; }
+float shape_size(float size) { return std::max(clamp_to(Q::Size, size), 0.002f); }
+b2Vec2 shape_point(float x, float y) { return {clamp_to(Q::Offset, x), clamp_to(Q::Offset, y)}; }
 
 /// Box2D needs 3 to 8 corners of a convex polygon with some area.
 bool is_sound_polygon(const std::vector<b2Vec2>& p) {
@@ -87,8 +97,10 @@ public:
         b2Vec2 v = body_->GetLinearVelocity();
         return {v.x, v.y};
     }
-    void set_velocity(Vec2 v) override { body_->SetLinearVelocity({v.x, v.y}); }
-    void add_force(Vec2 f) override { body_->ApplyForceToCenter({f.x, f.y}, true); }
+    void set_velocity(Vec2 v) override { body_->SetLinearVelocity({clamp_to(Q::Speed, v.x), clamp_to(Q::Speed, v.y)}); }
+    void add_force(Vec2 f) override {
+        body_->ApplyForceToCenter({clamp_to(Q::Force, f.x), clamp_to(Q::Force, f.y)}, true);
+    }
     BodyConstraints constraints() const override { return *constraints_; }
     void set_constraints(BodyConstraints c) override {
         *constraints_ = c;
@@ -176,12 +188,11 @@ void PhysicsWorld::add_object(SceneObject& object) {
     BodyDef def = object.body_def.value_or(fixed);
     b2BodyDef bd;
     bd.type = to_box2d(def.type);
-    Vec3 p = object.position();
-    bd.position = {p.x, p.y};
-    bd.angle = object.world_rotation() / degrees_per_radian;
-    bd.gravityScale = def.gravity_scale;
-    bd.linearDamping = def.linear_damping;
-    bd.angularDamping = def.angular_damping;
+    bd.position = world_point(object.position());
+    bd.angle = world_angle(object.world_rotation());
+    bd.gravityScale = clamp_to(Q::GravityScale, def.gravity_scale);
+    bd.linearDamping = clamp_to(Q::Damping, def.linear_damping);
+    bd.angularDamping = clamp_to(Q::Damping, def.angular_damping);
     bd.fixedRotation = def.constraints.freeze_rotation;
     bd.bullet = def.bullet;
     bd.enabled = object.active_in_hierarchy();
@@ -205,32 +216,31 @@ void PhysicsWorld::build_fixtures(Entry& entry) {
     }
     Vec2 s = entry.object->world_scale();
     entry.built_scale = s;
-    float sx = std::max(std::fabs(s.x), 1e-4f), sy = std::max(std::fabs(s.y), 1e-4f);
+    float sx = std::max(std::fabs(clamp_to(Q::Scale, s.x)), 1e-4f), sy = std::max(std::fabs(clamp_to(Q::Scale, s.y)), 1e-4f);
     entry.has_shapes = !entry.object->colliders.empty();
     for (const ColliderDef& c : entry.object->colliders) {
         b2FixtureDef fd;
-        fd.density = c.density;
-        fd.friction = c.friction;
-        fd.restitution = c.restitution;
+        fd.density = clamp_to(Q::Density, c.density);
+        fd.friction = clamp_to(Q::Friction, c.friction);
+        fd.restitution = clamp_to(Q::Restitution, c.restitution);
         fd.isSensor = c.trigger;
         fd.userData.pointer = reinterpret_cast<uintptr_t>(&entry);
         b2CircleShape circle;
         b2PolygonShape polygon;
-        b2Vec2 offset{c.offset.x * sx, c.offset.y * sy};
+        b2Vec2 offset = shape_point(c.offset.x * sx, c.offset.y * sy);
         switch (c.shape) {
             case ColliderShape::Circle:
-                circle.m_radius = std::max(c.radius * std::max(sx, sy), 0.001f);
+                circle.m_radius = shape_size(c.radius * std::max(sx, sy));
                 circle.m_p = offset;
                 fd.shape = &circle;
                 break;
             case ColliderShape::Box:
-                polygon.SetAsBox(std::max(c.size.x * sx * 0.5f, 0.002f), std::max(c.size.y * sy * 0.5f, 0.002f),
-                                 offset, 0.0f);
+                polygon.SetAsBox(shape_size(c.size.x * sx * 0.5f), shape_size(c.size.y * sy * 0.5f), offset, 0.0f);
                 fd.shape = &polygon;
                 break;
             case ColliderShape::Polygon: {
                 std::vector<b2Vec2> points;
-                for (Vec2 p : c.points) points.push_back({p.x * sx + offset.x, p.y * sy + offset.y});
+                for (Vec2 p : c.points) points.push_back(shape_point(p.x * sx + offset.x, p.y * sy + offset.y));
                 if (!is_sound_polygon(points)) continue;  // Box2D would assert on it; never crash on one
                 polygon.Set(points.data(), static_cast<int32>(points.size()));
                 fd.shape = &polygon;
@@ -263,17 +273,17 @@ void PhysicsWorld::sync_from_object(SceneObject& object) {
     if (!e) return;
     Vec2 s = object.world_scale();
     if (s.x != e->built_scale.x || s.y != e->built_scale.y) build_fixtures(*e);
-    Vec3 p = object.position();
-    float angle = object.world_rotation() / degrees_per_radian;
+    b2Vec2 p = world_point(object.position());
+    float angle = world_angle(object.world_rotation());
     e->moved_by_code = true;
     if (e->body->GetType() == b2_kinematicBody && e->body->IsEnabled()) {
         e->driven = true;
-        e->drive_position = {p.x, p.y};
+        e->drive_position = p;
         e->drive_angle = angle;
         return;
     }
     e->driven = false;
-    e->body->SetTransform({p.x, p.y}, angle);
+    e->body->SetTransform(p, angle);
     e->body->SetAwake(true);
 }
 
