@@ -20,7 +20,7 @@ struct ScriptRun {
     std::string err;
 };
 
-ScriptRun run(const std::string& script) {
+ScriptRun run(const std::string& script, const std::string& data_dir = MARBELO_SOURCE_ASSETS) {
     static int counter = 0;
     auto dir = std::filesystem::temp_directory_path() / ("marbelo-console-test-" + std::to_string(::getpid()) + "-" +
                                                          std::to_string(counter++));
@@ -30,7 +30,7 @@ ScriptRun run(const std::string& script) {
     ComponentRegistry registry;
     register_all_components(registry);
     std::string error;
-    auto list = BuildList::load(MARBELO_SOURCE_ASSETS, error);
+    auto list = BuildList::load(data_dir, error);
     ScriptRun result{};
     {
         Game game(registry, *store, app, audio, *list);
@@ -65,6 +65,70 @@ TEST(Console, ExitCodeTellsHeldFailedOrMalformed) {
         EXPECT_EQ(r.code, c.code) << c.script;
         EXPECT_NE(r.err.find(c.in_err), std::string::npos) << r.err;
     }
+}
+
+TEST(Console, RefusesNumbersAndChangesNoPartOfTheGameCouldTake) {
+    struct Case {
+        const char* script;
+        const char* err;  // the whole error line
+    } cases[] = {
+        {"open Test_Roll\nset ball Ball_Movement gyro_mode 3000000000\n",
+         "line 2: gyro_mode: 3000000000 is out of range for int\n"},
+        {"open Test_Roll\nset ball Ball_Movement speed 1e39\n", "line 2: speed: 1e+39 is out of range for float\n"},
+        {"open Test_Roll\nresize ball -1e30 1e30\n", "line 2: resize: ball: world scale: -1e+30 is outside -10000..10000\n"},
+        {"open Test_Roll\nput ball 0 1e30\n", "line 2: put: ball: world position: 1e+30 is outside -100000..100000\n"},
+        {"pref k int 3000000000\n", "line 1: the whole number 3000000000 is out of range (-2147483648 to 2147483647)\n"},
+        {"tick 1 1e39\n", "line 1: the number 1e39 is out of range\n"},
+        {"axes nan 0\n", "line 1: the number nan is out of range\n"},
+        {"wait 100 0.00000001\n", "line 1: wait: 100 s in frames of 0.00000001 s is more than 2147483647 frames\n"},
+        {"wait 1e9 1e-30\n", "line 1: wait: 1e9 s in frames of 1e-30 s is more than 2147483647 frames\n"},
+        {"seed -1\n", "line 1: seed needs N >= 0\n"},
+        {"timescale -1\n", "line 1: timescale needs X >= 0\n"},
+        {"open Test_Roll\ntoggle ball on\n", "line 2: ball has no toggle\n"},
+        {"open Test_Roll\nchoose ball 1\n", "line 2: ball has no dropdown\n"},
+    };
+    for (auto& c : cases) {
+        ScriptRun r = run(c.script);
+        EXPECT_EQ(r.code, 2) << c.script;
+        EXPECT_EQ(r.err, c.err) << c.script;
+    }
+}
+
+TEST(Console, AChangeTheScriptRefusesLeavesTheObjectAsItWas) {
+    ScriptRun r = run("open Test_Roll\nresize ball 2 2\nprint scale ball\nresize ball 1e30 1\n");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "{\"print\":\"scale ball\",\"value\":[2.0,2.0]}\n");
+}
+
+TEST(Console, TextThatIsNotUtf8PrintsReplacedInsteadOfStoppingTheRun) {
+    ScriptRun r = run("pref \xff\xfe string caf\xc3\nprint pref string \xff\xfe\nprint keys\nprint text \xe2\x82\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "{\"print\":\"pref string \xef\xbf\xbd\xef\xbf\xbd\",\"value\":\"caf\xef\xbf\xbd\"}\n"
+              "{\"print\":\"keys\",\"value\":{\"\xef\xbf\xbd\xef\xbf\xbd\":\"caf\xef\xbf\xbd\"}}\n"
+              "{\"print\":\"text \xef\xbf\xbd\",\"value\":null}\n");
+}
+
+TEST(Console, WaitRunsTheFewestFramesThatReachItsTime) {
+    struct Case {
+        const char* wait;
+        int frames;
+    } cases[] = {{"wait 1", 60}, {"wait 0.5 0.25", 2}, {"wait 0", 0}, {"wait 0.00001", 1}, {"wait 1e-30", 0},
+                 {"wait 0.3 0.1", 3}, {"wait 0.1 0.3", 1}};
+    for (auto& c : cases) {
+        ScriptRun r = run(std::string(c.wait) + "\nprint frames\n");
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out, "{\"print\":\"frames\",\"value\":" + std::to_string(c.frames) + "}\n") << c.wait;
+    }
+}
+
+TEST(Console, TheSameSeedDrawsTheSameGame) {
+    auto pieces = std::string(MARBELO_SOURCE_ASSETS) + "/../tests/pieces";
+    auto swing = [&](int seed) {
+        return run("seed " + std::to_string(seed) + "\nopen Obstacles\ntick 40\nprint pos Obstacle_up\n", pieces).out;
+    };
+    EXPECT_EQ(swing(7), swing(7));
+    EXPECT_NE(swing(7), swing(8));
 }
 
 TEST(Console, PrintsOneJsonLinePerPrintAndExpect) {

@@ -1,8 +1,10 @@
 #pragma once
 // The script console: drives the real scenes and a real store headless, one command a line.
 // Its commands are documented in docs/console.md; tests outside the unit tests rely on them.
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <limits>
 #include <string>
 
 namespace marbelo {
@@ -16,12 +18,18 @@ class SqliteStore;
 /// provides it: the engine itself draws nothing.
 using Screenshot = std::function<bool(Game& game, const std::string& file, std::string& error)>;
 
+/// Bounds for a script from an untrusted source (the fuzzer): the game's own scripts use none.
+struct ConsoleLimits {
+    int64_t max_frames = std::numeric_limits<int64_t>::max();  // over the whole script
+};
+
 struct ConsoleContext {
     Game& game;
     SqliteStore& store;
     HeadlessApp& app;
     RecordingAudio& audio;
     Screenshot screenshot = {};  // empty: `screenshot` is refused
+    ConsoleLimits limits = {};
 };
 
 /// Runs a script. Returns 0 when every expect held, 1 when one failed, 2 on a malformed line.

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <optional>
 
+#include "core/counters.h"
 #include "core/level_state.h"
 #include "core/keys.h"
 
@@ -73,7 +74,7 @@ void Scene_Manager::Who_Scene(int32_t scene_num) {
     time_flows();
     if (!star_Win) return;
     PreferenceStore& prefs = store();
-    prefs.set_int(keys::g_coin, prefs.get_int(keys::g_coin) + star_Win->star_win_state);
+    prefs.set_int(keys::g_coin, saturating_add(prefs.get_int(keys::g_coin), star_Win->star_win_state));
     world().open_scene(scene_num + 2);
 }
 
@@ -89,7 +90,7 @@ void Scene_Manager::Level_End(int32_t scene_num) {
     int32_t level = world().build_index() - 2;
     if (stored < scene_num && level > stored) prefs.set_int(keys::scene, level);
     prefs.set_int(keys::level_stars(scene_num - 1), stars);
-    if (scene_num <= 10) prefs.set_int(keys::theme_1, prefs.get_int(keys::theme_1) + stars);
+    if (scene_num <= 10) prefs.set_int(keys::theme_1, saturating_add(prefs.get_int(keys::theme_1), stars));
     if (prefs.get_int(keys::g_coin) <= 24) prefs.set_int(keys::g_coin, 25);
     prefs.save();
     world().open_scene("Level_Scene");

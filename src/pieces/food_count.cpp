@@ -1,5 +1,6 @@
 #include "pieces/food_count.h"
 
+#include "core/counters.h"
 #include "core/keys.h"
 #include "pieces/move_barrier.h"
 
@@ -46,8 +47,8 @@ void Food_Count::collect() {
 
     PreferenceStore& prefs = store();
     auto* manager = find_component<LevelCounters>(world(), "Level_Manager");
-    if (manager) manager->food_count += 1;
-    prefs.set_int(keys::star_score, prefs.get_int(keys::star_score) + 1);
+    if (manager) manager->food_count = saturating_add(manager->food_count, 1);
+    prefs.set_int(keys::star_score, saturating_add(prefs.get_int(keys::star_score), 1));
     if (manager) report_progress_step(manager->food_count, manager->food_num);
 
     move_state = true;
@@ -61,8 +62,8 @@ void Food_Count::report_progress_step(int32_t food_count, int32_t food_num) {
     int32_t due = prefs.get_int(keys::katsayi);
     if (due != food_count) return;
     if (auto* grade = on_main_camera<RatingState>(world())) grade->temp_state = true;
-    if (star_Win) star_Win->star_win_state += 1;
-    prefs.set_int(keys::katsayi, due + food_num / 3);
+    if (star_Win) star_Win->star_win_state = saturating_add(star_Win->star_win_state, 1);
+    prefs.set_int(keys::katsayi, saturating_add(due, food_num / 3));
 }
 
 void Food_Count::arrive_at_counter() {

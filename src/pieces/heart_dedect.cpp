@@ -1,5 +1,6 @@
 #include "pieces/heart_dedect.h"
 
+#include "core/counters.h"
 #include "core/keys.h"
 
 namespace marbelo {
@@ -22,7 +23,7 @@ void Heart_Dedect::start() {
 void Heart_Dedect::on_trigger_enter(SceneObject&) {
     if (SceneObject* sound = object().child(0)) world().play_sound(*sound);
     // Added to the stock as it stands now: a revive spent earlier in the level stays spent.
-    heart_stock = store().get_int(keys::heart_stock) + 1;
+    heart_stock = saturating_add(store().get_int(keys::heart_stock), 1);
     store().set_int(keys::heart_stock, heart_stock);
     store().save();
     spawn_effect(world(), Particle_collect, object().position());

@@ -1,5 +1,6 @@
 #include "pieces/hole_dedect.h"
 
+#include "core/counters.h"
 #include "core/keys.h"
 
 namespace marbelo {
@@ -47,7 +48,7 @@ void Hole_Dedect::on_trigger_enter(SceneObject& other) {
 void Hole_Dedect::lose(int32_t food_count, SceneObject* game_over_panel) {
     set_active(game_over_panel, true);
     // The stars of this level are taken back; the next save of any kind keeps that.
-    store().set_int(keys::star_score, store().get_int(keys::star_score) - food_count);
+    store().set_int(keys::star_score, saturating_sub(store().get_int(keys::star_score), food_count));
     if (sounds_on()) set_active(Sound_Gover.get(), true);
 }
 
