@@ -80,11 +80,15 @@ struct Progress {
     _exit(0);
 }
 
-template <class Child>
-void run_and_kill(std::chrono::microseconds after, Child child) {
+// Starts `child`, waits until `ready` says so (at most 10 s), then `after` more, and kills it.
+template <class Child, class Ready>
+void run_and_kill(std::chrono::microseconds after, Child child, Ready ready) {
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) child();
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!ready() && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
     std::this_thread::sleep_for(after);
     kill(pid, SIGKILL);
     int status = 0;
@@ -122,16 +126,20 @@ TEST(StoreCrash, EveryKillLeavesAPrefixOfTheSavesUpToTheLastOneThatReturned) {
     new (progress) Progress;
 
     std::mt19937 random(20261223);
-    std::uniform_int_distribution<int> save_kill_us(0, 25000);
-    std::uniform_int_distribution<int> start_kill_us(0, 3000);
+    std::uniform_int_distribution<int> save_kill_us(0, 20000);
+    std::uniform_int_distribution<int> start_kill_us(0, 8000);  // an open takes a few ms
     int32_t highest_seen = 0;
     for (int round = 0; round < 200; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         progress->started = progress->returned = -1;
-        run_and_kill(std::chrono::microseconds(save_kill_us(random)), [&] { save_forever(file, *progress); });
+        // The kill lands among the saves, whatever the open before them cost on a busy machine.
+        run_and_kill(std::chrono::microseconds(save_kill_us(random)), [&] { save_forever(file, *progress); },
+                     [&] { return progress->returned >= 0; });
         const int32_t returned = progress->returned, started = progress->started;
-        // Every other time the next start dies too, in the middle of recovering the file.
-        if (round % 2 == 1) run_and_kill(std::chrono::microseconds(start_kill_us(random)), [&] { open_once(file); });
+        ASSERT_GE(returned, highest_seen) << "the child did not open the store in time";
+        // Every other time the next start dies too, in the middle of opening and recovering the file.
+        if (round % 2 == 1)
+            run_and_kill(std::chrono::microseconds(start_kill_us(random)), [&] { open_once(file); }, [] { return true; });
 
         std::vector<std::string> log;
         auto store = SqliteStore::open(file, [&](std::string_view line) { log.emplace_back(line); });
@@ -139,9 +147,8 @@ TEST(StoreCrash, EveryKillLeavesAPrefixOfTheSavesUpToTheLastOneThatReturned) {
         EXPECT_TRUE(log.empty()) << log.front();
         ASSERT_EQ(integrity_of(file), "ok");
         const int32_t found = store->get_int("save");
-        // Killed before it opened the store, the child reports nothing: the last state stands.
-        const int32_t at_least = returned >= 0 ? returned : highest_seen;
-        const int32_t at_most = std::max(started, at_least);
+        const int32_t at_least = returned;
+        const int32_t at_most = std::max(started, returned);
         ASSERT_GE(found, at_least) << "a save that returned was lost";
         ASSERT_LE(found, at_most) << "a save that never started is in the store";
         ASSERT_TRUE(same_entries(store->entries(), state_after(found))) << "save " << found << " is torn";

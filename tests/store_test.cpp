@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -290,21 +291,37 @@ TEST_F(StoreTest, DeleteAllEmptiesTheFileAtTheNextSave) {
     expect_entries(*open(), {{"c", int32_t{3}}});
 }
 
-TEST_F(StoreTest, FailedSaveKeepsChangesForTheNextSave) {
-    auto store = open();
+TEST_F(StoreTest, FailedSaveKeepsChangesAndRetriesAtABoundedRateLoggingOncePerChange) {
+    auto now = std::chrono::steady_clock::now();
+    SqliteStore::Options options;
+    options.retry_interval = std::chrono::seconds(2);
+    options.clock = [&] { return now; };
+    auto store = SqliteStore::open(file_, [this](std::string_view line) { log_.emplace_back(line); }, options);
     store->set_int("k", 5);
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file_.string().c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
 
-    store->save();  // the other writer holds the lock
+    // A win panel saves on every frame: 9 s at 60 fps while the other writer holds the lock.
+    for (int frame = 0; frame < 540; ++frame) {
+        store->save();
+        now += std::chrono::microseconds(16667);
+    }
     EXPECT_EQ(store->committed_transactions(), 0);
-    EXPECT_EQ(log_.size(), 1u);
+    EXPECT_EQ(store->failed_saves(), 5) << "one attempt every 2 s";
+    ASSERT_EQ(log_.size(), 1u) << "one line for the change of state, not one per attempt";
+    EXPECT_NE(log_[0].find("save failed"), std::string::npos) << log_[0];
+    EXPECT_FALSE(store->notice().empty());
 
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     store->save();
+    EXPECT_EQ(store->committed_transactions(), 0) << "the next attempt is not due yet";
+    now += std::chrono::seconds(1);
+    store->save();
     EXPECT_EQ(store->committed_transactions(), 1);
+    ASSERT_EQ(log_.size(), 2u);
+    EXPECT_NE(log_[1].find("saved again after 5 failed attempts"), std::string::npos) << log_[1];
     store.reset();
     EXPECT_EQ(open()->get_int("k"), 5);
 }
@@ -338,18 +355,20 @@ TEST_F(StoreTest, AbsentOrEmptyFileGivesAFreshStore) {
     }
 }
 
-TEST_F(StoreTest, UnusableLocationFallsBackToMemory) {
+TEST_F(StoreTest, UnusableLocationKeepsTheRunInMemory) {
     write_bytes(dir_ / "blocker", "a file where a directory should be");
     const fs::path file = dir_ / "blocker" / "prefs.db";
     auto store = open(file);
     EXPECT_TRUE(store->in_memory());
     ASSERT_EQ(log_.size(), 1u);
     EXPECT_NE(log_[0].find(file.string()), std::string::npos) << log_[0];
+    EXPECT_EQ(store->take_notice(), "Progress cannot be saved right now; the game keeps trying.");
+    EXPECT_EQ(store->take_notice(), "") << "the notice is handed out once";
 
     store->set_int("k", 4);
     store->save();
     EXPECT_EQ(store->get_int("k"), 4);
-    EXPECT_EQ(store->committed_transactions(), 1);
+    EXPECT_EQ(store->committed_transactions(), 0);
 }
 
 // Stores written before the write-ahead log used a rollback journal; one cut short mid-save
@@ -369,8 +388,8 @@ TEST_F(StoreTest, CrashDuringSaveInARollbackJournalStoreRollsBackInsteadOfCounti
     ASSERT_EQ(sqlite3_exec(writer,
                            "PRAGMA cache_size=1; BEGIN;"
                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
-                           " INSERT INTO prefs(key, type, text_value)"
-                           " SELECT 'lost' || i, 2, hex(randomblob(100)) FROM n;",
+                           " INSERT INTO prefs(key, type, text_value, checksum)"
+                           " SELECT 'lost' || i, 2, hex(randomblob(100)), 0 FROM n;",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     fs::copy_file(file_, crashed);
@@ -392,6 +411,50 @@ TEST_F(StoreTest, CrashDuringSaveInARollbackJournalStoreRollsBackInsteadOfCounti
     EXPECT_TRUE(log_.empty());
     for (const auto& entry : fs::directory_iterator(crashed.parent_path()))
         EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
+}
+
+// The layout written by earlier builds: no checksums, a rowid table, a rollback journal.
+TEST_F(StoreTest, AStoreOfTheEarlierLayoutOpensAndIsMigratedWithoutLoss) {
+    raw_exec(file_,
+             "PRAGMA journal_mode=DELETE;"
+             "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, int_value INTEGER,"
+             " float_value REAL, text_value TEXT);"
+             "PRAGMA application_id=1297236556; PRAGMA user_version=1;"
+             "INSERT INTO prefs VALUES('star_score', 0, -12, NULL, NULL);"
+             "INSERT INTO prefs VALUES('scene', 0, 2147483647, NULL, NULL);"
+             "INSERT INTO prefs VALUES('first_position_x', 1, -2147483648, -0.0, NULL);"  // -0.0f
+             "INSERT INTO prefs VALUES('first_position_y', 1, 2143289344, NULL, NULL);"   // NaN
+             "INSERT INTO prefs VALUES('language', 2, NULL, NULL, 'tr');"
+             "INSERT INTO prefs VALUES('Select_3', 2, NULL, NULL, 'False');");
+    const Entries expected = {
+        {"Select_3", std::string("False")},
+        {"first_position_x", -0.0f},
+        {"first_position_y", std::bit_cast<float>(0x7fc00000u)},
+        {"language", std::string("tr")},
+        {"scene", std::numeric_limits<int32_t>::max()},
+        {"star_score", int32_t{-12}},
+    };
+    {
+        auto store = open();
+        EXPECT_TRUE(log_.empty()) << log_[0];
+        EXPECT_EQ(store->notice(), "");
+        expect_entries(*store, expected);
+        store->set_int("star_score", -11);
+        store->save();
+    }
+    auto store = open();
+    auto migrated = expected;
+    migrated.back().second = int32_t{-11};
+    expect_entries(*store, migrated);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.string().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs WHERE checksum IS NOT NULL", -1, &stmt, nullptr);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 6) << "every row carries a checksum now";
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    EXPECT_TRUE(fs::exists(file_.string() + ".backup")) << "the store as it opened, before the migration";
 }
 
 // --- Damaged files ------------------------------------------------------------------------------
@@ -449,10 +512,10 @@ const DamageCase kDamageCases[] = {
      }},
     {"other_program",
      [](const fs::path& file) { raw_exec(file, "CREATE TABLE foo(x); INSERT INTO foo VALUES(1);"); }},
-    {"other_version",
+    {"unknown_older_version",
      [](const fs::path& file) {
          write_store_with_many_keys(file);
-         raw_exec(file, "PRAGMA user_version=2");
+         raw_exec(file, "PRAGMA user_version=0");
      }},
     {"other_table_layout",
      [](const fs::path& file) {

@@ -71,6 +71,8 @@ int run_play_command(const CommandLine& cl) {
                 Uint64 now = SDL_GetPerformanceCounter();
                 float dt = static_cast<float>(static_cast<double>(now - last) / frequency);  // capped by the game
                 last = now;
+                // What the store has to tell the player (a repaired file, saving held up) shows on screen.
+                if (std::string notice = store->take_notice(); !notice.empty()) front.show_notice(notice);
                 if (!front.step(dt)) break;
                 if (!vsync) {
                     float spent = static_cast<float>(static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency);

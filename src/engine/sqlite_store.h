@@ -1,38 +1,45 @@
 #pragma once
 // The preference store on disk: one SQLite file, read whole at open, written back by save().
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "core/store.h"
-
-struct sqlite3;
+#include "engine/store_file.h"
 
 namespace marbelo {
 
-/// Closes an SQLite connection; lets std::unique_ptr own one.
-struct SqliteCloser {
-    void operator()(sqlite3* db) const;
-};
-
 class SqliteStore final : public PreferenceStore {
 public:
-    using Value = std::variant<int32_t, float, std::string>;
+    using Value = StoreValue;
     using Log = std::function<void(std::string_view)>;
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+    struct Options {
+        /// How long opening waits for a store that another program holds locked.
+        std::chrono::milliseconds busy_wait{3000};
+        /// After a failed save, the next attempt waits at least this long.
+        std::chrono::milliseconds retry_interval{2000};
+        /// Time for the retry interval (tests pass their own).
+        Clock clock;
+    };
 
     /// Opens the store at `file`, creating it and its directories when absent. A file that is
-    /// not a valid store is moved aside to `<file>.damaged-<stamp>` and a fresh store takes its
-    /// place. When no file can be used the store lives in memory only, so the game still runs.
-    /// Never throws; every problem becomes one line sent to `log`.
+    /// not a valid store is moved aside to `<file>.damaged-<stamp>` with its journals, and the
+    /// backup of the last store that opened clean takes its place (a fresh store when there is
+    /// none). A store from a newer version of the game is left untouched and nothing is saved.
+    /// When the file cannot be used yet (locked, unwritable) the run goes on in memory and
+    /// later saves try again. Never throws; problems become log lines and a notice.
     static std::unique_ptr<SqliteStore> open(const std::filesystem::path& file, Log log);
+    static std::unique_ptr<SqliteStore> open(const std::filesystem::path& file, Log log, Options options);
+    ~SqliteStore() override;
 
     int32_t get_int(std::string_view key) const override;
     float get_float(std::string_view key) const override;
@@ -47,36 +54,58 @@ public:
 
     /// Transactions committed by save(); a save with nothing to write leaves it unchanged.
     int committed_transactions() const { return commits_; }
-    /// The file this store was asked to use (even when it fell back to memory).
+    /// The file this store was asked to use (even when it is not writing it).
     const std::filesystem::path& path() const { return path_; }
-    /// True when the file could not be used and nothing will outlive this run.
-    bool in_memory() const { return in_memory_; }
+    /// True while the file is not open: what the run changes is kept in memory only.
+    bool in_memory() const { return !db_; }
+    /// Saves that could not be written since the last one that was.
+    int failed_saves() const { return failed_saves_; }
     /// Every key with its value, sorted by key (for the debug console).
     std::vector<std::pair<std::string, Value>> entries() const;
 
-private:
-    using Db = std::unique_ptr<sqlite3, SqliteCloser>;
-    using Values = std::map<std::string, Value, std::less<>>;
+    /// The latest line for the player about the store ("" when all is well).
+    const std::string& notice() const { return notice_; }
+    /// The notice once: a line not handed out before, else "".
+    std::string take_notice();
 
-    SqliteStore(Db db, std::filesystem::path path, bool in_memory, Values values, Log log);
-    static std::unique_ptr<SqliteStore> open_file(const std::filesystem::path& file, Log& log,
-                                                  std::string& error);
-    static std::unique_ptr<SqliteStore> open_in_memory(const std::filesystem::path& file, Log log,
-                                                       std::string_view why);
+private:
+    SqliteStore(std::filesystem::path path, Log log, Options options);
+
+    void open_at_launch();
+    void recover_damaged(const std::string& reason);
+    bool attach(const StoreVerdict& verdict, bool backup, std::string& error);
+    bool retry_attach(std::string& error);
+    void run_in_memory(const std::string& reason, const std::string& player_line);
+    void join_file_values(const StoreValues& on_file);
 
     template <class T>
     T get(std::string_view key) const;
     void set(std::string_view key, Value value);
-    bool write_changes();
+    bool write_changes(std::string& error);
+    void save_failed(const std::string& reason);
+    void say(const std::string& line) const;
+    void tell_player(std::string line);
 
-    Db db_;
     std::filesystem::path path_;
-    bool in_memory_;
-    Values values_;
+    Log log_;
+    Options options_;
+    SqliteDb db_;
+    std::unique_ptr<RowWriter> writer_;
+    StoreValues values_;
     std::set<std::string, std::less<>> dirty_;
     bool clear_pending_ = false;  // delete_all() since the last save
     int commits_ = 0;
-    Log log_;
+
+    // A run that started without its file: what it held at launch, for joining the file later.
+    bool joined_ = true;
+    StoreValues launch_values_;
+    bool frozen_ = false;  // a newer version's store: never written
+    int failed_saves_ = 0;
+    std::string failure_;  // why the last save failed, "" when it did not
+    std::chrono::steady_clock::time_point next_try_{};
+
+    std::string notice_;
+    bool notice_taken_ = true;
 };
 
 }  // namespace marbelo

@@ -165,6 +165,9 @@ void FrontEnd::draw() {
     PointerState shown = pointer_;
     if (shown.pressed.get() != shown.hovered.get()) shown.pressed = nullptr;
     scene_->draw(game_, shown);
+    int w = options_.width, h = options_.height;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    notice_.draw(renderer_, scene_->text(), w, h);
 }
 
 bool FrontEnd::screenshot(const std::filesystem::path& file, std::string& error) {
@@ -191,6 +194,7 @@ bool FrontEnd::step(float real_dt) {
     while (SDL_PollEvent(&e)) handle_event(e);
     input_->sample(game_.input_state(), real_dt, current_view());
     game_.frame(real_dt);
+    notice_.advance(real_dt);
     draw();
     save_captures();  // after drawing and before presenting, while the frame is in the target
     SDL_RenderPresent(renderer_);

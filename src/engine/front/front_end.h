@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/front/notice_banner.h"
 #include "engine/front/scene_renderer.h"
 #include "engine/front/sdl_input.h"
 
@@ -44,6 +45,9 @@ public:
     void handle_event(const SDL_Event& event);
     /// Draws the current state of the game (no present).
     void draw();
+    /// Shows one line for the player across the top of the screen for a few seconds.
+    void show_notice(std::string line) { notice_.show(std::move(line)); }
+    const NoticeBanner& notice() const { return notice_; }
     /// Draws the current frame and saves it as a PNG; false with a reason.
     bool screenshot(const std::filesystem::path& file, std::string& error);
 
@@ -74,6 +78,7 @@ private:
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<SdlInput> input_;
     PointerState pointer_;
+    NoticeBanner notice_;
 };
 
 /// Whether SDL runs without a display (SDL_VIDEODRIVER=dummy or offscreen).

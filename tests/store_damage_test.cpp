@@ -1,0 +1,349 @@
+// The store meets damaged, foreign, newer, unreadable, locked and full files. Each case says
+// what the player sees (the one line on screen) and what is kept: the last good copy, the
+// session's progress, or the file exactly as found.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/sqlite_store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using marbelo::SqliteStore;
+using Value = SqliteStore::Value;
+using Entries = std::vector<std::pair<std::string, Value>>;
+
+constexpr const char* kRestored = "The save file was damaged; the last good copy was restored.";
+constexpr const char* kCannotSave = "Progress cannot be saved right now; the game keeps trying.";
+constexpr const char* kNewer = "This save is from a newer version of Marbelo; progress will not be saved.";
+constexpr const char* kInUse = "The save file is in use by another program; progress will be saved once it is free.";
+
+std::string read_bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void write_bytes(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+
+void raw_exec(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+// Session one saves A; session two opens it clean (so A is backed up) and saves B, which
+// spans several pages so that truncations cut into it.
+const Entries kProgressA = {{"language", std::string("en")}, {"scene", int32_t{2}}, {"star_score", int32_t{10}}};
+
+void save_two_sessions(const fs::path& file) {
+    {
+        auto store = SqliteStore::open(file, {});
+        store->set_string("language", "en");
+        store->set_int("scene", 2);
+        store->set_int("star_score", 10);
+        store->save();
+    }
+    auto store = SqliteStore::open(file, {});
+    store->set_int("scene", 3);
+    store->set_int("star_score", 25);
+    store->set_int("3", 2);
+    for (int i = 0; i < 300; ++i) store->set_string("filler_" + std::to_string(i), std::string(60, 'f'));
+    store->save();
+}
+
+int32_t saved_stars_of_b() { return 25; }
+
+bool can_make_immutable(const fs::path& path, bool on) {
+    std::string command = std::string("chattr ") + (on ? "+i " : "-i ") + "'" + path.string() + "' 2>/dev/null";
+    return std::system(command.c_str()) == 0;
+}
+
+// What the player sees and what is kept, by case.
+enum class Kept {
+    last_good_copy,    // moved aside, the backup (A) restored and saved to from now on
+    file_as_found,     // not touched; the run keeps what it could read in memory
+    nothing_readable,  // the path cannot hold a store; the run plays from memory
+};
+
+struct DamageCase {
+    const char* name;
+    void (*damage)(const fs::path& file);
+    Kept kept;
+    const char* player_sees;
+    void (*undo)(const fs::path& file) = nullptr;
+};
+
+void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
+
+void truncate_to(const fs::path& file, uintmax_t size) {
+    ASSERT_GT(fs::file_size(file), size);
+    fs::resize_file(file, size);
+}
+
+const DamageCase kCases[] = {
+    {"garbage", [](const fs::path& f) { write_bytes(f, std::string(20000, 'G')); }, Kept::last_good_copy, kRestored},
+    {"zero_bytes", [](const fs::path& f) { write_bytes(f, std::string(fs::file_size(f), '\0')); },
+     Kept::last_good_copy, kRestored},
+    {"emptied", [](const fs::path& f) { fs::resize_file(f, 0); }, Kept::last_good_copy, kRestored},
+    {"truncated_to_the_header", [](const fs::path& f) { truncate_to(f, 100); }, Kept::last_good_copy, kRestored},
+    {"truncated_to_one_page", [](const fs::path& f) { truncate_to(f, 4096); }, Kept::last_good_copy, kRestored},
+    {"truncated_by_half", [](const fs::path& f) { truncate_to(f, fs::file_size(f) / 8192 * 4096); },
+     Kept::last_good_copy, kRestored},
+    {"truncated_mid_page", [](const fs::path& f) { truncate_to(f, fs::file_size(f) - 1000); }, Kept::last_good_copy,
+     kRestored},
+    {"foreign_database",
+     [](const fs::path& f) {
+         fs::remove(f);
+         raw_exec(f, "CREATE TABLE notes(x); INSERT INTO notes VALUES('not ours')");
+     },
+     Kept::last_good_copy, kRestored},
+    {"extra_column", [](const fs::path& f) { raw_exec(f, "ALTER TABLE prefs ADD COLUMN extra TEXT"); },
+     Kept::last_good_copy, kRestored},
+    {"int_beyond_32_bits",  // 2^40 + 5 must not read as 5
+     [](const fs::path& f) { raw_exec(f, "UPDATE prefs SET int_value = 1099511627781 WHERE key = 'star_score'"); },
+     Kept::last_good_copy, kRestored},
+    {"value_changed_by_hand", [](const fs::path& f) { raw_exec(f, "UPDATE prefs SET int_value = 9999 WHERE key = 'scene'"); },
+     Kept::last_good_copy, kRestored},
+    {"unknown_type", [](const fs::path& f) { raw_exec(f, "UPDATE prefs SET type = 9 WHERE key = '3'"); },
+     Kept::last_good_copy, kRestored},
+    {"text_in_a_number_column",
+     [](const fs::path& f) { raw_exec(f, "UPDATE prefs SET int_value = 'many' WHERE key = 'star_score'"); },
+     Kept::last_good_copy, kRestored},
+    {"newer_version", [](const fs::path& f) { raw_exec(f, "PRAGMA user_version = 3"); }, Kept::file_as_found, kNewer},
+    {"path_is_a_folder",
+     [](const fs::path& f) {
+         fs::remove(f);
+         fs::create_directories(f / "inside");
+     },
+     Kept::nothing_readable, kCannotSave},
+    {"parent_is_a_file",
+     [](const fs::path& f) {
+         fs::remove_all(f.parent_path());
+         write_bytes(f.parent_path(), "a file where the store's folder should be");
+     },
+     Kept::nothing_readable, kCannotSave},
+    {"read_only_file",
+     [](const fs::path& f) {
+         if (geteuid() != 0) fs::permissions(f, fs::perms::owner_read);
+         else if (!can_make_immutable(f, true)) GTEST_SKIP() << "no way to make a file read-only for root here";
+     },
+     Kept::file_as_found, kCannotSave,
+     [](const fs::path& f) {
+         if (geteuid() == 0) can_make_immutable(f, false);
+         else fs::permissions(f, fs::perms::owner_all);
+     }},
+    {"read_only_folder",
+     [](const fs::path& f) {
+         if (geteuid() != 0) fs::permissions(f.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+         else if (!can_make_immutable(f.parent_path(), true)) GTEST_SKIP() << "no way to make a folder read-only for root here";
+     },
+     Kept::file_as_found, kCannotSave,
+     [](const fs::path& f) {
+         if (geteuid() == 0) can_make_immutable(f.parent_path(), false);
+         else fs::permissions(f.parent_path(), fs::perms::owner_all);
+     }},
+};
+
+class DamagedStore : public ::testing::TestWithParam<DamageCase> {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("marbelo-damage-" + std::to_string(getpid()) + "-" + GetParam().name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "store");
+        file_ = dir_ / "store" / "prefs.db";
+    }
+    void TearDown() override {
+        if (GetParam().undo) GetParam().undo(file_);
+        fs::remove_all(dir_);
+    }
+    int damaged_files() const {
+        int n = 0;
+        if (!fs::is_directory(file_.parent_path())) return n;
+        for (const auto& entry : fs::directory_iterator(file_.parent_path()))
+            n += entry.path().filename().string().starts_with("prefs.db.damaged-");
+        return n;
+    }
+    fs::path dir_, file_;
+};
+
+TEST_P(DamagedStore, ThePlayerIsToldInOneLineAndNoGoodProgressIsLost) {
+    const DamageCase& c = GetParam();
+    save_two_sessions(file_);
+    c.damage(file_);
+    if (IsSkipped()) return;
+    const std::string found = fs::is_regular_file(file_) ? read_bytes(file_) : "";
+
+    std::vector<std::string> log;
+    auto store = SqliteStore::open(file_, [&](std::string_view line) { log.emplace_back(line); });
+    EXPECT_EQ(store->notice(), c.player_sees);
+    ASSERT_FALSE(log.empty()) << "the log says what happened";
+    EXPECT_NE(log[0].find(file_.string()), std::string::npos) << log[0];
+
+    switch (c.kept) {
+        case Kept::last_good_copy: {
+            EXPECT_FALSE(store->in_memory());
+            EXPECT_EQ(store->entries(), kProgressA);
+            EXPECT_EQ(damaged_files(), 1) << "the damaged file is kept aside";
+            store->set_int("star_score", 11);
+            store->save();
+            store.reset();
+            auto reopened = SqliteStore::open(file_, {});
+            EXPECT_EQ(reopened->get_int("star_score"), 11) << "the restored store takes saves";
+            EXPECT_EQ(reopened->notice(), "");
+            break;
+        }
+        case Kept::file_as_found:
+            EXPECT_TRUE(store->in_memory());
+            EXPECT_EQ(damaged_files(), 0);
+            if (c.player_sees != kNewer) {
+                EXPECT_EQ(store->get_int("star_score"), saved_stars_of_b()) << "the run plays with what it read";
+            }
+            store->set_int("star_score", 99);
+            store->save();
+            EXPECT_EQ(read_bytes(file_), found) << "the file is left exactly as found";
+            break;
+        case Kept::nothing_readable:
+            EXPECT_TRUE(store->in_memory());
+            EXPECT_EQ(damaged_files(), 0);
+            store->set_int("star_score", 99);
+            store->save();
+            EXPECT_EQ(store->get_int("star_score"), 99) << "the run goes on from memory";
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedStore, ::testing::ValuesIn(kCases),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+class StoreTrouble : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("marbelo-trouble-" + std::to_string(getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        file_ = dir_ / "prefs.db";
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    SqliteStore::Options fake_time() {
+        SqliteStore::Options options;
+        options.busy_wait = std::chrono::milliseconds(300);
+        options.clock = [this] { return now_; };
+        return options;
+    }
+    fs::path dir_, file_;
+    std::chrono::steady_clock::time_point now_ = std::chrono::steady_clock::now();
+    std::vector<std::string> log_;
+    SqliteStore::Log log() {
+        return [this](std::string_view line) { log_.emplace_back(line); };
+    }
+};
+
+// A store locked by another program for longer than the launch waits: the run plays from
+// memory, keeps trying, and once the file opens what it earned joins what the file holds.
+TEST_F(StoreTrouble, ALockedStoreIsJoinedWhenItOpensAndNothingEarnedIsDropped) {
+    save_two_sessions(file_);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.string().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM prefs;", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+
+    auto store = SqliteStore::open(file_, log(), fake_time());
+    EXPECT_TRUE(store->in_memory());
+    EXPECT_EQ(store->notice(), kInUse);
+    // The run earns 5 stars from what it could see (nothing), finishes level 4, picks a skin.
+    store->set_int("star_score", 5);
+    store->set_int("scene", 4);
+    store->set_string("main_sc", "Select_2");
+    store->save();
+    now_ += std::chrono::seconds(5);
+    store->save();
+    EXPECT_TRUE(store->in_memory()) << "still locked";
+
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    store->save();
+    EXPECT_TRUE(store->in_memory()) << "the next try is not due yet";
+    now_ += std::chrono::seconds(5);
+    store->save();
+    ASSERT_FALSE(store->in_memory());
+    EXPECT_EQ(store->get_int("star_score"), 30) << "the 25 on file plus the 5 earned";
+    EXPECT_EQ(store->get_int("scene"), 4);
+    EXPECT_EQ(store->get_int("3"), 2) << "keys the run never touched read what the file holds";
+    store.reset();
+    auto reopened = SqliteStore::open(file_, {});
+    EXPECT_EQ(reopened->get_int("star_score"), 30);
+    EXPECT_EQ(reopened->get_int("scene"), 4);
+    EXPECT_EQ(reopened->get_string("main_sc"), "Select_2");
+    EXPECT_EQ(reopened->get_string("filler_7"), std::string(60, 'f'));
+}
+
+// A full disk: saves fail without a line per attempt, the changes wait in memory, and they
+// are written once there is room again. A small tmpfs where the test may mount one, else a
+// file-size limit in a child process, which makes the same writes fail.
+TEST_F(StoreTrouble, AFullDiskKeepsTheChangesUntilThereIsRoom) {
+    const fs::path mount_point = dir_ / "small";
+    fs::create_directories(mount_point);
+    const bool mounted = ::mount("tmpfs", mount_point.c_str(), "tmpfs", 0, "size=512k") == 0;
+    const fs::path file = mount_point / "prefs.db";
+    auto scenario = [&](auto fill_up, auto make_room) {
+        auto store = SqliteStore::open(file, log(), fake_time());
+        store->set_int("star_score", 7);
+        store->save();
+        EXPECT_EQ(store->committed_transactions(), 1);
+        fill_up();
+        store->set_int("star_score", 8);
+        store->set_string("big", std::string(200000, 'b'));
+        for (int frame = 0; frame < 600; ++frame) store->save();
+        EXPECT_EQ(store->committed_transactions(), 1);
+        EXPECT_EQ(store->failed_saves(), 1) << "one attempt, then the bounded retry waits";
+        EXPECT_EQ(store->notice(), kCannotSave);
+        make_room();
+        now_ += std::chrono::seconds(3);
+        store->save();
+        EXPECT_EQ(store->committed_transactions(), 2);
+        store.reset();
+        auto reopened = SqliteStore::open(file, {});
+        EXPECT_EQ(reopened->get_int("star_score"), 8);
+        EXPECT_EQ(reopened->get_string("big").size(), 200000u);
+    };
+    if (mounted) {
+        const fs::path filler = mount_point / "filler";
+        scenario([&] { write_bytes(filler, std::string(600 * 1024, 'x')); }, [&] { fs::remove(filler); });
+        ::umount(mount_point.c_str());
+        EXPECT_LE(log_.size(), 3u) << "the open, the failure, the recovery";
+        return;
+    }
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+        rlimit small{64 * 1024, RLIM_INFINITY};
+        scenario([&] { setrlimit(RLIMIT_FSIZE, &small); }, [&] { setrlimit(RLIMIT_FSIZE, &unlimited); });
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the full-disk scenario failed in the child";
+}
+
+}  // namespace
