@@ -61,7 +61,7 @@ TEST(StarPickups, AStarFlyingAcrossTheHoleDecidesNothing) {
         {"prefab": "prefabs/level_hole.json", "position": [-3.8, 2.22]},
         {"prefab": "prefabs/level_star.json", "name": "Food_1", "position": [0, 0]},
         {"prefab": "prefabs/level_star.json", "name": "Food_2", "position": [5, -3]},
-        {"prefab": "prefabs/ball.json", "position": [1.5, 0]}
+        {"prefab": "prefabs/ball.json", "position": [1, 0]}
     ]})");
     h.frames(2);
     h.obj("ball").body()->set_velocity({-4.0f, 0.0f});

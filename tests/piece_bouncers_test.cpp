@@ -56,7 +56,7 @@ TEST(Bouncers, ARealHitAtItsOwnHeightSendsTheBouncerStraightDown) {
     Harness h;
     h.load(R"({"objects": [
         {"prefab": "prefabs/pieces/bouncer.json", "position": [0, 0]},
-        {"prefab": "prefabs/ball.json", "position": [-2, 0]}
+        {"prefab": "prefabs/ball.json", "position": [-1, 0]}
     ]})");
     h.obj("ball").body()->set_velocity({4.0f, 0.0f});
     for (int i = 0; i < 60 && h.obj("Bouncer").body()->velocity().y > -4.0f; ++i) h.frames(1, 0.02f);

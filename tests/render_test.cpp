@@ -144,7 +144,7 @@ TEST_F(RenderTest, AMovingBallIsDrawnBetweenItsLastTwoPhysicsStates) {
     // Drawn behind the real position by (1 - alpha) of the last step's travel; the game reads the real one.
     EXPECT_FLOAT_EQ(pose->stepped.x, ball.position().x);
     EXPECT_LT(pose->drawn.x, pose->stepped.x);
-    EXPECT_NEAR(pose->stepped.x - pose->drawn.x, (1.0f - alpha) * 5.0f * 0.02f, 0.02f);
+    EXPECT_NEAR(pose->stepped.x - pose->drawn.x, (1.0f - alpha) * ball.body()->velocity().x * 0.02f, 0.02f);
     // Put somewhere by code, it is drawn right there, not glided to.
     ball.set_position({1.0f, 1.0f, 0.0f});
     EXPECT_FALSE(h.game->physics().draw_pose(ball, alpha).has_value());

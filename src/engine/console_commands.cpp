@@ -174,15 +174,32 @@ void print(Session& s) {
     s.print_line(json{{"print", what}, {"value", evaluate(s, what)}});
 }
 
+/// `value` below (op '<') or above (op '>') `bound`: numbers, or points element by element.
+bool json_bounded(const json& value, const json& bound, char op) {
+    auto holds = [op](const json& v, const json& b) {
+        if (!v.is_number() || !b.is_number()) return false;
+        return op == '<' ? v.get<double>() < b.get<double>() : v.get<double>() > b.get<double>();
+    };
+    if (bound.is_number()) return holds(value, bound);
+    if (!bound.is_array() || !value.is_array() || bound.size() != value.size() || bound.empty()) return false;
+    for (size_t i = 0; i < bound.size(); ++i)
+        if (!holds(value[i], bound[i])) return false;
+    return true;
+}
+
 void expect(Session& s) {
     std::string body = s.line.substr(s.words[0].start + s.word(0).size());
+    // "=" matches a value; "<" and ">" bound a number or a point (a feel figure, a time).
+    char op = '=';
     auto eq = body.find(" = ");
-    if (eq == std::string::npos) throw ScriptError("usage: expect WHAT = VALUE");
+    for (char c : {'<', '>'})
+        if (eq == std::string::npos && (eq = body.find(std::string(" ") + c + " ")) != std::string::npos) op = c;
+    if (eq == std::string::npos) throw ScriptError("usage: expect WHAT = VALUE (or < BOUND, > BOUND)");
     std::string what = trim(body.substr(0, eq));
     json expected = json::parse(trim(body.substr(eq + 3)), nullptr, false);
     if (expected.is_discarded()) throw ScriptError("expect: VALUE is not JSON");
     json value = evaluate(s, what);
-    bool ok = json_matches(value, expected);
+    bool ok = op == '=' ? json_matches(value, expected) : json_bounded(value, expected, op);
     s.print_line(json{{"expect", what}, {"value", value}, {"ok", ok}});
     if (!ok) s.failed = true;
 }

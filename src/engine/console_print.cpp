@@ -66,6 +66,7 @@ void visit_live(const SceneObject& o, const std::function<void(const SceneObject
 
 json text_of(SceneObject& o) { return o.text ? json(o.text->text) : json(nullptr); }
 json velocity_of(SceneObject& o) { return o.body() ? point_json(o.body()->velocity()) : json(nullptr); }
+json speed_of(SceneObject& o) { return o.body() ? float_json(length(o.body()->velocity())) : json(nullptr); }
 json interactable_of(SceneObject& o) { return o.button ? json(o.button->interactable) : json(nullptr); }
 json bodytype_of(SceneObject& o) { return o.body() ? json(body_type_name(o.body()->type())) : json(nullptr); }
 
@@ -94,6 +95,7 @@ const ObjectSubject object_subjects[] = {
     {"scale", [](SceneObject& o) { return point_json(xy(o.local_scale())); }},
     {"rot", [](SceneObject& o) { return float_json(normalized_degrees(o.rotation())); }},
     {"velocity", velocity_of},
+    {"speed", speed_of},
     {"interactable", interactable_of},
     {"bodytype", bodytype_of},
     {"constraints", constraints_of},

@@ -365,6 +365,7 @@ void Game::run_start_steps() {
 }
 
 void Game::run_physics() {
+    physics_->begin_frame();  // last frame's pushes drive this frame's steps
     if (delta_time_ == 0.0f) physics_->settle_driven_bodies();  // paused: no step will move them
     physics_time_ += delta_time_;
     // A hair of tolerance so 1/60 s frames give a step on every 0.02 s of game time.

@@ -79,12 +79,16 @@ struct PhysicsWorld::Entry {
     b2Vec2 stepped_position{0.0f, 0.0f};
     float stepped_angle = 0.0f;
     bool has_steps = false;
+    // Forces the frame ticks added, and the ones every step of this frame applies.
+    b2Vec2 frame_force{0.0f, 0.0f};
+    b2Vec2 step_force{0.0f, 0.0f};
 };
 
 /// The Body that components see; a thin view on the Box2D body of its entry.
 class BoxBody final : public Body {
 public:
-    BoxBody(b2Body* body, BodyConstraints* constraints) : body_(body), constraints_(constraints) {}
+    BoxBody(b2Body* body, BodyConstraints* constraints, b2Vec2* frame_force)
+        : body_(body), constraints_(constraints), frame_force_(frame_force) {}
     BodyType type() const override {
         switch (body_->GetType()) {
             case b2_staticBody: return BodyType::Static;
@@ -98,8 +102,10 @@ public:
         return {v.x, v.y};
     }
     void set_velocity(Vec2 v) override { body_->SetLinearVelocity({clamp_to(Q::Speed, v.x), clamp_to(Q::Speed, v.y)}); }
+    // Collected for the steps of the next frame (see PhysicsWorld::begin_frame).
     void add_force(Vec2 f) override {
-        body_->ApplyForceToCenter({clamp_to(Q::Force, f.x), clamp_to(Q::Force, f.y)}, true);
+        *frame_force_ += b2Vec2(clamp_to(Q::Force, f.x), clamp_to(Q::Force, f.y));
+        if (f.x != 0.0f || f.y != 0.0f) body_->SetAwake(true);
     }
     BodyConstraints constraints() const override { return *constraints_; }
     void set_constraints(BodyConstraints c) override {
@@ -114,6 +120,7 @@ public:
 private:
     b2Body* body_;
     BodyConstraints* constraints_;
+    b2Vec2* frame_force_;
 };
 
 /// Which pairs of colliders may meet at all. An object and its descendants never meet (the hole
@@ -203,7 +210,7 @@ void PhysicsWorld::add_object(SceneObject& object) {
     entry->body = world_->CreateBody(&bd);
     entry->constraints = def.constraints;
     build_fixtures(*entry);
-    object.set_body(std::make_unique<BoxBody>(entry->body, &entry->constraints));
+    object.set_body(std::make_unique<BoxBody>(entry->body, &entry->constraints, &entry->frame_force));
     entry_by_object_[&object] = entry.get();
     entries_.push_back(std::move(entry));
 }
@@ -339,9 +346,20 @@ Body& PhysicsWorld::add_body(SceneObject& object, BodyType type) {
     return *object.body();
 }
 
+void PhysicsWorld::begin_frame() {
+    for (auto& e : entries_) {
+        e->step_force = e->frame_force;
+        e->frame_force = {0.0f, 0.0f};
+    }
+}
+
 void PhysicsWorld::step(std::vector<PhysicsEvent>& events) {
     for (auto& e : collector_->pending) events.push_back(e);
     collector_->pending.clear();
+    for (auto& e : entries_) {
+        b2Vec2 f{clamp_to(Q::Force, e->step_force.x), clamp_to(Q::Force, e->step_force.y)};
+        if (f.x != 0.0f || f.y != 0.0f) e->body->ApplyForceToCenter(f, false);
+    }
 
     // Axis freezes: physics must not change a frozen coordinate.
     std::vector<b2Vec2> before;

@@ -60,6 +60,11 @@ public:
     /// Gives an object a body of `type`, or changes the type of the one it has.
     Body& add_body(SceneObject& object, BodyType type);
 
+    /// A new frame begins: the forces its ticks added last frame act on every step of this
+    /// one, and then are gone. A push held frame after frame is thus a steady force, whatever
+    /// the frame rate, and nothing piles up over frames without a step (a paused game).
+    void begin_frame();
+
     /// Runs one fixed step and appends what happened, for both sides of each meeting.
     void step(std::vector<PhysicsEvent>& events);
 
