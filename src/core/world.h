@@ -1,13 +1,18 @@
 #pragma once
 // The running game as components see it: the scene, time, the store, input, services.
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/app.h"
 #include "core/body.h"
+#include "core/game_links.h"
 #include "core/input.h"
+#include "core/json_value.h"
 #include "core/math.h"
+#include "core/social_network.h"
 #include "core/store.h"
+#include "core/video_ads.h"
 
 namespace marbelo {
 
@@ -51,6 +56,11 @@ public:
     virtual const InputState& input() const = 0;
     virtual AppServices& app() = 0;
     void log(std::string_view line) { app().log(line); }
+    virtual VideoAdNetwork& video_ads() = 0;
+    virtual SocialNetwork& social() = 0;
+    virtual const GameLinks& links() const = 0;
+    /// Reads JSON text; nullopt when it is not JSON (or nests deeper than any answer the game reads).
+    virtual std::optional<JsonValue> read_json(std::string_view text) const = 0;
 
     // Physics and sound.
     /// Gives an object a body of the given type (or changes the type of the one it has).

@@ -234,6 +234,34 @@ void timescale(Session& s) {
     s.c.game.set_time_scale(scale);
 }
 
+void ad(Session& s) {
+    ScriptedAdNetwork& ads = s.c.game.scripted_ads();
+    const std::string& what = s.word(1);
+    if (what == "ready") ads.ready = true;
+    else if (what == "unready") ads.ready = false;
+    else if (what == "finished") ads.next_result = ShowResult::Finished;
+    else if (what == "skipped") ads.next_result = ShowResult::Skipped;
+    else if (what == "failed") ads.next_result = ShowResult::Failed;
+    else throw ScriptError("usage: ad ready|unready|finished|skipped|failed");
+}
+
+void social(Session& s) {
+    ScriptedSocialNetwork& network = s.c.game.scripted_social();
+    const std::string& what = s.word(1);
+    if (what == "hide" || what == "show") {
+        s.need(2, 2, "social hide|show");
+        network.set_game_shown(what == "show");
+    } else if (what == "answer") {
+        s.need(3, std::numeric_limits<size_t>::max(), "social answer TEXT");
+        network.graph_answer = s.rest(2);
+    } else if (what == "fail-init") {
+        s.need(2, 2, "social fail-init");
+        network.init_succeeds = false;
+    } else {
+        throw ScriptError("usage: social hide|show|answer TEXT|fail-init");
+    }
+}
+
 }  // namespace
 
 const std::vector<Command>& console_commands() {
@@ -263,6 +291,8 @@ const std::vector<Command>& console_commands() {
         {"toggle", 3, 3, "toggle PATH on|off", toggle},
         {"choose", 3, 3, "choose PATH INDEX", choose},
         {"timescale", 2, 2, "timescale X", timescale},
+        {"ad", 2, 2, "ad ready|unready|finished|skipped|failed", ad},
+        {"social", 2, any, "social hide|show|answer TEXT|fail-init", social},
     };
     return commands;
 }

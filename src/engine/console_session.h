@@ -45,6 +45,8 @@ public:
     bool failed = false;
     size_t log_seen = 0;
     size_t sounds_seen = 0;
+    size_t ads_seen = 0;
+    size_t social_seen = 0;
     int saves_at_start = 0;
     int64_t frames_run = 0;
 

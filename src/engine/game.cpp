@@ -6,6 +6,7 @@
 
 #include "core/keys.h"
 #include "engine/animation.h"
+#include "engine/json_reader.h"
 #include "engine/scene_loader.h"
 #include "engine/screen_widgets.h"
 #include "engine/widget_actions.h"
@@ -343,9 +344,20 @@ std::vector<Component*> Game::components_in_order(bool active_only) const {
     return out;
 }
 
+std::optional<JsonValue> Game::read_json(std::string_view text) const { return read_json_text(text); }
+
+void Game::use_services(VideoAdNetwork& ads, SocialNetwork& social) {
+    ads_ = &ads;
+    social_ = &social;
+}
+
 void Game::frame(float real_dt) {
     apply_pending_scene();
     real_dt = std::clamp(real_dt, 0.0f, max_frame_time);
+    // Answers of the networks arrive between frames, on this thread, before time is scaled.
+    scripted_ads_.deliver();
+    scripted_social_.deliver();
+    for (auto& hook : frame_hooks_) hook(real_dt);
     delta_time_ = real_dt * time_scale_;
     clock_ += static_cast<double>(delta_time_);
     run_start_steps();

@@ -1,6 +1,7 @@
 #pragma once
 // The running game: the current scene's objects, the frame loop, time, physics, and the
 // platform services behind the World that components see.
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -11,6 +12,8 @@
 #include "engine/audio.h"
 #include "engine/build_list.h"
 #include "engine/physics.h"
+#include "engine/scripted_ads.h"
+#include "engine/scripted_social.h"
 
 namespace marbelo {
 
@@ -32,6 +35,15 @@ public:
 
     /// One frame of `real_dt` seconds of real time, in the order of the game loop.
     void frame(float real_dt);
+
+    // The ad and social networks: scripted ones until the front end hands over real ones.
+    void use_services(VideoAdNetwork& ads, SocialNetwork& social);
+    void set_links(GameLinks links) { links_ = std::move(links); }
+    ScriptedAdNetwork& scripted_ads() { return scripted_ads_; }
+    ScriptedSocialNetwork& scripted_social() { return scripted_social_; }
+    /// Runs at the start of every frame, before the scene's steps: where a network hands its
+    /// answers to the main thread. `real_dt` is the frame's unscaled time.
+    void add_frame_hook(std::function<void(float real_dt)> hook) { frame_hooks_.push_back(std::move(hook)); }
 
     // What the front end and the console do for the player.
     InputState& input_state() { return input_; }
@@ -86,6 +98,10 @@ public:
     PreferenceStore& store() override { return store_; }
     const InputState& input() const override { return input_; }
     AppServices& app() override { return app_; }
+    VideoAdNetwork& video_ads() override { return *ads_; }
+    SocialNetwork& social() override { return *social_; }
+    const GameLinks& links() const override { return links_; }
+    std::optional<JsonValue> read_json(std::string_view text) const override;
     Body& add_body(SceneObject& object, BodyType type) override;
     Bounds bounds(const SceneObject& object) override { return physics_->bounds(object); }
     void play_sound(SceneObject& source) override;
@@ -122,6 +138,13 @@ private:
     std::string scene_name_;
     int pending_scene_ = -1;
     int theme_ = 1;
+
+    ScriptedAdNetwork scripted_ads_;
+    ScriptedSocialNetwork scripted_social_;
+    VideoAdNetwork* ads_ = &scripted_ads_;
+    SocialNetwork* social_ = &scripted_social_;
+    GameLinks links_;
+    std::vector<std::function<void(float)>> frame_hooks_;
 
     InputState input_;
     float time_scale_ = 1.0f;

@@ -1,6 +1,7 @@
 #pragma once
 // Application services without a screen: the log goes to memory (and standard error when
 // asked), links and captures are remembered, the clock is the machine's.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,10 @@ public:
     void quit() override { quit_requested = true; }
     void keep_screen_awake() override { screen_kept_awake = true; }
     void capture_screen(std::string_view file_name) override { captures.emplace_back(file_name); }
-    LocalTime local_time() const override { return machine_local_time(); }
+    LocalTime local_time() const override { return fixed_time ? *fixed_time : machine_local_time(); }
     void log(std::string_view line) override;
 
+    std::optional<LocalTime> fixed_time;  // the clock tests set; else the machine's
     bool echo_log = false;  // also write each line to standard error
     std::vector<std::string> log_lines;
     std::string last_url;

@@ -43,6 +43,8 @@
 #include "pieces/wall_locator.h"
 #include "pieces/wind_dedect.h"
 #include "pieces/wind_state.h"
+#include "services/facebook_script.h"
+#include "services/video_ads.h"
 
 namespace marbelo {
 
@@ -100,6 +102,9 @@ void register_all_components(ComponentRegistry& registry) {
     registry.add<Settings>();
     registry.add<Tutorial_Manager>();
     registry.add<Tabs>();
+    // Rewarded videos and the social network.
+    registry.add<Video_Ads>();
+    registry.add<Facebook_Script>();
 }
 
 }  // namespace marbelo

@@ -12,7 +12,7 @@ ComponentType Hole_Dedect::describe() {
                                       field("Sound_Gover", &Hole_Dedect::Sound_Gover),
                                       field("Sound_Comp", &Hole_Dedect::Sound_Comp),
                                   },
-                                  {});
+                                  {operation("ShowRewardedAd", &Hole_Dedect::ShowRewardedAd)});
 }
 
 void Hole_Dedect::start() {

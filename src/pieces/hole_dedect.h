@@ -20,6 +20,12 @@ public:
     void on_trigger_enter(SceneObject& other) override;
     static ComponentType describe();
 
+    // The game-over panel's rewarded video: watched to its end it pays 5 stars.
+    static constexpr int32_t video_reward = 5;
+    void ShowRewardedAd();
+    void HandleShowResult(ShowResult result);
+    static void settle_video(World& world, ShowResult result);
+
 private:
     void lose(int32_t food_count, SceneObject* game_over_panel);
     void win(SceneObject& ball);

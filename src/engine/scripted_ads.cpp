@@ -1,0 +1,20 @@
+#include "engine/scripted_ads.h"
+
+namespace marbelo {
+
+bool ScriptedAdNetwork::is_ready(std::string_view) { return ready; }
+
+void ScriptedAdNetwork::show(std::string_view placement, ShowOptions options) {
+    shown.emplace_back(placement);
+    pending_.push_back({std::move(options.result_callback), next_result});
+    next_result = ShowResult::Finished;
+}
+
+void ScriptedAdNetwork::deliver() {
+    auto ended = std::move(pending_);
+    pending_.clear();
+    for (auto& video : ended)
+        if (video.callback) video.callback(video.result);
+}
+
+}  // namespace marbelo
