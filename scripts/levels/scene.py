@@ -1,17 +1,26 @@
 """Building blocks of a level scene file: the shared prefabs every level holds, and the pieces
 placed with their level data. Positions are world units; the play area is 16 x 9 around (0, 0)."""
 import math
+import textwrap
 
 import look
 
 COUNTER = [-7.6, 4.45]  # where collected stars fly: the star counter's marker
 
 
+HINT_WIDTH = 46  # characters a line of the hint panel holds
+
+
+def wrapped(text):
+    """A hint in lines the hint panel holds (its own line breaks kept)."""
+    return "\n".join(line for part in text.split("\n") for line in textwrap.wrap(part, HINT_WIDTH))
+
+
 class Level:
     def __init__(self, number, theme, comment):
         self.number = number
         self.theme = theme
-        self.comment = comment
+        self.comment = "Level %d, %s (made by scripts/make-levels-2)" % (number, comment)
         self.objects = []
         self.stars = 0
         self.walls = 0
@@ -98,9 +107,16 @@ class Level:
                              "argument": n + 1}]
         manager = {"Level_Manager:Level_Manager.food_num": self.food_num or self.stars}
         manager.update(self.manager_set)
+        canvas = {"Panel_Win_2/Button_next:button.on_click": nxt}
+        if getattr(self, "name", None):
+            canvas["Panel_pause/Level_name:Level_Text.en"] = self.name[0]
+            canvas["Panel_pause/Level_name:Level_Text.tr"] = self.name[1]
+        if getattr(self, "hint", None):
+            canvas["Panel_Hint/Hint_text:Level_Text.en"] = wrapped(self.hint[0])
+            canvas["Panel_Hint/Hint_text:Level_Text.tr"] = wrapped(self.hint[1])
         head = [
             {"prefab": "prefabs/level_camera.json", "set": {"Grade.difficult_level": self.limits}},
-            {"prefab": "prefabs/level_canvas.json", "set": {"Panel_Win_2/Button_next:button.on_click": nxt}},
+            {"prefab": "prefabs/level_canvas.json", "set": canvas},
             {"prefab": "prefabs/level_objects.json", "set": manager},
             {"prefab": "prefabs/walled_box.json" if self.theme == 1 else "prefabs/walled_box_2.json"},
         ]

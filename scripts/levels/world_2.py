@@ -4,19 +4,19 @@ from scene import Level, key_door
 
 # Solution times measured with `marbelo demo N` (seconds of game time); the rating limits follow
 # from them (scene.Level.rate).
-MEASURED = {11: 13.08, 12: 13.93, 13: 13.05, 14: 17.55, 15: 18.15, 16: 18.17}
+MEASURED = {11: 11.92, 12: 12.15, 13: 13.45, 14: 14.23, 15: 16.38, 16: 16.95, 17: 16.65, 18: 20.62, 19: 17.82, 20: 32.52}
 
 RED = [1, 0.3, 0.25, 0.9]
 GREEN = [0.35, 1, 0.5, 0.9]
 
 
-def level_11():
-    L = Level(11, 2, "Level 11, Red Gate: the star by the start frees the hole; crossing the red zone arms "
+def red_gate(number):
+    L = Level(number, 2, "Red Gate: the star by the start frees the hole; crossing the red zone arms "
                      "the gate, and after the last star the ball has five seconds to leave by the green gap.")
     L.name = ("Red Gate", "Kırmızı Kapı")
     L.hint = ("Crossing the red zone arms the gate. After the last star a countdown starts: "
-              "leave through the green zone\nwithin 5 seconds, or the level is lost. The gold star frees the hole.",
-              "Kırmızı bölgeden geçmek kapıyı kurar. Son yıldızdan sonra geri sayım başlar:\n"
+              "leave through the green zone within 5 seconds, or the level is lost. The gold star frees the hole.",
+              "Kırmızı bölgeden geçmek kapıyı kurar. Son yıldızdan sonra geri sayım başlar: "
               "5 saniye içinde yeşil bölgeden çık, yoksa bölüm kaybedilir. Altın yıldız deliği açar.")
     L.ball(-6, 3)
     # The hole's pocket at the bottom left, shut by a bar that slides away sideways.
@@ -42,13 +42,13 @@ def level_11():
 
 
 
-def level_12():
-    L = Level(12, 2, "Level 12, Needle's Eye: shrink to slip through the slit, take the key, then pass the "
+def needles_eye(number):
+    L = Level(number, 2, "Needle's Eye: shrink to slip through the slit, take the key, then pass the "
                      "turning propeller to the last star.")
     L.name = ("Needle's Eye", "İğne Deliği")
-    L.hint = ("The purple ring shrinks the ball for 8 seconds: small enough for the slit.\n"
+    L.hint = ("The purple ring shrinks the ball for 8 seconds: small enough for the slit. "
               "The key opens the door of its colour. Mind the propeller.",
-              "Mor halka topu 8 saniye küçültür: yarıktan geçecek kadar.\n"
+              "Mor halka topu 8 saniye küçültür: yarıktan geçecek kadar. "
               "Anahtar kendi rengindeki kapıyı açar. Pervaneye dikkat.")
     L.ball(-6.5, -3)
     # The wall with the slit (0.3 wide: only a shrunk ball passes).
@@ -72,13 +72,13 @@ def level_12():
     return L
 
 
-def level_13():
-    L = Level(13, 2, "Level 13, Powder Keg: push the bomb down the chute to knock the crate out of the floor, "
+def powder_keg(number):
+    L = Level(number, 2, "Powder Keg: push the bomb down the chute to knock the crate out of the floor, "
                      "then dodge the bouncing paddles below.")
     L.name = ("Powder Keg", "Barut Fıçısı")
-    L.hint = ("Roll the bomb into the crate: the crate falls free and opens the way down.\n"
+    L.hint = ("Roll the bomb into the crate: the crate falls free and opens the way down. "
               "Orange paddles fly off when hit and keep bouncing.",
-              "Bombayı sandığa yuvarla: sandık düşer ve aşağı yol açılır.\n"
+              "Bombayı sandığa yuvarla: sandık düşer ve aşağı yol açılır. "
               "Turuncu raketler çarpınca fırlar ve sekmeye devam eder.")
     L.ball(-6.5, 3)
     # The floor between the halves, with the crate plugging a gap at x 2.4.
@@ -104,13 +104,13 @@ def level_13():
     return L
 
 
-def level_14():
-    L = Level(14, 2, "Level 14, Storm Locks: two keys, two doors and the storms that blow a careless ball "
+def storm_locks(number):
+    L = Level(number, 2, "Storm Locks: two keys, two doors and the storms that blow a careless ball "
                      "away; a swinging block guards the last door.")
     L.name = ("Storm Locks", "Fırtına Kilitleri")
-    L.hint = ("Striped storm boxes blow the ball away: touching one ends the level.\n"
+    L.hint = ("Striped storm boxes blow the ball away: touching one ends the level. "
               "Each key opens the door of its own colour.",
-              "Çizgili fırtına kutuları topu uçurur: birine değmek bölümü bitirir.\n"
+              "Çizgili fırtına kutuları topu uçurur: birine değmek bölümü bitirir. "
               "Her anahtar kendi rengindeki kapıyı açar.")
     L.ball(-6.8, -3.6)
     L.wall(-2.5, -0.75, 0.4, 7.5)    # left room's wall, door at the top
@@ -135,15 +135,15 @@ def level_14():
     return L
 
 
-def level_15():
-    L = Level(15, 2, "Level 15, Spring Road: a winding road of spikes and a propeller; a cracked wall hides a "
+def spring_road(number):
+    L = Level(number, 2, "Spring Road: a winding road of spikes and a propeller; a cracked wall hides a "
                      "shortcut for a bomb; the spring pad at the end throws the ball into the hole.")
     L.name = ("Spring Road", "Yay Yolu")
-    L.hint = ("The green spring pad throws the ball into the hole and you no longer steer,\n"
-              "so take every star first. Hug the wall to slip past the propeller.\n"
+    L.hint = ("The green spring pad throws the ball into the hole and you no longer steer,"
+              "so take every star first. Hug the wall to slip past the propeller. "
               "A bomb (B) blows the cracked wall away.",
-              "Yeşil yay topu deliğe fırlatır ve artık yönlendiremezsin,\n"
-              "o yüzden önce bütün yıldızları topla. Pervanenin yanından duvara yakın geç.\n"
+              "Yeşil yay topu deliğe fırlatır ve artık yönlendiremezsin,"
+              "o yüzden önce bütün yıldızları topla. Pervanenin yanından duvara yakın geç. "
               "Bomba (B) çatlak duvarı yıkar.")
     L.ball(-7, -3.5)
     L.wall(-2.8, -1.8, 10.4, 0.4)          # bottom row | middle row, open at the right
@@ -167,13 +167,13 @@ def level_15():
     return L
 
 
-def level_16():
-    L = Level(16, 2, "Level 16, Watchtower: the four ringed stars in the corners start an 8-second clock; the "
+def watchtower(number):
+    L = Level(number, 2, "Watchtower: the four ringed stars in the corners start an 8-second clock; the "
                      "star below frees the bar of the hole's pocket, and the clock must not run out first.")
     L.name = ("Watchtower", "Gözcü Kulesi")
-    L.hint = ("The four ringed stars are watched: once all four are gone, you have 8 seconds\n"
+    L.hint = ("The four ringed stars are watched: once all four are gone, you have 8 seconds "
               "to take the rest and reach the hole. The gold star opens the bar.",
-              "Halkalı dört yıldız gözetleniyor: dördü de gidince kalanları alıp deliğe\n"
+              "Halkalı dört yıldız gözetleniyor: dördü de gidince kalanları alıp deliğe "
               "ulaşmak için 8 saniyen var. Altın yıldız çubuğu açar.")
     L.ball(0, 0)
     L.wall(0, 2.2, 6.0, 0.4)
@@ -198,10 +198,161 @@ def level_16():
     return L
 
 
-def made(make):
-    level = make()
+def tiny_passage(number):
+    L = Level(number, 2, "Tiny Passage: one shrink, two slits and eight seconds to thread them between "
+                     "spikes and storms.")
+    L.name = ("Tiny Passage", "Dar Geçit")
+    L.hint = ("The shrink lasts 8 seconds: get through both slits before the ball grows back. "
+              "Spikes and storm boxes end the level at a touch.",
+              "Küçülme 8 saniye sürer: top büyümeden iki yarıktan da geç. "
+              "Dikenler ve fırtına kutuları dokununca bölümü bitirir.")
+    L.ball(-7, -3.5)
+    L.wall(-4, -3.075, 0.4, 2.85)          # first slit at y -1.5
+    L.wall(-4, 1.575, 0.4, 5.85)
+    L.wall(1.5, -0.825, 0.4, 7.35)         # second slit at y 3
+    L.wall(1.5, 3.825, 0.4, 1.35)
+    L.piece("shrinker", -6, -1.5)
+    L.star(-6.5, 2.5)
+    L.star(-2.5, -3.6)
+    L.star(-1.0, 2.8)
+    L.enemy(-2.3, -0.3)
+    L.enemy(0.3, -2.0)
+    L.wind_hazard(-0.3, 0.9, name="Storm_1")
+    L.star(4.0, 1.0)
+    L.star(7.0, 3.2)
+    L.star(6.6, -1.4)
+    L.wind_hazard(4.8, 3.2, name="Storm_2")
+    L.wind_hazard(5.2, -0.4, name="Storm_3")
+    L.enemy(3.0, -1.2)
+    L.hole(6.8, -3.1)
+    L.solution = [[-6.5, 2.5], [-6.5, -0.8], {"to": [-6, -1.5], "within": 0.2},
+                  {"to": [-4.6, -1.5], "within": 0.12, "speed": 2}, {"to": [-3.3, -1.5], "within": 0.3, "speed": 2},
+                  [-2.5, -3.6], [-1.3, -1.2], [-1.0, 2.8], {"to": [0.9, 3.0], "within": 0.12, "speed": 2},
+                  {"to": [2.2, 3.0], "within": 0.3, "speed": 2}, [3.2, 2.2], [4.0, 1.0], [6.0, 1.6], [7.0, 3.2],
+                  [7.0, 0.6], [6.6, -1.4], {"to": [6.8, -3.1], "within": 0.2}]
+    return L
+
+
+def clockwork(number):
+    L = Level(number, 2, "Clockwork: a key frees the top road, two propellers turn across it, the bomb "
+                     "drops through the chute and a second key opens the hole.")
+    L.name = ("Clockwork", "Saat İşi")
+    L.hint = ("Slip over or under the propellers, close to the wall. "
+              "Drop the bomb on the crate to open the way down; the blue key opens the hole.",
+              "Pervanelerin altından ya da üstünden, duvara yakın geç. "
+              "Aşağı yolu açmak için bombayı sandığa düşür; mavi anahtar deliği açar.")
+    L.ball(-7, -3.6)
+    L.wall(-4, -0.75, 0.4, 7.5)            # left column, door at the top
+    key_door(L, "Key_gold", key_at=(-6.6, 0.0), hinge_at=(-4, 3.0))
+    L.wall(-0.2, 1.0, 7.6, 0.4)            # top road | lower hall, the crate in the gap at x 4
+    L.wall(6.2, 1.0, 3.6, 0.4)
+    L.piece("breakable", 4.0, 1.0, name="Crate")
+    L.wall(3.35, 2.25, 0.3, 2.1)
+    L.wall(4.65, 2.25, 0.3, 2.1)
+    L.piece("bomb", 4.0, 2.5, name="Bomb")
+    L.piece("propeller", -1.1, 2.85, name="Propeller_1")
+    L.piece("propeller", 1.8, 2.85, name="Propeller_2")
+    # The hole's pocket at the bottom right, behind the blue door.
+    L.wall(7.0, -1.8, 2.0, 0.4)
+    L.wall(6.0, -2.4, 0.4, 1.2)
+    key_door(L, "Key_blue", key_at=(-2.8, -3.8), hinge_at=(6.0, -4.5), color=(0.35, 0.75, 1, 1))
+    L.hole(7.0, -3.2)
+    L.enemy(2.4, -1.2)
+    L.enemy(-1.4, -0.6)
+    for x, y in ((-6, -2.5), (-6, 2.6), (0.35, 2.85), (6.5, 3.5), (5.2, -0.8), (0.2, -2.6)):
+        L.star(x, y)
+    L.solution = [[-6, -2.5], {"to": [-6.6, 0.0], "within": 0.25}, [-6, 2.6], {"wait": 0.3},
+                  [-4.8, 3.85], [-3.2, 4.15], {"to": [-1.1, 4.15], "within": 0.25, "speed": 3},
+                  {"to": [0.35, 2.85], "within": 0.25, "speed": 3}, {"to": [1.8, 4.15], "within": 0.25, "speed": 3},
+                  [3.0, 4.15], [6.5, 3.5], [4.0, 4.0], {"to": [4.0, 3.4], "within": 0.3, "speed": 2},
+                  [4.0, 1.9], [4.0, 0.2], [5.2, -0.8], [3.6, -3.0], [0.2, -2.6], {"to": [-2.8, -3.8], "within": 0.3},
+                  {"wait": 0.5}, [2.0, -3.9], [5.0, -3.9], {"to": [7.0, -3.2], "within": 0.2}]
+    return L
+
+
+def tailwind(number):
+    L = Level(number, 2, "Tailwind: down the winding road between swinging blocks and spikes; the gold "
+                     "star opens the last room, whose wind lifts the ball into the hole.")
+    L.name = ("Tailwind", "Arka Rüzgâr")
+    L.hint = ("The wind carries the ball up into the hole and you no longer steer: "
+              "take every star first. The gold star opens the last room.",
+              "Rüzgâr topu deliğe taşır ve artık yönlendiremezsin: "
+              "önce bütün yıldızları topla. Altın yıldız son odayı açar.")
+    L.ball(-7, 3.5)
+    L.wall(-2.5, 1.5, 11.0, 0.4)           # top row | middle row, open at the right of x 3
+    L.wall(-0.05, -1.5, 8.9, 0.4)          # middle row | bottom row, open at the left of x -4.5
+    L.wall(4.4, 1.05, 0.4, 6.9)            # the last room, shut at the bottom by the bar
+    L.barrier("Bar", 4.4, -3.45, 0.3, 2.1, [4.4, -7.0])
+    L.star(-3.0, 3.5)
+    L.star(1.6, 2.6)
+    L.enemy(-0.6, 3.4)
+    L.piece("obstacle", -2.4, -1.15)
+    L.piece("obstacle", 0.2, -1.15)
+    L.piece("obstacle", 2.8, -1.15)
+    L.star(-1.0, 0.6)
+    L.star(-6.5, -0.4, barrier="Bar")
+    L.enemy(-2.6, -3.2)
+    L.enemy(1.0, -2.4)
+    L.star(-0.8, -3.8)
+    L.star(7.4, -2.8)
+    L.star(7.4, 2.2)
+    L.piece("wind_area", 6.2, -0.2, set={"Wind_dedect.target": [6.2, 3.3]})
+    L.hole(6.2, 3.3)
+    L.solution = [[-3.0, 3.5], [-1.6, 2.4], [0.4, 2.4], [1.6, 2.6], [3.6, 2.2], [3.6, 0.9], [1.4, 0.9],
+                  [-1.0, 0.6], [-4.5, 0.9], [-6.5, -0.4], [-6.5, -3.0], [-4.2, -3.9], [-0.8, -3.8],
+                  [2.6, -3.9], [5.6, -3.6], [7.4, -2.8], [7.4, 2.2], [7.4, -2.6], [6.2, -2.4], {"to": [6.2, -1.2], "within": 0.3}]
+    return L
+
+
+def grand_tour(number):
+    L = Level(number, 2, "Grand Tour: four rooms round a cross of walls, each left its own way: a slit for a "
+                         "shrunk ball, a door, a crate to bomb through, and a spring pad into the hole.")
+    L.name = ("Grand Tour", "Büyük Tur")
+    L.hint = ("Four rooms, four ways out: shrink for the slit, find the key, drop the bomb on the crate. "
+              "The spring pad throws the ball into the hole: take every star first.",
+              "Dört oda, dört çıkış: yarık için küçül, anahtarı bul, bombayı sandığa düşür. "
+              "Yay topu deliğe fırlatır: önce bütün yıldızları topla.")
+    L.ball(-7, -3.8)
+    # The cross: a floor with a slit at x -6 and the crate at x 6, a wall with a door above.
+    L.wall(-7.075, 0, 1.85, 0.4)
+    L.wall(-0.125, 0, 11.45, 0.4)
+    L.wall(7.2, 0, 1.6, 0.4)
+    L.piece("breakable", 6.0, 0, name="Crate")
+    L.wall(0, -2.35, 0.4, 4.3)
+    L.wall(0, 0.8, 0.4, 1.2)
+    L.wall(0, 3.7, 0.4, 1.6)
+    key_door(L, "Key_set", key_at=(-1.5, 1.0), hinge_at=(0, 1.4))
+    L.wall(5.35, 1.1, 0.3, 1.8)
+    L.wall(6.65, 1.1, 0.3, 1.8)
+    L.piece("bomb", 6.0, 1.3, name="Bomb")
+    L.piece("shrinker", -4.5, -1.5)
+    L.piece("propeller", 3.5, 2.2)
+    L.enemy(-1.9, -3.5)
+    L.enemy(1.8, -2.3)
+    L.wind_hazard(-4.5, 1.5, name="Storm_1")
+    L.wind_hazard(4.8, -1.1, name="Storm_2")
+    for x, y in ((-3, -3.6), (-1.2, -1.2), (-7, 2.5), (-3, 3.6), (1.8, 3.9), (4.4, 0.7), (6.5, 3.5),
+                 (7.0, -3.0), (2.2, -1.0), (1.2, -3.4)):
+        L.star(x, y)
+    L.piece("trampoline", 7.4, -1.5, rotation=90, set={"Trampoline.target": [3.0, -3.2]})
+    L.hole(3.0, -3.2)
+    L.solution = [[-3, -3.6], [-1.2, -1.2], {"to": [-4.5, -1.5], "within": 0.2},
+                  {"to": [-6, -0.7], "within": 0.12, "speed": 2}, {"to": [-6, 0.7], "within": 0.3, "speed": 2},
+                  [-7, 2.5], [-3, 3.6], {"to": [-1.5, 1.0], "within": 0.25}, {"wait": 0.8}, [-0.8, 2.15],
+                  [0.9, 2.15], [1.8, 3.9], [1.6, 0.7], [4.4, 0.7], [4.9, 1.8], [4.9, 3.9], [6.5, 3.5],
+                  [6.0, 3.6], {"to": [6.0, 3.0], "within": 0.3, "speed": 2}, [6.0, 1.9], [6.0, -0.6],
+                  [7.0, -3.0], [4.8, -2.2], [2.2, -1.0], [0.8, -2.0], [1.2, -3.4], [2.2, -3.95], [4.4, -3.95],
+                  [6.8, -2.2], {"to": [7.25, -1.5], "within": 0.25}]
+    return L
+
+
+def made(entry):
+    number, make = entry
+    level = make(number)
     level.rate(MEASURED.get(level.number))
     return level
 
 
-LEVELS = [level_11, level_12, level_13, level_14, level_15, level_16]
+# In order of play: the gates keep their levels (11 and 16), the others rise with their measured time.
+LEVELS = [(11, red_gate), (12, powder_keg), (13, needles_eye), (14, tiny_passage), (15, storm_locks),
+          (16, watchtower), (17, spring_road), (18, clockwork), (19, tailwind), (20, grand_tour)]

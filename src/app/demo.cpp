@@ -21,6 +21,7 @@
 #include "engine/registry.h"
 #include "engine/sqlite_store.h"
 #include "flow/grade.h"
+#include "flow/level_text.h"
 #include "flow/star_win.h"
 
 namespace marbelo {
@@ -118,6 +119,8 @@ void play_out(Game& game, DemoPilot& pilot, DemoScreen& screen, LevelResult& out
 /// The name players see: the level's name label on its pause panel, else the scene's name.
 std::string level_name(Game& game) {
     SceneObject* label = game.find_any("Canvas/Panel_pause/Level_name");
+    // The pause panel is hidden until paused, so its name label has not taken its text yet.
+    if (auto* text = label ? label->get<Level_Text>() : nullptr; text && !text->en.empty()) return text->en;
     if (label && label->text && !label->text->text.empty()) return label->text->text;
     return game.scene_name();
 }

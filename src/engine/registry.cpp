@@ -19,6 +19,7 @@
 #include "flow/if_in.h"
 #include "flow/level_manager.h"
 #include "flow/level_stars.h"
+#include "flow/level_text.h"
 #include "flow/scene_manager.h"
 #include "flow/star_win.h"
 #include "menus/language_manager.h"
@@ -81,6 +82,7 @@ void register_all_components(ComponentRegistry& registry) {
     registry.add<Grade>();
     registry.add<Star_Win>();
     registry.add<Level_stars>();
+    registry.add<Level_Text>();
     registry.add<Scene_Manager>();
     // Power-ups.
     registry.add<Powers_Management>();

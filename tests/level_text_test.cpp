@@ -1,0 +1,48 @@
+// A level's own texts (its name on the pause panel, its hint) in the stored language.
+#include <gtest/gtest.h>
+
+#include "core/keys.h"
+#include "harness.h"
+
+namespace marbelo {
+
+namespace {
+
+const char* text_scene = R"({"objects": [
+    {"name": "Canvas", "children": [
+        {"name": "Name", "text": "scene", "components": [{"class": "Level_Text", "fields": {"en": "Red Gate", "tr": "Kırmızı Kapı"}}]},
+        {"name": "Only_en", "text": "scene", "components": [{"class": "Level_Text", "fields": {"en": "Tailwind"}}]},
+        {"name": "Neither", "text": "scene", "components": [{"class": "Level_Text"}]}
+    ]}
+]})";
+
+struct TextCase {
+    const char* language;
+    const char* name;
+    const char* only_en;
+};
+
+class LevelTextByLanguage : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(LevelTextByLanguage, TheLabelShowsTheLevelsTextInTheStoredLanguage) {
+    const TextCase& c = GetParam();
+    Harness h;
+    h.store.set_string(keys::language, c.language);
+    h.load(text_scene);
+    h.frames(1);
+    EXPECT_EQ(h.obj("Canvas/Name").text->text, c.name);
+    EXPECT_EQ(h.obj("Canvas/Only_en").text->text, c.only_en);  // no Turkish text: the English one
+    EXPECT_EQ(h.obj("Canvas/Neither").text->text, "scene");     // no text at all: the scene's stays
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LevelTextByLanguage,
+                         ::testing::Values(TextCase{"tr", "Kırmızı Kapı", "Tailwind"},
+                                           TextCase{"en", "Red Gate", "Tailwind"},
+                                           TextCase{"", "Red Gate", "Tailwind"}),
+                         [](const ::testing::TestParamInfo<TextCase>& p) {
+                             return std::string(*p.param.language ? p.param.language : "unset");
+                         });
+
+}  // namespace
+
+}  // namespace marbelo
