@@ -175,7 +175,8 @@ protected:
         int n = 0;
         if (!fs::is_directory(file_.parent_path())) return n;
         for (const auto& entry : fs::directory_iterator(file_.parent_path()))
-            n += entry.path().filename().string().starts_with("prefs.db.damaged-");
+            n += entry.path().filename().string().starts_with("prefs.db.damaged-") && !entry.path().string().ends_with("-wal") &&
+                 !entry.path().string().ends_with("-shm") && !entry.path().string().ends_with("-journal");
         return n;
     }
     fs::path dir_, file_;

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <bit>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sstream>
 
@@ -537,12 +539,98 @@ TEST_F(StoreTest, JournalsOfADamagedStoreMoveWithIt) {
     store->save();
     const std::vector<fs::path> damaged = damaged_files();
     ASSERT_EQ(damaged.size(), 1u);
-    const std::string suffix = damaged[0].filename().string().substr(std::string("prefs.db").size());
-    EXPECT_EQ(read_bytes(dir_ / ("prefs.db-journal" + suffix)), "a journal that belongs to the damaged file");
-    EXPECT_EQ(read_bytes(dir_ / ("prefs.db-wal" + suffix)), "a write-ahead log that belongs to it too");
+    EXPECT_EQ(read_bytes(damaged[0].string() + "-journal"), "a journal that belongs to the damaged file");
+    EXPECT_EQ(read_bytes(damaged[0].string() + "-wal"), "a write-ahead log that belongs to it too");
     // The fresh store keeps a log of its own, never the damaged one's.
     EXPECT_NE(read_bytes(file_.string() + "-wal"), "a write-ahead log that belongs to it too");
     EXPECT_FALSE(fs::exists(file_.string() + "-journal"));
+}
+
+// A game killed after its saves leaves them in the write-ahead log, not yet in the file.
+void save_and_die(const fs::path& file, const std::function<void(SqliteStore&)>& writes) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        auto store = SqliteStore::open(file, {});
+        writes(*store);
+        store->save();
+        _exit(0);  // no close, so no checkpoint: as after a kill
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_GT(fs::file_size(file.string() + "-wal"), 0u) << "the saves sit in the log";
+}
+
+// Runs SQL through a connection that leaves the write-ahead log as it is when it closes.
+void exec_keeping_the_log(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+int32_t read_int_of(const fs::path& file, const std::string& key) {
+    sqlite3* db = nullptr;
+    int32_t value = -1;
+    if (sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "SELECT int_value FROM prefs WHERE key = ?", -1, &stmt, nullptr);
+        sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(stmt) == SQLITE_ROW) value = sqlite3_column_int(stmt, 0);
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+// The damaged file goes aside with its log under the matching name, so what the log holds (the
+// last session's saves) is still there for anyone who wants it back; the game goes on from the
+// last clean copy.
+TEST_F(StoreTest, ADamagedStoreSetAsideKeepsTheSavesItsLogHolds) {
+    {
+        auto store = open();
+        store->set_int("star_score", 10);
+        store->save();
+    }
+    save_and_die(file_, [](SqliteStore& store) { store.set_int("star_score", 25); });  // backs up 10
+    // A row added by hand, its checksum wrong: the store is damaged, and the row sits in the log.
+    exec_keeping_the_log(file_, "INSERT INTO prefs(key, type, int_value, checksum) VALUES('edited', 0, 1, 0)");
+
+    auto store = open();
+    EXPECT_EQ(store->notice(), "The save file was damaged; the last good copy was restored.");
+    EXPECT_EQ(store->get_int("star_score"), 10);
+    const std::vector<fs::path> damaged = damaged_files();
+    ASSERT_EQ(damaged.size(), 1u);
+    ASSERT_TRUE(fs::exists(damaged[0].string() + "-wal"));
+    EXPECT_EQ(read_int_of(damaged[0], "star_score"), 25) << "the log set aside still holds the last save";
+    EXPECT_EQ(read_int_of(damaged[0], "edited"), 1);
+}
+
+// A log whose file is gone is never played into the new store at that path, nor deleted.
+TEST_F(StoreTest, ALogWithoutItsFileIsSetAsideNotPlayedIntoANewStore) {
+    save_and_die(file_, [](SqliteStore& store) { store.set_int("star_score", 25); });
+    const std::string log_bytes = read_bytes(file_.string() + "-wal");
+    fs::remove(file_);
+
+    auto store = open();
+    EXPECT_FALSE(store->in_memory());
+    EXPECT_EQ(store->notice(), "The save file was damaged and has been set aside; progress starts afresh.");
+    EXPECT_EQ(store->entries(), Entries{});
+    const std::vector<fs::path> aside = [&] {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            if (entry.path().string().ends_with("-wal") && entry.path().string().find(".damaged-") != std::string::npos)
+                found.push_back(entry.path());
+        return found;
+    }();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(read_bytes(aside[0]), log_bytes);
+    store->set_int("star_score", 3);
+    store->save();
+    store.reset();
+    EXPECT_EQ(open()->get_int("star_score"), 3);
 }
 
 TEST_F(StoreTest, AnEarlierDamagedFileIsNeverOverwritten) {

@@ -15,6 +15,7 @@
 #include "engine/registry.h"
 #include "engine/scene_loader.h"
 #include "engine/sqlite_store.h"
+#include "engine/store_lock.h"
 
 namespace marbelo {
 
@@ -67,6 +68,11 @@ static int run_script(const CommandLine& cl, std::istream& in) {
         where.temporary = true;
     } else {
         where.path = cl.store_path;
+    }
+    StoreLock lock(where.path);  // a script never writes over a running game's progress
+    if (lock.state() == StoreLock::State::taken) {
+        std::cerr << "marbelo: " << kAlreadyRunning << '\n';
+        return 1;
     }
     HeadlessApp app;
     auto store = SqliteStore::open(where.path, [&](std::string_view line) { app.log(line); });

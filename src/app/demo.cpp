@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "app/commands.h"
 #include "app/demo_pilot.h"
@@ -20,6 +21,7 @@
 #include "engine/memory_store.h"
 #include "engine/registry.h"
 #include "engine/sqlite_store.h"
+#include "engine/store_lock.h"
 #include "flow/grade.h"
 #include "flow/level_text.h"
 #include "flow/star_win.h"
@@ -182,7 +184,15 @@ int run_demo_command(const CommandLine& cl) {
     HeadlessApp app;
     MemoryStore memory;
     std::unique_ptr<SqliteStore> kept;
-    if (!cl.store_path.empty()) kept = SqliteStore::open(cl.store_path, [&](std::string_view line) { app.log(line); });
+    std::optional<StoreLock> lock;
+    if (!cl.store_path.empty()) {
+        lock.emplace(cl.store_path);
+        if (lock->state() == StoreLock::State::taken) {
+            std::cerr << "marbelo: " << kAlreadyRunning << '\n';
+            return 1;
+        }
+        kept = SqliteStore::open(cl.store_path, [&](std::string_view line) { app.log(line); });
+    }
     PreferenceStore& store = kept ? static_cast<PreferenceStore&>(*kept) : memory;
     RecordingAudio audio;
     ComponentRegistry registry;

@@ -11,6 +11,7 @@
 #include "engine/game.h"
 #include "engine/registry.h"
 #include "engine/sqlite_store.h"
+#include "engine/store_lock.h"
 
 namespace marbelo {
 
@@ -21,9 +22,16 @@ namespace {
 constexpr float target_frame_seconds = 1.0f / 60.0f;  // when the renderer does not wait for vsync
 
 /// The player's own store: in the game's data folder, unless --store names another.
-fs::path user_store_path(const CommandLine& cl, const SdlApp& app) {
+fs::path user_store_path(const CommandLine& cl, const fs::path& pref_dir) {
     if (!cl.store_path.empty()) return cl.store_path;
-    return app.pref_dir() / "prefs.sqlite";
+    return pref_dir / "prefs.sqlite";
+}
+
+/// A second start on the same save file says so where the player looks (the terminal, a box on
+/// the desktop) and goes; it writes nothing, not even the log the running game is writing.
+void tell_already_running() {
+    std::cerr << "marbelo: " << kAlreadyRunning << '\n';
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Marbelo", kAlreadyRunning, nullptr);
 }
 
 bool waits_for_vsync(SDL_Renderer* renderer) {
@@ -40,8 +48,17 @@ int run_play_command(const CommandLine& cl) {
         std::cerr << error << '\n';
         return 2;
     }
-    SdlApp app;
-    auto store = SqliteStore::open(user_store_path(cl, app), [&](std::string_view line) { app.log(line); });
+    const fs::path pref_dir = game_pref_dir();
+    const fs::path store_file = user_store_path(cl, pref_dir);
+    StoreLock lock(store_file);
+    if (lock.state() == StoreLock::State::taken) {
+        tell_already_running();
+        return 1;
+    }
+    SdlApp app(pref_dir);
+    if (lock.state() == StoreLock::State::unavailable)
+        app.log("store: " + lock.problem() + "; a second game on this save file would not be stopped");
+    auto store = SqliteStore::open(store_file, [&](std::string_view line) { app.log(line); });
     MixerAudio audio(Log(app, "audio"));
     ComponentRegistry registry;
     register_all_components(registry);

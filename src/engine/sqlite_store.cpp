@@ -113,7 +113,10 @@ void SqliteStore::recover_damaged(const std::string& reason) {
         return run_in_memory("damaged (" + reason + ") and cannot be moved aside: " + error,
                              "The save file is damaged and cannot be repaired; progress will not be saved.");
     }
-    std::string moved = std::filesystem::exists(aside) ? "; moved it to " + aside.string() : "";
+    std::error_code ec;
+    std::string moved = fs::exists(aside, ec) || fs::exists(with_suffix(aside, "-wal"), ec)
+                            ? "; moved it to " + aside.string()
+                            : "";
     bool restored = examine_store(backup_path(path_)).kind == Kind::valid && restore_backup(path_, error);
     StoreVerdict verdict = restored ? examine_store(path_) : StoreVerdict{};
     if (restored && verdict.kind == Kind::valid && attach(verdict, false, error)) {
@@ -121,7 +124,6 @@ void SqliteStore::recover_damaged(const std::string& reason) {
         return tell_player("The save file was damaged; the last good copy was restored.");
     }
     if (restored) say("preference store " + path_.string() + ": the restored copy cannot be used: " + error);
-    std::error_code ec;
     if (restored) fs::remove(path_, ec);
     if (!attach(StoreVerdict{}, false, error))
         return run_in_memory("damaged (" + reason + ")" + moved + "; cannot start a fresh store: " + error,

@@ -174,7 +174,7 @@ std::string aside_suffix(const fs::path& file) {
         std::string suffix = n == 1 ? base : base + "-" + std::to_string(n);
         std::error_code ec;
         bool taken = fs::exists(with_suffix(file, suffix), ec);
-        for (const char* journal : kJournals) taken = taken || fs::exists(with_suffix(file, journal + suffix), ec);
+        for (const char* journal : kJournals) taken = taken || fs::exists(with_suffix(file, suffix + journal), ec);
         if (!taken) return suffix;
     }
 }
@@ -270,7 +270,14 @@ fs::path with_suffix(const fs::path& file, std::string_view suffix) {
 StoreVerdict examine_store(const fs::path& file) {
     std::error_code ec;
     fs::file_status status = fs::status(file, ec);
-    if (status.type() == fs::file_type::not_found) return verdict(Kind::fresh, "");
+    if (status.type() == fs::file_type::not_found) {
+        // A log without its file holds saves of a store that is gone: it is set aside, never
+        // played into the new store made at this path.
+        const fs::path wal = with_suffix(file, "-wal");
+        if (fs::exists(wal, ec) && !is_empty_file(wal))
+            return verdict(Kind::damaged, "the file is missing but its write-ahead log is there");
+        return verdict(Kind::fresh, "");
+    }
     if (ec || !fs::is_regular_file(status)) return verdict(Kind::unusable, "not a regular file");
     if (::access(file.c_str(), R_OK) != 0) return verdict(Kind::unusable, "cannot read it");
     // An empty file may still be a store whose first saves sit in its write-ahead log.
@@ -304,10 +311,11 @@ bool move_aside(const fs::path& file, fs::path& aside, std::string& error) {
             return false;
         }
     }
-    // The journals belong to the damaged file, never to the store that takes its place.
+    // The journals belong to the damaged file, never to the store that takes its place. They
+    // keep their pairing ("<aside>-wal"), so the file set aside opens with every save its log holds.
     for (const char* journal : kJournals) {
         fs::path from = with_suffix(file, journal);
-        if (fs::exists(from, ec)) fs::rename(from, with_suffix(from, suffix), ec);
+        if (fs::exists(from, ec)) fs::rename(from, with_suffix(aside, journal), ec);
         if (ec) {
             error = from.string() + ": " + ec.message();
             return false;

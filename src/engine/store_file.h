@@ -43,8 +43,9 @@ StoreVerdict examine_store(const std::filesystem::path& file);
 /// `file` followed by `suffix`: "prefs.db" + "-wal".
 std::filesystem::path with_suffix(const std::filesystem::path& file, std::string_view suffix);
 
-/// Renames the file and its journals to "<file>.damaged-<stamp>" (never over an earlier one);
-/// journals go along even when the file itself is gone. False with a reason.
+/// Renames the file to "<file>.damaged-<stamp>" (never over an earlier one) and its journals to
+/// the same name followed by "-wal", "-shm", "-journal"; journals go along even when the file
+/// itself is gone. False with a reason.
 bool move_aside(const std::filesystem::path& file, std::filesystem::path& aside, std::string& error);
 
 /// The last store that opened clean: "<file>.backup".

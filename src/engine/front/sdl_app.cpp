@@ -18,9 +18,9 @@ std::filesystem::path game_pref_dir() {
     return dir;
 }
 
-SdlApp::SdlApp(std::filesystem::path pref_dir) : pref_dir_(pref_dir.empty() ? game_pref_dir() : std::move(pref_dir)) {
-    log_file_.open(pref_dir_ / "marbelo.log", std::ios::app);
-    if (!log_file_) std::cerr << "log: cannot write " << (pref_dir_ / "marbelo.log").string() << '\n';
+SdlApp::SdlApp(std::filesystem::path pref_dir)
+    : pref_dir_(pref_dir.empty() ? game_pref_dir() : std::move(pref_dir)), log_file_(pref_dir_ / "marbelo.log") {
+    if (!log_file_.ok()) std::cerr << "log: cannot write " << (pref_dir_ / "marbelo.log").string() << '\n';
 }
 
 void SdlApp::open_url(std::string_view url) {
@@ -49,10 +49,7 @@ LocalTime SdlApp::local_time() const { return machine_local_time(); }
 
 void SdlApp::log(std::string_view line) {
     std::cerr << line << '\n';
-    if (log_file_) {
-        log_file_ << line << '\n';
-        log_file_.flush();
-    }
+    log_file_.write(line);
 }
 
 }  // namespace marbelo

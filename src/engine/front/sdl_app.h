@@ -2,13 +2,13 @@
 // Application services of the windowed game on SDL: links through the system browser, quitting
 // at the end of the frame, the screen kept awake, captures saved as PNG files in the game's
 // data folder (SDL's pref path), the machine's clock, and the log on standard error and in
-// "marbelo.log" in that folder.
+// "marbelo.log" in that folder (kept under a size cap, with one older copy).
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "core/app.h"
+#include "engine/log_file.h"
 
 namespace marbelo {
 
@@ -32,7 +32,7 @@ public:
 
 private:
     std::filesystem::path pref_dir_;
-    std::ofstream log_file_;
+    LogFile log_file_;
     bool quit_requested_ = false;
     std::vector<std::filesystem::path> captures_;
 };

@@ -1,0 +1,93 @@
+// One running game per store: the lock beside the file turns a second start away, lets go when
+// the game ends, however it ends, and never stands in the way where no lock file can be made.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "engine/store_lock.h"
+
+namespace marbelo {
+
+namespace {
+
+namespace fs = std::filesystem;
+using State = StoreLock::State;
+
+class StoreLockTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("marbelo-lock-" + std::to_string(getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        store_ = dir_ / "prefs.sqlite";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir_, fs::perms::owner_all, ec);
+        fs::remove_all(dir_);
+    }
+    fs::path dir_, store_;
+};
+
+TEST_F(StoreLockTest, ASecondStartIsTurnedAwayUntilTheFirstEnds) {
+    {
+        StoreLock first(store_);
+        ASSERT_EQ(first.state(), State::held) << first.problem();
+        EXPECT_TRUE(fs::exists(StoreLock::file_for(store_)));
+        StoreLock second(store_);
+        EXPECT_EQ(second.state(), State::taken);
+        StoreLock elsewhere(dir_ / "other.sqlite");
+        EXPECT_EQ(elsewhere.state(), State::held) << "another save file is another game";
+    }
+    StoreLock after(store_);
+    EXPECT_EQ(after.state(), State::held) << "the first game ended";
+}
+
+// A game killed outright (or crashed) holds nothing: the system drops its lock.
+TEST_F(StoreLockTest, AKilledGameLetsTheLockGo) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        StoreLock lock(store_);
+        char held = lock.state() == State::held ? 'y' : 'n';
+        (void)!write(ready[1], &held, 1);
+        for (;;) pause();
+    }
+    char held = 0;
+    ASSERT_EQ(read(ready[0], &held, 1), 1);
+    EXPECT_EQ(held, 'y');
+    EXPECT_EQ(StoreLock(store_).state(), State::taken) << "the other game is still running";
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    EXPECT_EQ(StoreLock(store_).state(), State::held);
+    close(ready[0]);
+    close(ready[1]);
+}
+
+TEST_F(StoreLockTest, AFolderThatTakesNoLockFileDoesNotStopTheGame) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    StoreLock lock(store_);
+    EXPECT_EQ(lock.state(), State::unavailable);
+    EXPECT_NE(lock.problem().find(StoreLock::file_for(store_).string()), std::string::npos) << lock.problem();
+}
+
+TEST_F(StoreLockTest, ALockFileLeftFromEarlierWorksInAFolderMadeReadOnlySince) {
+    { StoreLock earlier(store_); }
+    if (geteuid() != 0) fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    StoreLock first(store_);
+    EXPECT_EQ(first.state(), State::held) << first.problem();
+    EXPECT_EQ(StoreLock(store_).state(), State::taken);
+}
+
+}  // namespace
+
+}  // namespace marbelo
