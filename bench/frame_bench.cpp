@@ -30,7 +30,7 @@ struct Level {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         register_all_components(registry);
         std::string error;
-        auto list = BuildList::load(std::string(MARBELO_SOURCE_ASSETS) + "/../tests/render", error);
+        auto list = BuildList::load(std::string(MARBELO_TEST_DATA) + "/render", error);
         game = std::make_unique<Game>(registry, store, app, audio, list.value_or(BuildList{}));
         std::vector<std::string> errors;
         if (!game->open_now("Render_Level", errors)) return;

@@ -123,7 +123,7 @@ TEST(Console, WaitRunsTheFewestFramesThatReachItsTime) {
 }
 
 TEST(Console, TheSameSeedDrawsTheSameGame) {
-    auto pieces = std::string(MARBELO_SOURCE_ASSETS) + "/../tests/pieces";
+    auto pieces = std::string(MARBELO_TEST_DATA) + "/pieces";
     auto swing = [&](int seed) {
         return run("seed " + std::to_string(seed) + "\nopen Obstacles\ntick 40\nprint pos Obstacle_up\n", pieces).out;
     };

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "core/fields.h"
@@ -60,20 +61,23 @@ struct Harness {
 
     InputState& input() { return game->input_state(); }
 
-    /// The object at a path or name (inactive ones too); fails the test when missing.
+    /// The object at a path or name (inactive ones too). When it is missing the test fails
+    /// and stops there: GoogleTest reports the exception with its reason.
     SceneObject& obj(const std::string& path) {
         SceneObject* o = game->find_any(path);
-        if (!o) ADD_FAILURE() << "no object at " << path;
-        static SceneObject* none = nullptr;
-        return o ? *o : *none;
+        if (!o) stop_test("no object at " + path);
+        return *o;
     }
 
+    /// The component of class T on the object at `path`; a missing one fails and stops the test.
     template <class T>
     T& get(const std::string& path) {
         T* c = obj(path).get<T>();
-        if (!c) ADD_FAILURE() << path << " has no such component";
+        if (!c) stop_test(path + " has no such component");
         return *c;
     }
+
+    [[noreturn]] static void stop_test(const std::string& why) { throw std::runtime_error(why); }
 };
 
 }  // namespace marbelo

@@ -27,7 +27,7 @@ Band top_band(const SDL_Surface* s) {
 }
 
 TEST(NoticeBanner, TheStoresLineShowsAcrossTheTopThenGoes) {
-    FrontHarness h(std::string(MARBELO_SOURCE_ASSETS) + "/../tests/render");
+    FrontHarness h(std::string(MARBELO_TEST_DATA) + "/render");
     std::vector<std::string> errors;
     ASSERT_TRUE(h.game->open_now("Render_Level", errors));
     h.open_window();

@@ -12,7 +12,7 @@ namespace marbelo {
 
 namespace {
 
-const std::string pieces_set = std::string(MARBELO_SOURCE_ASSETS) + "/../tests/pieces";
+const std::string pieces_set = std::string(MARBELO_TEST_DATA) + "/pieces";
 
 struct PowersLevel : ::testing::Test {
     Harness h{pieces_set};

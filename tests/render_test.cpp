@@ -14,7 +14,7 @@ namespace marbelo {
 
 namespace {
 
-const std::string render_set = std::string(MARBELO_SOURCE_ASSETS) + "/../tests/render";
+const std::string render_set = std::string(MARBELO_TEST_DATA) + "/render";
 
 bool near_white(SDL_Color c) { return c.r > 215 && c.g > 215 && c.b > 215; }
 bool label_yellow(SDL_Color c) { return c.r > 180 && c.g > 160 && c.b < 120; }

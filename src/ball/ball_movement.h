@@ -21,8 +21,6 @@ public:
     void tick(float dt) override;
     static ComponentType describe();
 
-    int tilt_mode() const { return gyro_mode; }
-
 private:
     void grow_in();
     void read_input();

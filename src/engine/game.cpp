@@ -189,7 +189,7 @@ SceneObject* Game::main_camera() { return find_with_tag("MainCamera"); }
 
 // --- Objects --------------------------------------------------------------------------
 
-std::unique_ptr<SceneObject> Game::copy_of(SceneObject& original, SceneObject* parent) {
+std::unique_ptr<SceneObject> Game::copy_of(SceneObject& original) {
     auto copy = std::make_unique<SceneObject>(*this, original.name);
     copy->tag = original.tag;
     copy->set_active(original.active_self());
@@ -216,16 +216,15 @@ std::unique_ptr<SceneObject> Game::copy_of(SceneObject& original, SceneObject* p
         fresh->set_enabled(c->enabled());
         copy->add_component(std::move(fresh));
     }
-    (void)parent;
     for (auto& child : original.children()) {
         if (child->destroyed()) continue;
-        copy->add_child(copy_of(*child, copy.get()));
+        copy->add_child(copy_of(*child));
     }
     return copy;
 }
 
 SceneObject* Game::instantiate(SceneObject& original, Vec3 position, SceneObject* parent) {
-    auto copy = copy_of(original, parent);
+    auto copy = copy_of(original);
     copy->name = original.name + "(Clone)";
 
     // References inside the copied tree point at the copies, as level designers expect.

@@ -123,7 +123,7 @@ private:
     void run_animations();
     void remove_destroyed();
     void leave(SceneObject& object);
-    std::unique_ptr<SceneObject> copy_of(SceneObject& original, SceneObject* parent);
+    std::unique_ptr<SceneObject> copy_of(SceneObject& original);
 
     const ComponentRegistry& registry_;
     PreferenceStore& store_;

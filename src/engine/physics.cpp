@@ -66,7 +66,6 @@ struct PhysicsWorld::Entry {
     b2Body* body = nullptr;
     Vec2 built_scale{1.0f, 1.0f};
     BodyConstraints constraints;
-    bool has_shapes = false;
     bool moved_by_code = false;  // a static collider that code moves takes part in trigger tests
     // A kinematic body moved by code is driven to its new place over the next step, so what
     // it pushes is pushed rather than passed through.
@@ -224,7 +223,6 @@ void PhysicsWorld::build_fixtures(Entry& entry) {
     Vec2 s = entry.object->world_scale();
     entry.built_scale = s;
     float sx = std::max(std::fabs(clamp_to(Q::Scale, s.x)), 1e-4f), sy = std::max(std::fabs(clamp_to(Q::Scale, s.y)), 1e-4f);
-    entry.has_shapes = !entry.object->colliders.empty();
     for (const ColliderDef& c : entry.object->colliders) {
         b2FixtureDef fd;
         fd.density = clamp_to(Q::Density, c.density);

@@ -76,8 +76,6 @@ public:
     /// The topmost object whose collision shape holds a world point, or nullptr.
     SceneObject* pick(Vec2 point) const;
 
-    b2World& box2d() { return *world_; }
-
 private:
     class ContactCollector;
     class PairFilter;

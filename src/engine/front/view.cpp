@@ -38,10 +38,6 @@ Vec2 View::canvas_to_screen(Vec2 c) const {
     return {area.x + area.w * 0.5f + c.x * canvas_scale, area.y + area.h * 0.5f - c.y * canvas_scale};
 }
 
-Vec2 View::screen_to_canvas(Vec2 s) const {
-    return {(s.x - area.x - area.w * 0.5f) / canvas_scale, -(s.y - area.y - area.h * 0.5f) / canvas_scale};
-}
-
 PixelRect letterbox(int window_width, int window_height) {
     float w = static_cast<float>(std::max(window_width, 1));
     float h = static_cast<float>(std::max(window_height, 1));
@@ -66,12 +62,6 @@ View make_view(Game& game, int window_width, int window_height) {
 bool starts_canvas(const SceneObject& o) {
     if (!o.parent() && o.name == "Canvas") return true;
     return (o.sprite && o.sprite->ui) || o.text || o.button || o.toggle || o.dropdown;
-}
-
-bool on_canvas(const SceneObject& object) {
-    for (const SceneObject* o = &object; o; o = o->parent())
-        if (starts_canvas(*o)) return true;
-    return false;
 }
 
 PixelRect canvas_rect(const SceneObject& o, const View& view) {

@@ -31,7 +31,6 @@ struct View {
     Vec2 world_to_screen(Vec2 w) const;
     Vec2 screen_to_world(Vec2 s) const;
     Vec2 canvas_to_screen(Vec2 c) const;
-    Vec2 screen_to_canvas(Vec2 s) const;
 };
 
 /// The 16:9 play area centred in a window, with bars on the long sides.
@@ -41,8 +40,6 @@ View make_view(Game& game, int window_width, int window_height);
 
 /// Whether an object starts the screen canvas for itself and its children (see above).
 bool starts_canvas(const SceneObject& object);
-/// Whether an object is drawn on the canvas.
-bool on_canvas(const SceneObject& object);
 
 /// The object's box on the canvas in window pixels: its sprite's size (a toggle without one
 /// gets a 40-pixel square) times its world scale, around its position. Zero size without either.
