@@ -7,8 +7,9 @@ JOBS ?= $(shell nproc)
 deps:
 	./scripts/install-deps
 
+# The presets of CMakePresets.json; BUILD_DIR moves the release tree elsewhere.
 $(BUILD_DIR)/CMakeCache.txt:
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
+	cmake --preset release -B $(BUILD_DIR)
 
 build: deps $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -22,9 +23,10 @@ test: build
 check: build
 	$(BUILD_DIR)/marbelo check
 
+# The game and its tests under AddressSanitizer and UndefinedBehaviorSanitizer (no benchmarks).
 asan: deps
 	cmake --preset asan
-	cmake --build build-asan -j $(JOBS)
+	cmake --build build-asan -j $(JOBS) --target marbelo marbelo_tests
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
 bench: build
