@@ -297,6 +297,46 @@ TEST_F(StoreTrouble, ALockedStoreIsJoinedWhenItOpensAndNothingEarnedIsDropped) {
     EXPECT_EQ(reopened->get_string("filler_7"), std::string(60, 'f'));
 }
 
+// The game saves when something happens (a win, a purchase), not on a timer: a save that failed
+// is retried from the frame loop once due, and the run's end gives it one last try, so a run
+// that earned something just before quitting keeps it.
+TEST_F(StoreTrouble, AFailedSaveCatchesUpWithoutAnotherSaveAndHasALastTryAtTheEnd) {
+    save_two_sessions(file_);
+    auto lock = [&] {
+        sqlite3* other = nullptr;
+        EXPECT_EQ(sqlite3_open(file_.string().c_str(), &other), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        return other;
+    };
+    auto unlock = [](sqlite3* other) {
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    };
+    auto store = SqliteStore::open(file_, log(), fake_time());
+    store->set_int("star_score", 40);
+    store->retry_failed_save();
+    EXPECT_EQ(store->committed_transactions(), 0) << "a write the game has not saved yet is not saved by a retry";
+
+    sqlite3* other = lock();
+    store->save();
+    EXPECT_EQ(store->failed_saves(), 1);
+    unlock(other);
+    store->retry_failed_save();
+    EXPECT_EQ(store->committed_transactions(), 0) << "not due yet";
+    now_ += std::chrono::seconds(3);
+    store->retry_failed_save();
+    EXPECT_EQ(store->committed_transactions(), 1);
+
+    store->set_int("star_score", 45);
+    other = lock();
+    store->save();
+    unlock(other);
+    store->retry_failed_save(SqliteStore::Retry::now);
+    EXPECT_EQ(store->committed_transactions(), 2) << "the last try does not wait";
+    store.reset();
+    EXPECT_EQ(SqliteStore::open(file_, {})->get_int("star_score"), 45);
+}
+
 // A full disk: saves fail without a line per attempt, the changes wait in memory, and they
 // are written once there is room again. A small tmpfs where the test may mount one, else a
 // file-size limit in a child process, which makes the same writes fail.

@@ -90,6 +90,7 @@ int run_play_command(const CommandLine& cl) {
                 last = now;
                 // What the store has to tell the player (a repaired file, saving held up) shows on screen.
                 if (std::string notice = store->take_notice(); !notice.empty()) front.show_notice(notice);
+                store->retry_failed_save();
                 if (!front.step(dt)) break;
                 if (!vsync) {
                     float spent = static_cast<float>(static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency);
@@ -99,6 +100,7 @@ int run_play_command(const CommandLine& cl) {
             }
         }
     }
+    store->retry_failed_save(SqliteStore::Retry::now);  // a save still failing gets one last try
     SDL_Quit();
     return status;
 }

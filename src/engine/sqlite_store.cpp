@@ -212,6 +212,12 @@ void SqliteStore::delete_all() {
     clear_pending_ = true;
 }
 
+void SqliteStore::retry_failed_save(Retry when) {
+    if (failure_.empty()) return;
+    if (when == Retry::now) next_try_ = {};
+    save();
+}
+
 void SqliteStore::save() {
     if ((dirty_.empty() && !clear_pending_) || frozen_) return;  // nothing to do: no disk access at all
     // After a failure the file is tried again at a bounded rate, not on every frame's save.

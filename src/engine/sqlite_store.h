@@ -52,6 +52,12 @@ public:
     void save() override;
     void delete_all() override;
 
+    enum class Retry { when_due, now };
+    /// Tries again a save that failed, once its retry is due (or `now`, the run's last chance
+    /// before it exits); does nothing when no save is waiting. Called every frame, so a run
+    /// whose save failed catches up without waiting for the game's next save.
+    void retry_failed_save(Retry when = Retry::when_due);
+
     /// Transactions committed by save(); a save with nothing to write leaves it unchanged.
     int committed_transactions() const { return commits_; }
     /// The file this store was asked to use (even when it is not writing it).
