@@ -12,6 +12,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
+#include <random>
 #include <sstream>
 
 #include "engine/sqlite_store.h"
@@ -230,6 +232,50 @@ TEST_P(DamagedStore, ThePlayerIsToldInOneLineAndNoGoodProgressIsLost) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedStore, ::testing::ValuesIn(kCases),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// Bytes damaged at random anywhere in the file (a bad sector, a stray write): every trial
+// either reads exactly what was saved, or is found damaged and gives the last good copy, or
+// (when the damage lands on the version number) is left alone as a newer store. Never a value
+// that was not saved.
+TEST(RandomDamage, NoValueChangesUnnoticed) {
+    const fs::path dir = fs::temp_directory_path() / ("marbelo-random-damage-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path file = dir / "prefs.db";
+    save_two_sessions(file);
+    const std::string good = read_bytes(file), backup = read_bytes(file.string() + ".backup");
+    const Entries saved = SqliteStore::open(file, {})->entries();
+    std::mt19937 random(1223);
+    int unchanged = 0, restored = 0, newer = 0;
+    for (int trial = 0; trial < 150; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::string bytes = good;
+        const int damaged_bytes = std::uniform_int_distribution<int>(1, 8)(random);
+        for (int i = 0; i < damaged_bytes; ++i)
+            bytes[std::uniform_int_distribution<size_t>(0, bytes.size() - 1)(random)] =
+                static_cast<char>(std::uniform_int_distribution<int>(0, 255)(random));
+        write_bytes(file, bytes);
+        write_bytes(file.string() + ".backup", backup);
+        auto store = SqliteStore::open(file, {});
+        const Entries found = store->entries();
+        if (store->notice() == kRestored) {
+            ++restored;
+            EXPECT_EQ(found, kProgressA);
+        } else if (store->notice() == kNewer) {
+            ++newer;
+        } else {
+            ++unchanged;
+            EXPECT_EQ(store->notice(), "");
+            EXPECT_EQ(found, saved) << "a damaged value was read as saved";
+        }
+    }
+    std::cout << "random damage: " << unchanged << " read as saved, " << restored << " restored, " << newer
+              << " left as newer\n";
+    EXPECT_GT(restored, 0);
+    fs::remove_all(dir);
+}
 
 class StoreTrouble : public ::testing::Test {
 protected:
