@@ -3,6 +3,7 @@
 #include <set>
 
 #include "core/keys.h"
+#include "engine/front/scene_renderer.h"
 #include "front_harness.h"
 
 namespace marbelo {
@@ -111,6 +112,90 @@ TEST(ShopScreen, AClickOnAnUnboughtSkinHitsItsBuyButtonAndThenItsSelectButton) {
     h.click(at);
     EXPECT_EQ(h.store.get_string(keys::main_sc), "Select_1");
     EXPECT_EQ(h.obj("Canvas/Skins/Skin_1/Select_1/Label").text->text, "SELECTED");
+}
+
+/// The main menu in a window, tutorial done, English, with a saved game to keep.
+struct MainMenuWindow : ::testing::Test {
+    FrontHarness h;
+    void SetUp() override {
+        h.store.set_string(keys::language, "en");
+        h.store.set_int(keys::tutmode, 1);
+        h.store.set_int(keys::star_score, 57);
+        h.store.set_int(keys::scene, 6);
+        std::vector<std::string> errors;
+        ASSERT_TRUE(h.game->open_now("Main_Menu", errors)) << (errors.empty() ? "" : errors[0]);
+        h.open_window();
+        h.step(2);
+    }
+    void click(const std::string& path) { h.click(h.on_screen_canvas(h.obj(path))); }
+    void escape() {
+        h.push_key(SDL_SCANCODE_ESCAPE, true);
+        h.push_key(SDL_SCANCODE_ESCAPE, false);
+        h.step(1);
+    }
+};
+
+TEST_F(MainMenuWindow, OnlyThePageInFrontMarksItsTab) {
+    const std::string pages = "Canvas/Panel_settings/Pages/";
+    click("Canvas/Menu/Button_settings");
+    for (const char* tab : {"controls", "language", "sound"}) {
+        click(std::string("Canvas/Panel_settings/Tab_") + tab);
+        auto f = h.frame();
+        for (const char* page : {"sound", "controls", "language"}) {
+            SceneObject& mark = h.obj(pages + "Page_" + page + "/Tab_mark");
+            bool lit = ink(f.get(), h.on_screen_canvas(mark), 40, 1, mark.sprite->color) > 20;
+            EXPECT_EQ(lit, std::string(page) == tab) << "front: " << tab << ", mark of " << page;
+        }
+    }
+}
+
+TEST_F(MainMenuWindow, TheLanguageListOffersItsThreeChoicesAndTurkceReloadsTheMenuInTurkish) {
+    click("Canvas/Menu/Button_settings");
+    click("Canvas/Panel_settings/Tab_language");
+    SceneObject& list = h.obj("Canvas/Panel_settings/Pages/Page_language/Language");
+    click("Canvas/Panel_settings/Pages/Page_language/Language");
+    ASSERT_EQ(h.front->pointer().open_dropdown.get(), &list);
+    EXPECT_EQ(list.dropdown->options, (std::vector<std::string>{"-", "English", "Türkçe"}));
+    auto options = option_rects(list, h.front->current_view());
+    ASSERT_EQ(options.size(), 3u);
+    // Every option lies on the screen where the player can reach it.
+    for (const PixelRect& r : options) {
+        EXPECT_GE(r.y, 0.0f);
+        EXPECT_LE(r.y + r.h, 720.0f);
+    }
+    h.click({options[2].x + options[2].w * 0.5f, options[2].y + options[2].h * 0.5f});
+    h.step(1);
+    EXPECT_EQ(h.store.get_string(keys::language), "tr");
+    EXPECT_EQ(h.obj("Canvas/Menu/Button_play/Label").text->text, "OYNA");
+    EXPECT_FALSE(h.obj("Canvas/Panel_settings").active_self());
+    EXPECT_EQ(h.store.get_int(keys::star_score), 57);
+    EXPECT_EQ(h.store.get_int(keys::scene), 6);
+}
+
+TEST_F(MainMenuWindow, QuittingAsksFirstWhileClosingTheWindowQuitsAtOnce) {
+    escape();
+    EXPECT_TRUE(h.obj("Canvas/Panel_quit").active_self());
+    escape();  // the confirmation's own back: stay
+    EXPECT_FALSE(h.obj("Canvas/Panel_quit").active_self());
+    click("Canvas/Menu/Button_exit");
+    ASSERT_TRUE(h.obj("Canvas/Panel_quit").active_self());
+    click("Canvas/Panel_quit/Button_no");
+    EXPECT_FALSE(h.obj("Canvas/Panel_quit").active_self());
+    EXPECT_FALSE(h.app.quit_requested);
+    click("Canvas/Menu/Button_exit");
+    click("Canvas/Panel_quit/Button_yes");
+    EXPECT_TRUE(h.app.quit_requested);
+
+    FrontHarness other;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(other.game->open_now("Main_Menu", errors));
+    other.open_window();
+    other.step(1);
+    SDL_Event close{};
+    close.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&close), 1);
+    EXPECT_FALSE(other.front->step(1.0f / 60.0f));
+    EXPECT_FALSE(other.obj("Canvas/Panel_quit").active_self());
 }
 
 }  // namespace

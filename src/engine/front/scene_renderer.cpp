@@ -339,9 +339,11 @@ void SceneRenderer::draw_toggle_mark(const SceneObject& o, const PixelRect& box,
 
 void SceneRenderer::draw_dropdown_value(const SceneObject& o, const PixelRect& box) {
     const Dropdown& d = *o.dropdown;
-    if (d.value < 0 || d.value >= static_cast<int>(d.options.size())) return;
     float pad = box.h * 0.2f;
     PixelRect inner{box.x + pad, box.y, box.w - 2.0f * pad, box.h};
+    // The arrow tells a player that the box opens a list, even while it shows a blank option.
+    draw_text("\u25BC", box.h * 0.35f / view_.canvas_scale, option_text_color, TextAlign::Right, inner);
+    if (d.value < 0 || d.value >= static_cast<int>(d.options.size())) return;
     draw_text(d.options[static_cast<size_t>(d.value)], box.h * 0.5f / view_.canvas_scale, option_text_color,
               TextAlign::Left, inner);
 }
