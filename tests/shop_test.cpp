@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/keys.h"
+#include "economy/ball_selection.h"
 #include "harness.h"
 
 namespace marbelo {
@@ -307,6 +308,38 @@ TEST_F(ShopTest, TheBallWearsTheSelectedSkinAndKeepsItsOwnLookOtherwise) {
         h.frames(2);
         EXPECT_FLOAT_EQ(h.obj("ball").sprite->color.r, 0.5f) << other;
         EXPECT_EQ(h.obj("ball").child_count(), 0u);
+    }
+}
+
+// Every skin the shop sells is one the ball of every shipped level knows how to wear.
+TEST(ShippedSkins, EveryLevelsBallWearsEachSkinTheShopSells) {
+    Harness h;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(h.game->open_now("Shop", errors));
+    StringList sold;
+    for (auto& entry : h.obj("Canvas/Skins").children())
+        if (SceneObject* select = entry->child(1)) sold.push_back(select->name);
+    ASSERT_GE(sold.size(), 6u);
+    EXPECT_EQ(sold[0], "Select_0");
+
+    for (int level = 1; level <= 20; ++level) {
+        std::string scene = "Level_" + std::to_string(level);
+        for (const std::string& skin : sold) {
+            h.store.set_string(keys::main_sc, skin);
+            ASSERT_TRUE(h.game->open_now(scene, errors)) << scene;
+            h.frames(1);
+            auto* found = h.obj("ball").get<Ball_selection>();
+            ASSERT_TRUE(found) << scene << ": its ball wears no skin";
+            const Ball_selection& selection = *found;
+            ASSERT_EQ(selection.balls_name, sold) << scene << ": the ball's skins are not the shop's";
+            auto at = std::find(selection.balls_name.begin(), selection.balls_name.end(), skin);
+            SceneObject* look = selection.balls[static_cast<size_t>(at - selection.balls_name.begin())].get();
+            ASSERT_TRUE(look && look->sprite) << scene << " " << skin;
+            const Color& worn = h.obj("ball").sprite->color;
+            EXPECT_EQ(std::tie(worn.r, worn.g, worn.b), std::tie(look->sprite->color.r, look->sprite->color.g,
+                                                                 look->sprite->color.b))
+                << scene << " does not draw " << skin;
+        }
     }
 }
 
