@@ -2,15 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/store_file.h"
+
 namespace marbelo {
 
 namespace fs = std::filesystem;
 
-fs::path LogFile::older_copy(const fs::path& file) {
-    fs::path older = file;
-    older += ".1";
-    return older;
-}
+fs::path LogFile::older_copy(const fs::path& file) { return with_suffix(file, ".1"); }
 
 LogFile::LogFile(fs::path file, uintmax_t cap) : file_(std::move(file)), cap_(std::max<uintmax_t>(cap, 2)) {
     out_.open(file_, std::ios::app | std::ios::binary);

@@ -7,15 +7,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/store_file.h"
+
 namespace marbelo {
 
 namespace fs = std::filesystem;
 
-fs::path StoreLock::file_for(const fs::path& store) {
-    fs::path lock = store;
-    lock += ".lock";
-    return lock;
-}
+fs::path StoreLock::file_for(const fs::path& store) { return with_suffix(store, ".lock"); }
 
 StoreLock::StoreLock(const fs::path& store) {
     const fs::path file = file_for(store);
