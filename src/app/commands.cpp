@@ -32,14 +32,14 @@ fs::path data_dir_of(const CommandLine& cl) {
     return MARBELO_SOURCE_ASSETS;
 }
 
-namespace {
-
 std::optional<BuildList> load_build_list(const CommandLine& cl) {
     std::string error;
     auto list = BuildList::load(data_dir_of(cl), error);
     if (!list) std::cerr << error << '\n';
     return list;
 }
+
+namespace {
 
 /// A script runs against a fresh temporary store unless --store names one to keep.
 struct ScriptStore {

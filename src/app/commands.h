@@ -1,7 +1,10 @@
 #pragma once
 // The subcommands of the marbelo program.
 #include <filesystem>
+#include <optional>
 #include <string>
+
+#include "engine/build_list.h"
 
 namespace marbelo {
 
@@ -18,6 +21,8 @@ struct CommandLine {
 
 /// The assets folder: --data, else the one beside the program, else the source tree's.
 std::filesystem::path data_dir_of(const CommandLine& cl);
+/// The build list of that folder; on a mistake it is written to standard error and none comes back.
+std::optional<BuildList> load_build_list(const CommandLine& cl);
 
 int run_script_command(const CommandLine& cl);
 int run_check_command(const CommandLine& cl);

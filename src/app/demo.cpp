@@ -165,12 +165,8 @@ void print_table(const std::vector<LevelResult>& rows) {
 }  // namespace
 
 int run_demo_command(const CommandLine& cl) {
-    std::string error;
-    auto list = BuildList::load(data_dir_of(cl), error);
-    if (!list) {
-        std::cerr << error << '\n';
-        return 2;
-    }
+    auto list = load_build_list(cl);
+    if (!list) return 2;
     int first = first_level_index, last = std::min<int>(last_level_index, static_cast<int>(list->scenes.size()) - 1);
     if (!cl.level.empty()) {
         char* end = nullptr;

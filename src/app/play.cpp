@@ -42,12 +42,8 @@ bool waits_for_vsync(SDL_Renderer* renderer) {
 }  // namespace
 
 int run_play_command(const CommandLine& cl) {
-    std::string error;
-    auto list = BuildList::load(data_dir_of(cl), error);
-    if (!list) {
-        std::cerr << error << '\n';
-        return 2;
-    }
+    auto list = load_build_list(cl);
+    if (!list) return 2;
     const fs::path pref_dir = game_pref_dir();
     const fs::path store_file = user_store_path(cl, pref_dir);
     StoreLock lock(store_file);
