@@ -57,7 +57,14 @@ class Level:
             obj["set"] = set
         obj.update(extra)
         self.objects.append(obj)
+        if prefab == "destroyable_barrier":
+            self.powder()
         return obj
+
+    def powder(self):
+        """The dust a bombed barrier leaves: one per level, shared by all its destroyable barriers."""
+        if not any(o.get("prefab") == "prefabs/pieces/powder.json" for o in self.objects):
+            self.objects.append({"prefab": "prefabs/pieces/powder.json"})
 
     def enemy(self, x, y, name=None):
         return self.piece("enemy", x, y, name, {"Enemy_dedect.GameOver_panel": "Canvas/Panel_gameover"})

@@ -4,7 +4,7 @@ from scene import Level, key_door
 
 # Solution times measured with `marbelo demo N` (seconds of game time); the rating limits follow
 # from them (scene.Level.rate).
-MEASURED = {11: 11.92, 12: 12.15, 13: 13.45, 14: 14.23, 15: 16.38, 16: 16.95, 17: 16.65, 18: 20.62, 19: 17.82, 20: 32.52}
+MEASURED = {11: 13.48, 12: 13.48, 13: 15.03, 14: 15.48, 15: 18.07, 16: 18.73, 17: 18.72, 18: 21.82, 19: 20.13, 20: 25.88}
 
 RED = [1, 0.3, 0.25, 0.9]
 GREEN = [0.35, 1, 0.5, 0.9]
