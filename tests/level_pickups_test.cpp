@@ -98,6 +98,21 @@ TEST(StarPickups, ACollectedStarFliesShrinkingOnlyWhileTimeRunsAndCollectsNothin
     EXPECT_LT(h.obj("Food_1").local_scale().x, paused_scale.x);
 }
 
+TEST(StarPickups, AStarWithABadgeUnderItStillSoundsWhenCollected) {
+    // Stars that free a barrier wear a badge: a child drawn before the star's own sound copy.
+    Harness h;
+    h.load(R"({"objects": [
+        {"name": "Audio_Star", "audio": {"sound": "star"}},
+        {"name": "Level_Manager", "components": [{"class": "Level_Manager", "fields": {"food_num": 3}}]},
+        {"name": "Food_1", "components": [{"class": "Food_Count", "fields": {"target": [-7, 4], "speed": 2}}],
+         "children": [{"name": "Badge", "sprite": {"shape": "circle", "size": [0.8, 0.8]}}]},
+        {"name": "ball"}
+    ]})");
+    h.frames(1);
+    h.get<Food_Count>("Food_1").on_trigger_enter(h.obj("ball"));
+    EXPECT_EQ(h.audio.played, (std::vector<std::string>{"star"}));
+}
+
 const char* heart_scene = R"({"objects": [
     {"name": "Audio_Heart", "audio": {"sound": "heart"}},
     {"name": "Heart", "components": [{"class": "Heart_Dedect"}]},

@@ -2,8 +2,10 @@
 over a darker side, with a shadow on the floor)."""
 
 THEMES = {
-    1: {"floor": "sprites/floor_garden.png", "side": [0.42, 0.27, 0.14, 1], "face": [0.71, 0.5, 0.29, 1]},
-    2: {"floor": "sprites/floor_frost.png", "side": [0.15, 0.32, 0.52, 1], "face": [0.56, 0.81, 0.94, 1]},
+    1: {"floor": "sprites/floor_garden.png", "side": [0.42, 0.27, 0.14, 1], "face": [0.71, 0.5, 0.29, 1],
+        "margin": [0.38, 0.46, 0.38, 1]},
+    2: {"floor": "sprites/floor_frost.png", "side": [0.15, 0.32, 0.52, 1], "face": [0.56, 0.81, 0.94, 1],
+        "margin": [0.45, 0.45, 0.6, 1]},
 }
 
 SIDE = 0.12  # depth of the block's side seen below its top face
@@ -29,8 +31,22 @@ def wall(name, x, y, w, h, theme, **extra):
     return obj
 
 
+# The level camera's view (half height 5.6: 19.91 x 11.2 units) holds the walled 17 x 10 board and
+# a margin round it for the HUD. Sprites stay a hair inside the view: the software renderer
+# misplaces the texture of a triangle that the view clips.
+VIEW = (19.88, 11.18)
+BOARD = (16.6, 9.6)  # the floor, reaching under the outer walls
+
+
+def backdrop(theme):
+    """The theme's floor, darkened, under the HUD's margin: the table the board stands on."""
+    t = THEMES[theme]
+    return {"name": "Backdrop", "sprite": {"shape": "image", "image": t["floor"], "size": list(VIEW),
+                                           "color": t["margin"], "order": -110}}
+
+
 def floor(theme):
-    return {"name": "Floor", "sprite": {"shape": "image", "image": THEMES[theme]["floor"], "size": [17.76, 9.98],
+    return {"name": "Floor", "sprite": {"shape": "image", "image": THEMES[theme]["floor"], "size": list(BOARD),
                                         "order": -100}}
 
 
@@ -39,8 +55,8 @@ def walled_box(theme):
     return {"comment": "Four walls around the 16 x 9 play area of a level, over the floor of theme %d "
                        "(made by scripts/make-walls)." % theme,
             "name": "Walls",
-            "children": [floor(theme),
-                         wall("Wall_top", 0, 4.75, 16.5, 0.5, theme),
-                         wall("Wall_bottom", 0, -4.75, 16.5, 0.5, theme),
+            "children": [backdrop(theme), floor(theme),
+                         wall("Wall_top", 0, 4.75, 17, 0.5, theme),
+                         wall("Wall_bottom", 0, -4.75, 17, 0.5, theme),
                          wall("Wall_left", -8.25, 0, 0.5, 9, theme),
                          wall("Wall_right", 8.25, 0, 0.5, 9, theme)]}

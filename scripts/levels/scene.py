@@ -1,12 +1,32 @@
 """Building blocks of a level scene file: the shared prefabs every level holds, and the pieces
 placed with their level data. Positions are world units; the play area is 16 x 9 around (0, 0)."""
+import json
 import math
+import os
 import textwrap
 
 import look
 
-COUNTER = [-7.6, 4.45]  # where collected stars fly: the star counter's marker
+COUNTER = [-9.23, 4.56]  # where collected stars fly: the star counter's marker, left of the top wall
 
+
+# Canvas units (1080 to the screen's height) per world unit under the level camera (half height 5.6):
+# a level's own canvas parts placed over a world point use it.
+CANVAS_PER_UNIT = 1080 / 11.2
+
+# A star with a mark under it is written out in full (a placed prefab takes no children of its own).
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "prefabs",
+                       "level_star.json")) as f:
+    STAR_PREFAB = json.load(f)
+    STAR_PREFAB.pop("comment", None)
+
+BARRIER_ORANGE, BARRIER_CORE = [0.95, 0.66, 0.16, 1], [0.62, 0.36, 0.06, 1]
+BARRIER_BADGE = {"name": "Badge", "sprite": {"shape": "circle", "size": [0.82, 0.82], "color": BARRIER_ORANGE,
+                                             "order": 1},
+                 "children": [{"name": "Core", "sprite": {"shape": "circle", "size": [0.64, 0.64],
+                                                          "color": BARRIER_CORE, "order": 2}}]}
+WATCHED_BADGE = {"name": "Ring", "sprite": {"shape": "image", "image": "sprites/hole_glow.png", "size": [1.1, 1.1],
+                                            "color": [1, 0.85, 0.3, 0.8], "order": 2}}
 
 HINT_WIDTH = 46  # characters a line of the hint panel holds
 
@@ -35,11 +55,20 @@ class Level:
         self.walls += 1
         self.objects.append(look.wall(name or "Wall_%d" % self.walls, x, y, w, h, self.theme))
 
-    def star(self, x, y, barrier=None, name=None):
+    def star(self, x, y, barrier=None, name=None, badge=None):
+        """A star; one that frees a barrier sits on a disc of the barrier's colours, and `badge` gives
+        another mark under it (a child, so it flies and goes with the star)."""
         self.stars += 1
-        obj = {"prefab": "prefabs/level_star.json", "name": name or "Food_%d" % self.stars, "position": [x, y]}
+        name = name or "Food_%d" % self.stars
         if barrier:
-            obj["set"] = {"Food_Count.barrier": barrier}
+            badge = badge or BARRIER_BADGE
+        if badge:
+            obj = json.loads(json.dumps(STAR_PREFAB))
+            obj.update({"name": name, "position": [x, y], "children": [badge]})
+            if barrier:
+                obj["components"][0]["fields"]["barrier"] = barrier
+        else:
+            obj = {"prefab": "prefabs/level_star.json", "name": name, "position": [x, y]}
         self.objects.append(obj)
         return obj["name"]
 
@@ -76,11 +105,11 @@ class Level:
         """A barrier that slides to `target` once the star naming it is collected."""
         self.objects.append({
             "name": name, "position": [x, y], "body": {"type": "kinematic"}, "collider": {"size": [w, h]},
-            "sprite": {"shape": "rounded_box", "size": [w, h], "color": [0.95, 0.66, 0.16, 1]},
+            "sprite": {"shape": "rounded_box", "size": [w, h], "color": BARRIER_ORANGE},
             "components": [{"class": "Move_Barrier", "fields": {"speed": speed, "target": target}}],
             "children": [
                 {"name": "Core", "sprite": {"size": [max(w - 0.18, 0.08), max(h - 0.18, 0.08)],
-                                            "color": [0.62, 0.36, 0.06, 1], "order": 1}},
+                                            "color": BARRIER_CORE, "order": 1}},
                 {"name": "Emblem", "sprite": {"shape": "star", "size": [0.34, 0.34], "color": [1, 0.93, 0.5, 1],
                                               "order": 2}}]})
 
@@ -92,11 +121,15 @@ class Level:
                              "components": [{"class": component}]})
 
     def countdown(self, seconds):
-        """The gate's countdown, shown over the play area once the gate is armed."""
+        """The gate's countdown in the HUD's right margin, over the power-up buttons, once the gate
+        is armed: the seconds left in large figures and a caption below them."""
         self.objects.append({"name": "Gate_timer", "components": [
             {"class": "Gate_Countdown", "fields": {"seconds": seconds, "label": "Gate_timer/Count"}}],
-            "children": [{"name": "Count", "active": False, "position": [0, 390],
-                          "text": {"text": "", "size": 96, "color": [1, 0.85, 0.25, 1]}}]})
+            "children": [{"name": "Count", "active": False, "position": [890, 250],
+                          "text": {"text": "", "size": 110, "color": [1, 0.85, 0.25, 1]},
+                          "children": [{"name": "Caption", "position": [0, -80],
+                                        "text": {"text": "seconds", "en": "seconds", "tr": "saniye", "size": 30,
+                                                 "color": [1, 1, 1, 0.85]}}]}]})
 
     def rate(self, solution_time):
         """Rating limits from the measured solution time: 3 stars within about 1.3 times it, 2 within

@@ -1,6 +1,6 @@
 """Levels 11 to 20, the second world (theme 2): each piece met again, now in company.
 Every level lists its winning route (`solution`) and the rating limits measured from it."""
-from scene import Level, key_door
+from scene import WATCHED_BADGE, Level, key_door
 
 # Solution times measured with `marbelo demo N` (seconds of game time); the rating limits follow
 # from them (scene.Level.rate).
@@ -8,6 +8,7 @@ MEASURED = {11: 13.48, 12: 13.48, 13: 15.03, 14: 15.48, 15: 18.07, 16: 18.73, 17
 
 RED = [1, 0.3, 0.25, 0.9]
 GREEN = [0.35, 1, 0.5, 0.9]
+PINK_KEY = (1, 0.42, 0.78, 1)  # a second key's colour: gold is the first, and blue would melt into the ice walls
 
 
 def red_gate(number):
@@ -15,9 +16,9 @@ def red_gate(number):
                      "the gate, and after the last star the ball has five seconds to leave by the green gap.")
     L.name = ("Red Gate", "Kırmızı Kapı")
     L.hint = ("Crossing the red zone arms the gate. After the last star a countdown starts: "
-              "leave through the green zone within 5 seconds, or the level is lost. The gold star frees the hole.",
+              "leave through the green zone within 5 seconds, or the level is lost. The star on the orange disc slides the orange bar away.",
               "Kırmızı bölgeden geçmek kapıyı kurar. Son yıldızdan sonra geri sayım başlar: "
-              "5 saniye içinde yeşil bölgeden çık, yoksa bölüm kaybedilir. Altın yıldız deliği açar.")
+              "5 saniye içinde yeşil bölgeden çık, yoksa bölüm kaybedilir. Turuncu diskteki yıldız turuncu çubuğu kaydırır.")
     L.ball(-6, 3)
     # The hole's pocket at the bottom left, shut by a bar that slides away sideways.
     L.wall(-4.3, -3.45, 0.4, 2.1)
@@ -116,7 +117,7 @@ def storm_locks(number):
     L.wall(-2.5, -0.75, 0.4, 7.5)    # left room's wall, door at the top
     L.wall(2.5, 0.75, 0.4, 7.5)      # right room's wall, door at the bottom
     key_door(L, "Key_gold", key_at=(-5.5, 3.4), hinge_at=(-2.5, 3.0))
-    key_door(L, "Key_blue", key_at=(0, -3.6), hinge_at=(2.5, -4.5), color=(0.35, 0.75, 1, 1))
+    key_door(L, "Key_pink", key_at=(0, -3.6), hinge_at=(2.5, -4.5), color=PINK_KEY)
     L.wind_hazard(-5.4, -0.9, name="Storm_1")
     L.wind_hazard(-0.2, 1.5, name="Storm_2")
     L.wind_hazard(5.5, 0.0, name="Storm_3")
@@ -172,21 +173,16 @@ def watchtower(number):
                      "star below frees the bar of the hole's pocket, and the clock must not run out first.")
     L.name = ("Watchtower", "Gözcü Kulesi")
     L.hint = ("The four ringed stars are watched: once all four are gone, you have 8 seconds "
-              "to take the rest and reach the hole. The gold star opens the bar.",
+              "to take the rest and reach the hole. The star on the orange disc opens the orange bar.",
               "Halkalı dört yıldız gözetleniyor: dördü de gidince kalanları alıp deliğe "
-              "ulaşmak için 8 saniyen var. Altın yıldız çubuğu açar.")
+              "ulaşmak için 8 saniyen var. Turuncu diskteki yıldız turuncu çubuğu açar.")
     L.ball(0, 0)
     L.wall(0, 2.2, 6.0, 0.4)
     L.wall(0, -2.2, 6.0, 0.4)
     L.wall(-1.2, 3.45, 0.4, 2.1)      # the hole's pocket, shut on its right by the bar
     L.barrier("Bar", 1.2, 3.45, 0.3, 2.1, [1.2, 7.0])
     L.hole(0, 3.4)
-    watched = [L.star(-6.5, 3.4), L.star(6.5, 3.4), L.star(6.5, -3.0), L.star(-6.5, -3.0)]
-    for name in watched:
-        at = next(o["position"] for o in L.objects if o.get("name") == name)
-        L.objects.append({"name": name + "_ring", "position": at,
-                          "sprite": {"shape": "image", "image": "sprites/hole_glow.png", "size": [1.1, 1.1],
-                                     "color": [1, 0.85, 0.3, 0.8], "order": 2}})
+    watched = [L.star(x, y, badge=WATCHED_BADGE) for x, y in ((-6.5, 3.4), (6.5, 3.4), (6.5, -3.0), (-6.5, -3.0))]
     L.manager_set["Level_Manager:Level_Manager.foods"] = watched
     L.star(0, -3.4, barrier="Bar")
     L.star(2.6, -3.8)
@@ -238,9 +234,9 @@ def clockwork(number):
                      "drops through the chute and a second key opens the hole.")
     L.name = ("Clockwork", "Saat İşi")
     L.hint = ("Slip over or under the propellers, close to the wall. "
-              "Drop the bomb on the crate to open the way down; the blue key opens the hole.",
+              "Drop the bomb on the crate to open the way down; the pink key opens the hole.",
               "Pervanelerin altından ya da üstünden, duvara yakın geç. "
-              "Aşağı yolu açmak için bombayı sandığa düşür; mavi anahtar deliği açar.")
+              "Aşağı yolu açmak için bombayı sandığa düşür; pembe anahtar deliği açar.")
     L.ball(-7, -3.6)
     L.wall(-4, -0.75, 0.4, 7.5)            # left column, door at the top
     key_door(L, "Key_gold", key_at=(-6.6, 0.0), hinge_at=(-4, 3.0))
@@ -252,10 +248,10 @@ def clockwork(number):
     L.piece("bomb", 4.0, 2.5, name="Bomb")
     L.piece("propeller", -1.1, 2.85, name="Propeller_1")
     L.piece("propeller", 1.8, 2.85, name="Propeller_2")
-    # The hole's pocket at the bottom right, behind the blue door.
+    # The hole's pocket at the bottom right, behind the pink door.
     L.wall(7.0, -1.8, 2.0, 0.4)
     L.wall(6.0, -2.4, 0.4, 1.2)
-    key_door(L, "Key_blue", key_at=(-2.8, -3.8), hinge_at=(6.0, -4.5), color=(0.35, 0.75, 1, 1))
+    key_door(L, "Key_pink", key_at=(-2.8, -3.8), hinge_at=(6.0, -4.5), color=PINK_KEY)
     L.hole(7.0, -3.2)
     L.enemy(2.4, -1.2)
     L.enemy(-1.4, -0.6)
@@ -271,13 +267,13 @@ def clockwork(number):
 
 
 def tailwind(number):
-    L = Level(number, 2, "Tailwind: down the winding road between swinging blocks and spikes; the gold "
-                     "star opens the last room, whose wind lifts the ball into the hole.")
+    L = Level(number, 2, "Tailwind: down the winding road between swinging blocks and spikes; the star on "
+                     "the orange disc opens the last room, whose wind lifts the ball into the hole.")
     L.name = ("Tailwind", "Arka Rüzgâr")
     L.hint = ("The wind carries the ball up into the hole and you no longer steer: "
-              "take every star first. The gold star opens the last room.",
+              "take every star first. The star on the orange disc opens the last room.",
               "Rüzgâr topu deliğe taşır ve artık yönlendiremezsin: "
-              "önce bütün yıldızları topla. Altın yıldız son odayı açar.")
+              "önce bütün yıldızları topla. Turuncu diskteki yıldız son odayı açar.")
     L.ball(-7, 3.5)
     L.wall(-2.5, 1.5, 11.0, 0.4)           # top row | middle row, open at the right of x 3
     L.wall(-0.05, -1.5, 8.9, 0.4)          # middle row | bottom row, open at the left of x -4.5

@@ -42,7 +42,9 @@ void Food_Count::on_trigger_enter(SceneObject& other) {
 }
 
 void Food_Count::collect() {
-    if (SceneObject* sound = object().child(0)) world().play_sound(*sound);
+    // Its own copy of the star sound, wherever it sits among the star's children (a badge drawn
+    // under some stars comes first).
+    if (SceneObject* sound = Star_sound.get()) world().play_sound(*sound);
     spawn_effect(world(), Particle_collect, object().position());
 
     PreferenceStore& prefs = store();

@@ -13,7 +13,7 @@ public:
     float speed = 0.0f;
     bool move_state = false;
     ObjectRef Particle_collect;
-    ObjectRef Star_sound;  // this star's copy of "Audio_Star", its child 0
+    ObjectRef Star_sound;  // this star's copy of "Audio_Star", made at start
 
     void start() override;
     void tick(float dt) override;
