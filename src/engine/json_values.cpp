@@ -121,6 +121,33 @@ bool list_of(const json& j, FieldKind kind, FieldValue& out, std::string& error,
     return true;
 }
 
+/// The kinds that hold a list of values: each element converted like its single kind.
+bool list_from_json(const json& j, FieldKind kind, const FindObject& find, FieldValue& out, std::string& error) {
+    switch (kind) {
+        case FieldKind::Objects:
+            return list_of<ObjectList>(j, kind, out, error, [&](const json& e, ObjectRef& r) {
+                if (!e.is_null() && !e.is_string()) return expected(kind, error);
+                return reference(e, find, r, error);
+            });
+        case FieldKind::Ints:
+            return list_of<IntList>(j, kind, out, error,
+                                    [&](const json& e, int32_t& v) { return json_int(e, v) || number_missed(e, kind, error); });
+        case FieldKind::Strings:
+            return list_of<StringList>(j, kind, out, error, [&](const json& e, std::string& v) {
+                if (!e.is_string()) return expected(kind, error);
+                v = e.get<std::string>();
+                return true;
+            });
+        case FieldKind::Bools:
+            return list_of<BoolList>(j, kind, out, error, [&](const json& e, bool& v) {
+                if (!e.is_boolean()) return expected(kind, error);
+                v = e.get<bool>();
+                return true;
+            });
+        default: return expected(kind, error);
+    }
+}
+
 }  // namespace
 
 bool from_json(const json& j, FieldKind kind, const FindObject& find, FieldValue& out, std::string& error) {
@@ -159,30 +186,9 @@ bool from_json(const json& j, FieldKind kind, const FindObject& find, FieldValue
             return true;
         }
         case FieldKind::Objects:
-            return list_of<ObjectList>(j, kind, out, error,
-                                       [&](const json& e, ObjectRef& r) {
-                                           if (!e.is_null() && !e.is_string()) return expected(kind, error);
-                                           return reference(e, find, r, error);
-                                       });
         case FieldKind::Ints:
-            return list_of<IntList>(j, kind, out, error,
-                                    [&](const json& e, int32_t& v) { return json_int(e, v) || number_missed(e, kind, error); });
         case FieldKind::Strings:
-            return list_of<StringList>(j, kind, out, error, [&](const json& e, std::string& v) {
-                if (!e.is_string()) return expected(kind, error);
-                v = e.get<std::string>();
-                return true;
-            });
-        case FieldKind::Bools: {
-            if (!j.is_array()) return expected(kind, error);
-            BoolList list;
-            for (auto& e : j) {
-                if (!e.is_boolean()) return expected(kind, error);
-                list.push_back(e.get<bool>());
-            }
-            out = std::move(list);
-            return true;
-        }
+        case FieldKind::Bools: return list_from_json(j, kind, find, out, error);
     }
     return expected(kind, error);
 }
