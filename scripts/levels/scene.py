@@ -40,7 +40,7 @@ class Level:
     def __init__(self, number, theme, comment):
         self.number = number
         self.theme = theme
-        self.comment = "Level %d, %s (made by scripts/make-levels-2)" % (number, comment)
+        self.comment = "Level %d, %s (made by scripts/make-levels-%d)" % (number, comment, theme)
         self.objects = []
         self.stars = 0
         self.walls = 0
@@ -48,6 +48,8 @@ class Level:
         self.solution = []
         self.food_num = None
         self.manager_set = {}
+        self.camera_set = {}  # more fields of the main camera's components ("Class.field": value)
+        self.canvas_set = {}  # more settings of the canvas's parts ("Part:Class.field": value)
 
     # Pieces -------------------------------------------------------------------------------
 
@@ -147,7 +149,9 @@ class Level:
                              "argument": n + 1}]
         manager = {"Level_Manager:Level_Manager.food_num": self.food_num or self.stars}
         manager.update(self.manager_set)
-        canvas = {"Panel_Win_2/Button_next:button.on_click": nxt}
+        to_map = [{"target": "Main Camera", "class": "Scene_Manager", "operation": "Level_End", "argument": n + 1}]
+        canvas = {"Panel_Win_2/Button_next:button.on_click": nxt, "Panel_Win_2/Button_map:button.on_click": to_map}
+        canvas.update(self.canvas_set)
         if getattr(self, "name", None):
             canvas["Panel_pause/Level_name:Level_Text.en"] = self.name[0]
             canvas["Panel_pause/Level_name:Level_Text.tr"] = self.name[1]
@@ -155,7 +159,8 @@ class Level:
             canvas["Panel_Hint/Hint_text:Level_Text.en"] = wrapped(self.hint[0])
             canvas["Panel_Hint/Hint_text:Level_Text.tr"] = wrapped(self.hint[1])
         head = [
-            {"prefab": "prefabs/level_camera.json", "set": {"Grade.difficult_level": self.limits}},
+            {"prefab": "prefabs/level_camera.json", "set": dict({"Grade.difficult_level": self.limits},
+                                                                **self.camera_set)},
             {"prefab": "prefabs/level_canvas.json", "set": canvas},
             {"prefab": "prefabs/level_objects.json", "set": manager},
             {"prefab": "prefabs/walled_box.json" if self.theme == 1 else "prefabs/walled_box_2.json"},
