@@ -5,7 +5,7 @@ from scene import COUNTER, Level
 
 # Solution times measured with `marbelo demo N` (seconds of game time); the rating limits follow
 # from them (scene.Level.rate).
-MEASURED = {1: 5.78, 2: 8.35, 3: 11.88, 4: 12.82, 5: 13.15, 6: 13.38, 7: 13.47, 8: 14.17, 9: 14.57, 10: 15.38}
+MEASURED = {1: 5.78, 2: 8.35, 3: 11.88, 4: 12.82, 5: 13.15, 6: 13.47, 7: 14.17, 8: 14.22, 9: 14.57, 10: 17.38}
 
 BOMB_BUTTON = "Canvas/Button_pups_1"
 
@@ -119,22 +119,23 @@ def pendulum_hall(number):
               "Metal bloklar kapı aralıklarında ileri geri sallanır. Zarar vermezler ama yolu keserler: "
               "yer açıldığında yanlarından geç.")
     L.ball(-6.5, -3.2)
-    # Walls at x -4, 0 and 4; each doorway 1.8 tall, a block swinging in it.
-    for x, gap in ((-4, (1.6, 3.4)), (0, (-3.4, -1.6)), (4, (1.6, 3.4))):
+    # Walls at x -4.5, -1.5 and 3 (clear of the power-up buttons); each doorway 1.8 tall, a block
+    # swinging in it.
+    for x, gap in ((-4.5, (1.6, 3.4)), (-1.5, (-3.4, -1.6)), (3.0, (1.6, 3.4))):
         lo, hi = gap
         if lo > -4.5:
             L.wall(x, (-4.5 + lo) / 2, 0.4, lo + 4.5)
         if hi < 4.5:
             L.wall(x, (hi + 4.5) / 2, 0.4, 4.5 - hi)
         L.piece("obstacle", x - 0.2, lo + 0.3)
-    L.star(-6.0, 2.6)
-    L.star(-2.0, 3.0)
-    L.star(-2.0, -3.0)
-    L.star(2.0, -2.8)
-    L.star(2.0, 2.8)
+    L.star(-6.2, 2.6)
+    L.star(-3.0, 3.0)
+    L.star(-3.0, -3.0)
+    L.star(0.8, -2.8)
+    L.star(0.8, 2.8)
     L.hole(6.2, -1.8)
-    L.solution = [[-6.0, 2.6], [-5.0, 3.0], [-3.0, 3.0], [-2.0, 3.0], [-2.0, -3.0], [-1.0, -2.6], [1.0, -2.6],
-                  [2.0, -2.8], [2.0, 2.8], [3.0, 2.8], [5.0, 2.8], {"to": [6.2, -1.8], "within": 0.2}]
+    L.solution = [[-6.2, 2.6], [-5.2, 2.5], [-3.8, 2.5], [-3.0, 3.0], [-3.0, -3.0], [-2.2, -2.5], [-0.8, -2.5],
+                  [0.8, -2.8], [0.8, 2.8], [2.3, 2.5], [3.7, 2.5], {"to": [6.2, -1.8], "within": 0.2}]
     return L
 
 
@@ -310,12 +311,14 @@ def updraft(number):
               "Mavi rüzgâr topu deliğe taşır ve artık yönlendiremezsin: önce bütün yıldızları al. "
               "Anahtar rüzgârın odasını açar.")
     L.ball(-6.8, -3.4)
-    # The wind's room at the right: its wall at x 4.5, the door from y -3.9 to -2.4.
-    L.wall(4.5, 1.05, 0.4, 6.9)
-    key_and_door(L, "Lock", (4.5, -3.9))
+    # The wind's room at the right, above a floor at y -2.5 (clear of the power-up buttons): its wall
+    # at x 4.5, the door from y -2.5 to -1.
+    L.wall(6.25, -2.5, 3.5, 0.4)
+    L.wall(4.5, 1.75, 0.4, 5.5)
+    key_and_door(L, "Lock", (4.5, -2.5))
     # The wind stands clear of the door's swing: anything entering it starts the lift.
-    L.piece("wind_area", 6.8, -1.2, set={"Wind_dedect.target": [6.8, 2.8]})
-    L.hole(6.8, 2.8)
+    L.piece("wind_area", 6.8, 0.0, set={"Wind_dedect.target": [6.8, 3.0]})
+    L.hole(6.8, 3.0)
     # The middle: a wall with a propeller's doorway, spikes beyond.
     L.wall(-2.0, 2.3, 0.4, 4.4)
     L.wall(-2.0, -3.6, 0.4, 1.8)
@@ -327,11 +330,11 @@ def updraft(number):
     L.star(-5.5, -0.6)
     L.star(-0.4, 3.4)
     L.star(1.8, -0.8)
-    L.star(3.6, -3.0)
-    L.star(2.0, -3.8)
+    L.star(6.5, -3.3)
+    L.star(2.0, -3.6)
     L.solution = [[-5.5, -0.6], [-5.0, 3.3], [-3.6, 1.2], [-3.0, -2.2], [-1.0, -2.2], [-0.4, 0.4], [-0.4, 3.4],
-                  [-0.6, 1.2], [1.8, -0.8], [3.6, -1.4], [3.6, -3.0], [2.0, -3.8], {"to": [2.5, -3.55], "within": 0.3},
-                  {"wait": 0.9}, [4.0, -3.0], [5.6, -3.0], {"to": [6.8, -2.2], "within": 0.3}]
+                  [-0.6, 1.2], [1.8, -0.8], [2.0, -3.6], [4.5, -3.4], [6.5, -3.3], [4.0, -3.2],
+                  {"to": [2.6, -2.3], "within": 0.2}, {"wait": 0.9}, [3.8, -1.75], [5.4, -1.75], {"to": [6.8, -1.2], "within": 0.3}]
     return L
 
 
@@ -345,4 +348,4 @@ def made(entry):
 # In order of play: the bomb keeps level 2 and the sliding hole level 9; each other level brings its
 # piece after the pieces it holds, and the levels rise with their measured time.
 LEVELS = [(1, first_roll), (2, brick_wall), (3, bumper_yard), (4, golden_gate), (5, windmills),
-          (6, pendulum_hall), (7, spike_garden), (8, lock_and_key), (9, runaway_hole), (10, updraft)]
+          (6, spike_garden), (7, lock_and_key), (8, pendulum_hall), (9, runaway_hole), (10, updraft)]
