@@ -332,6 +332,7 @@ TEST_F(StoreTrouble, ALockedStoreIsJoinedWhenItOpensAndNothingEarnedIsDropped) {
     now_ += std::chrono::seconds(5);
     store->save();
     ASSERT_FALSE(store->in_memory());
+    EXPECT_EQ(store->notice(), "Progress is being saved again.");
     EXPECT_EQ(store->get_int("star_score"), 30) << "the 25 on file plus the 5 earned";
     EXPECT_EQ(store->get_int("scene"), 4);
     EXPECT_EQ(store->get_int("3"), 2) << "keys the run never touched read what the file holds";

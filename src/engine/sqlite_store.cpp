@@ -49,6 +49,7 @@ std::optional<StoreValue> find(const StoreValues& values, const std::string& key
 }
 
 constexpr const char* kCannotSave = "Progress cannot be saved right now; the game keeps trying.";
+constexpr const char* kInUse = "The save file is in use by another program; progress will be saved once it is free.";
 
 }  // namespace
 
@@ -98,8 +99,7 @@ void SqliteStore::open_at_launch() {
             return run_in_memory(verdict.reason + "; left untouched",
                                  "This save is from a newer version of Marbelo; progress will not be saved.");
         case Kind::busy:
-            return run_in_memory("locked by another program (" + verdict.reason + ")",
-                                 "The save file is in use by another program; progress will be saved once it is free.");
+            return run_in_memory("locked by another program (" + verdict.reason + ")", kInUse);
         case Kind::unusable: return run_in_memory(verdict.reason, kCannotSave);
     }
 }
@@ -227,7 +227,8 @@ void SqliteStore::save() {
     if (!failure_.empty()) {
         say("preference store " + path_.string() + ": saved again after " + std::to_string(failed_saves_) +
             " failed attempts");
-        if (notice_ == kCannotSave) tell_player("Progress is being saved again.");
+        // The player who was told saving is held up hears that it works again.
+        if (notice_ == kCannotSave || notice_ == kInUse) tell_player("Progress is being saved again.");
     }
     failure_.clear();
     failed_saves_ = 0;
