@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "engine/store_lock.h"
@@ -72,12 +73,16 @@ TEST_F(StoreLockTest, AKilledGameLetsTheLockGo) {
     close(ready[1]);
 }
 
-TEST_F(StoreLockTest, AFolderThatTakesNoLockFileDoesNotStopTheGame) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
-    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-    StoreLock lock(store_);
+TEST_F(StoreLockTest, WhereNoLockFileCanBeMadeTheGameIsNotStopped) {
+    std::ofstream(dir_ / "a_file") << "a file where the store's folder should be";
+    const fs::path under_a_file = dir_ / "a_file" / "prefs.sqlite";
+    StoreLock lock(under_a_file);
     EXPECT_EQ(lock.state(), State::unavailable);
-    EXPECT_NE(lock.problem().find(StoreLock::file_for(store_).string()), std::string::npos) << lock.problem();
+    EXPECT_NE(lock.problem().find(StoreLock::file_for(under_a_file).string()), std::string::npos) << lock.problem();
+
+    if (geteuid() == 0) return;  // root writes into a read-only folder
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(StoreLock(store_).state(), State::unavailable);
 }
 
 TEST_F(StoreLockTest, ALockFileLeftFromEarlierWorksInAFolderMadeReadOnlySince) {
