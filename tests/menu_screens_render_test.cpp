@@ -186,16 +186,26 @@ TEST_F(MainMenuWindow, QuittingAsksFirstWhileClosingTheWindowQuitsAtOnce) {
     click("Canvas/Panel_quit/Button_yes");
     EXPECT_TRUE(h.app.quit_requested);
 
+    // A first start: the player goes through the tutorial, picks a tilt mode and closes the window.
     FrontHarness other;
     std::vector<std::string> errors;
+    other.store.set_string(keys::language, "en");
     ASSERT_TRUE(other.game->open_now("Main_Menu", errors));
     other.open_window();
     other.step(1);
+    for (const char* next : {"Canvas/Tutorial_1/Button_next", "Canvas/Tutorial_2/Button_next", "Canvas/Gyro_panel/Mode_30",
+                             "Canvas/Gyro_panel/Button_next"})
+        other.click(other.on_screen_canvas(other.obj(next)));
+    ASSERT_EQ(other.store.get_int(keys::tutmode), 1);
+    int saves = other.store.saves;
     SDL_Event close{};
     close.type = SDL_QUIT;
     ASSERT_EQ(SDL_PushEvent(&close), 1);
     EXPECT_FALSE(other.front->step(1.0f / 60.0f));
-    EXPECT_FALSE(other.obj("Canvas/Panel_quit").active_self());
+    EXPECT_FALSE(other.obj("Canvas/Panel_quit").active_self()) << "closing asks nothing";
+    // The dismissal and the mode wrote no save of their own: the end of the game keeps them.
+    EXPECT_EQ(other.store.saves, saves + 1);
+    EXPECT_EQ(other.store.get_int(keys::gyromode), 30);
 }
 
 }  // namespace

@@ -198,7 +198,14 @@ bool FrontEnd::step(float real_dt) {
     draw();
     save_captures();  // after drawing and before presenting, while the frame is in the target
     SDL_RenderPresent(renderer_);
-    return !closed_ && !(app_ && app_->quit_requested());
+    bool goes_on = !closed_ && !(app_ && app_->quit_requested());
+    if (!goes_on && !ended_) {
+        // A game that ends normally keeps what it wrote without a save of its own (a dismissed
+        // tutorial, a chosen tilt mode, a star just collected): only a crash may lose those.
+        ended_ = true;
+        game_.store().save();
+    }
+    return goes_on;
 }
 
 }  // namespace marbelo

@@ -39,7 +39,8 @@ public:
     bool ok() const { return renderer_ != nullptr; }
     const std::string& error() const { return error_; }
 
-    /// One frame of `real_dt` seconds; false once the window was closed or the game quit.
+    /// One frame of `real_dt` seconds; false once the window was closed or the game quit, and then
+    /// the store is saved.
     bool step(float real_dt);
     /// Handles one event as if it came from the window (steps also drain SDL's queue).
     void handle_event(const SDL_Event& event);
@@ -73,6 +74,7 @@ private:
     std::string error_;
     bool started_video_ = false;
     bool closed_ = false;
+    bool ended_ = false;  // the end-of-game save is done
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SceneRenderer> scene_;
