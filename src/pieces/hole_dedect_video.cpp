@@ -4,14 +4,7 @@
 
 namespace marbelo {
 
-void Hole_Dedect::ShowRewardedAd() {
-    ComponentRef<Hole_Dedect> self(this);
-    World& w = world();
-    show_rewarded_ad(w, [self, &w](ShowResult result) {
-        if (Hole_Dedect* hole = self.get()) hole->HandleShowResult(result);
-        else settle_video(w, result);
-    });
-}
+void Hole_Dedect::ShowRewardedAd() { show_rewarded_ad_for(*this, &Hole_Dedect::settle_video); }
 
 void Hole_Dedect::HandleShowResult(ShowResult result) { settle_video(world(), result); }
 

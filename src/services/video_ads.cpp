@@ -8,15 +8,8 @@ ComponentType Video_Ads::describe() {
     return make_type<Video_Ads>("Video_Ads", {}, {operation("ShowRewardedAd", &Video_Ads::ShowRewardedAd)});
 }
 
-void Video_Ads::ShowRewardedAd() {
-    // A video outlives a scene change: a finished one still pays once the shop is gone.
-    ComponentRef<Video_Ads> self(this);
-    World& w = world();
-    show_rewarded_ad(w, [self, &w](ShowResult result) {
-        if (Video_Ads* ads = self.get()) ads->HandleShowResult(result);
-        else settle(w, result);
-    });
-}
+// A video outlives a scene change: a finished one still pays once the shop is gone.
+void Video_Ads::ShowRewardedAd() { show_rewarded_ad_for(*this, &Video_Ads::settle); }
 
 void Video_Ads::HandleShowResult(ShowResult result) { settle(world(), result); }
 
