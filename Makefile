@@ -1,8 +1,9 @@
 # Marbelo: the few commands a player, a level designer and CI need.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
 
-.PHONY: deps build run test check asan bench clean
+.PHONY: deps build run test check asan clang fuzz bench clean
 
 deps:
 	./scripts/install-deps
@@ -29,8 +30,20 @@ asan: deps
 	cmake --build build-asan -j $(JOBS) --target marbelo marbelo_tests
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
+# The same build and tests with clang: the game compiles with both compilers.
+clang: deps
+	cmake --preset clang
+	cmake --build build-clang -j $(JOBS)
+	cd build-clang && ctest --output-on-failure -j $(JOBS)
+
+# Every fuzz target of fuzz/ for FUZZ_SECONDS each; a finding fails the run.
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build build-fuzz --target marbelo_fuzz -j $(JOBS)
+	./fuzz/run build-fuzz $(FUZZ_SECONDS)
+
 bench: build
 	for b in $(BUILD_DIR)/bench_*; do $$b; done
 
 clean:
-	rm -rf $(BUILD_DIR) build-asan
+	rm -rf $(BUILD_DIR) build-asan build-clang build-fuzz

@@ -1,0 +1,51 @@
+// Any bytes as a scene file: loaded as `marbelo check` loads it, then opened and run for 30
+// frames as the game would. A crash, a sanitizer report, or a scene that check accepts and
+// open refuses is a finding.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "engine/game.h"
+#include "engine/headless_app.h"
+#include "engine/memory_store.h"
+#include "engine/registry.h"
+#include "engine/scene_loader.h"
+
+namespace {
+
+using namespace marbelo;
+
+/// What every input shares: the component classes and the shipped build list (prefabs, and
+/// the scenes a fuzzed scene may open).
+struct Shared {
+    ComponentRegistry registry;
+    BuildList list;
+    Shared() {
+        register_all_components(registry);
+        std::string error;
+        list = BuildList::load(MARBELO_SOURCE_ASSETS, error).value_or(BuildList{});
+        list.data_dir = MARBELO_SOURCE_ASSETS;
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Shared& shared = *new Shared;
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    MemoryStore store;
+    HeadlessApp app;
+    RecordingAudio audio;
+    Game game(shared.registry, store, app, audio, shared.list);
+
+    std::vector<std::string> check_errors, open_errors;
+    LoadedScene checked;
+    bool check_ok = load_scene_text(game, shared.registry, text, "fuzz.json", shared.list.data_dir, checked,
+                                    check_errors);
+    // A level scene: build index 3 is level 1.
+    bool open_ok = game.open_json(text, 3, open_errors, "fuzz.json");
+    if (check_ok != open_ok || check_errors != open_errors) __builtin_trap();
+    if (!open_ok) return 0;
+    for (int i = 0; i < 30; ++i) game.frame(1.0f / 60.0f);
+    return 0;
+}
