@@ -82,6 +82,7 @@ TEST(Console, RefusesNumbersAndChangesNoPartOfTheGameCouldTake) {
         {"axes nan 0\n", "line 1: the number nan is out of range\n"},
         {"wait 100 0.00000001\n", "line 1: wait: 100 s in frames of 0.00000001 s is more than 2147483647 frames\n"},
         {"wait 1e9 1e-30\n", "line 1: wait: 1e9 s in frames of 1e-30 s is more than 2147483647 frames\n"},
+        {"wait 10 1e30\n", "line 1: wait: frames of 1e30 s are longer than a frame can be (1/3 s)\n"},
         {"seed -1\n", "line 1: seed needs N >= 0\n"},
         {"timescale -1\n", "line 1: timescale needs X >= 0\n"},
         {"open Test_Roll\ntoggle ball on\n", "line 2: ball has no toggle\n"},

@@ -105,6 +105,9 @@ void wait(Session& s) {
     float seconds = script_float(s.word(1));
     float dt = s.words.size() > 2 ? script_float(s.word(2)) : default_dt;
     if (dt <= 0.0f || seconds < 0.0f) throw ScriptError("wait needs SECONDS >= 0 and DT > 0");
+    // A longer frame plays as the longest one, so the time waited would not be SECONDS.
+    if (dt > Game::max_frame_time)
+        throw ScriptError("wait: frames of " + s.word(2) + " s are longer than a frame can be (1/3 s)");
     // The fewest frames whose time reaches SECONDS, with a hair of tolerance for decimal steps
     // (1 / (1/60) is not exactly 60 in floats). Worked out in double, so no count is undefined.
     double n = std::ceil(static_cast<double>(seconds) / static_cast<double>(dt) - 1e-4);
