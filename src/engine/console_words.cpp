@@ -2,12 +2,12 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 
 #include "core/scene_object.h"
 #include "engine/console_session.h"
 #include "engine/game.h"
 #include "engine/json_values.h"
+#include "engine/physical_limits.h"
 #include "engine/sqlite_store.h"
 
 namespace marbelo {
@@ -68,7 +68,7 @@ float script_float(const std::string& s) {
     if (!whole_word(s, [&](const char* p, char** end) { d = std::strtod(p, end); }))
         throw ScriptError("expected a number, not \"" + s + "\"");
     // Out-of-float numbers would turn into infinities that no part of the game can use.
-    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+    if (!fits_float(d))
         throw ScriptError("the number " + s + " is out of range");
     return static_cast<float>(d);
 }
@@ -81,7 +81,7 @@ int32_t script_int(const std::string& s) {
             range_error = errno == ERANGE;
         }))
         throw ScriptError("expected a whole number, not \"" + s + "\"");
-    if (range_error || v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+    if (range_error || !fits_int32(static_cast<double>(v)))
         throw ScriptError("the whole number " + s + " is out of range (-2147483648 to 2147483647)");
     return static_cast<int32_t>(v);
 }

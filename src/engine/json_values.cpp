@@ -3,9 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 
 #include "core/scene_object.h"
+#include "engine/physical_limits.h"
 
 namespace marbelo {
 
@@ -51,18 +51,16 @@ json to_json(const FieldValue& value) {
 bool json_float(const json& j, float& out) {
     if (!j.is_number()) return false;
     double d = j.get<double>();
-    // Beyond a float's range the conversion is undefined; such a number is a typo, not a value.
-    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+    if (!fits_float(d)) return false;
     out = static_cast<float>(d);
     return true;
 }
 
 bool json_int(const json& j, int32_t& out) {
     if (j.is_number_unsigned()) {
-        if (j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return false;
+        if (!fits_int32(static_cast<double>(j.get<uint64_t>()))) return false;
     } else if (j.is_number_integer()) {
-        int64_t v = j.get<int64_t>();
-        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return false;
+        if (!fits_int32(static_cast<double>(j.get<int64_t>()))) return false;
     } else {
         return false;
     }

@@ -3,11 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <charconv>
+#include <limits>
 
 #include "core/body.h"
 #include "core/scene_object.h"
 
 namespace marbelo {
+
+bool fits_float(double value) {
+    return std::isfinite(value) && std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
+bool fits_int32(double value) { return std::isfinite(value) && value > -2147483649.0 && value < 2147483648.0; }
 
 PhysicalRange range_of(PhysicalQuantity quantity) {
     switch (quantity) {

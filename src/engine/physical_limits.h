@@ -1,5 +1,6 @@
 #pragma once
-// What the physics can take. Box2D asserts on a non-finite position and on a body whose mass
+// The one place that says which numbers the game can take: those a float or an int32 holds
+// (read from scene files and scripts alike), and what the physics can take. Box2D asserts on a non-finite position and on a body whose mass
 // overflows; every value that reaches it passes these ranges first. The scene loader and the
 // console refuse a value outside them with a reason; the physics world clamps what component
 // code hands it, so no path, however odd, stops the game.
@@ -12,6 +13,12 @@ namespace marbelo {
 class SceneObject;
 struct BodyDef;
 struct ColliderDef;
+
+/// A number a float can hold: finite and no larger than the largest float (beyond it the
+/// conversion is undefined, and such a number is a typo, not a value).
+bool fits_float(double value);
+/// A number whose whole part an int32 can hold (converting any other is undefined).
+bool fits_int32(double value);
 
 enum class PhysicalQuantity {
     Coordinate,    // a world or local position, in world units

@@ -1,8 +1,8 @@
 #include "engine/scene_reader.h"
 
-#include <cmath>
 
 #include "engine/json_values.h"
+#include "engine/physical_limits.h"
 
 namespace marbelo {
 
@@ -27,7 +27,7 @@ bool SceneReader::number(const json& j, const char* key, float& out, const std::
 bool SceneReader::whole(const json& j, const char* key, int& out, const std::string& where) {
     float v = 0.0f;
     if (!number(j, key, v, where)) return false;
-    if (std::fabs(v) >= 2147483648.0f) {
+    if (!fits_int32(v)) {
         error(where, std::string(key) + ": " + j[key].dump() + " is out of range");
         return false;
     }
