@@ -3,6 +3,7 @@
 // open refuses is a finding.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "engine/game.h"
@@ -44,7 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                     check_errors);
     // A level scene: build index 3 is level 1.
     bool open_ok = game.open_json(text, 3, open_errors, "fuzz.json");
-    if (check_ok != open_ok || check_errors != open_errors) __builtin_trap();
+    if (check_ok != open_ok || check_errors != open_errors) {
+        std::fprintf(stderr, "check %s, open %s\n", check_ok ? "accepts" : "refuses", open_ok ? "accepts" : "refuses");
+        for (auto& e : check_errors) std::fprintf(stderr, "check: %s\n", e.c_str());
+        for (auto& e : open_errors) std::fprintf(stderr, "open:  %s\n", e.c_str());
+        __builtin_trap();
+    }
     if (!open_ok) return 0;
     for (int i = 0; i < 30; ++i) game.frame(1.0f / 60.0f);
     return 0;
