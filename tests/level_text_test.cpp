@@ -1,4 +1,4 @@
-// A level's own texts (its name on the pause panel, its hint) in the stored language.
+// A level's own texts (its name on the pause panel, its hint, its time limits) in the stored language.
 #include <gtest/gtest.h>
 
 #include "core/keys.h"
@@ -42,6 +42,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, LevelTextByLanguage,
                          [](const ::testing::TestParamInfo<TextCase>& p) {
                              return std::string(*p.param.language ? p.param.language : "unset");
                          });
+
+TEST(RatingLimits, ThePanelsTellTheRatingsLimitsInTheStoredLanguage) {
+    struct Case {
+        const char* language;
+        const char* limits;  // the rating's difficult_level
+        const char* shown;
+    };
+    for (const Case& c : {Case{"en", "[18, 27, 3600]", "3 stars within 18 s, 2 within 27 s, 1 within 60 min"},
+                          Case{"tr", "[18, 27, 3600]", "3 yıldız 18 sn içinde, 2 yıldız 27 sn, 1 yıldız 60 dk"},
+                          Case{"", "[8, 119, 120]", "3 stars within 8 s, 2 within 119 s, 1 within 2 min"},
+                          Case{"en", "[15, 25]", ""}}) {  // a rating short of a limit tells none
+        Harness h;
+        h.store.set_string(keys::language, c.language);
+        h.load(std::string(R"({"objects": [
+            {"name": "Main Camera", "tag": "MainCamera", "camera": {"half_height": 5},
+             "components": [{"class": "Grade", "fields": {"difficult_level": )") + c.limits + R"(}}]},
+            {"name": "Canvas", "children": [
+                {"name": "Limits", "text": "scene", "components": [{"class": "Rating_Limits"}]}]}
+        ]})");
+        h.frames(1);
+        EXPECT_EQ(h.obj("Canvas/Limits").text->text, c.shown) << c.limits << " in \"" << c.language << "\"";
+    }
+}
 
 }  // namespace
 

@@ -1,14 +1,15 @@
-"""The look of each theme in scene-file terms: its floor, and walls drawn as blocks (a lit top face
-over a darker side, with a shadow on the floor)."""
+"""The look of each theme in scene-file terms: its floor, and walls drawn as blocks (a top face with a
+lit rim over a darker side, with a shadow on the floor)."""
 
 THEMES = {
     1: {"floor": "sprites/floor_garden.png", "side": [0.42, 0.27, 0.14, 1], "face": [0.71, 0.5, 0.29, 1],
-        "margin": [0.38, 0.46, 0.38, 1]},
+        "margin": [0.38, 0.46, 0.38, 1], "gloss": [0.86, 0.67, 0.43, 1]},
     2: {"floor": "sprites/floor_frost.png", "side": [0.15, 0.32, 0.52, 1], "face": [0.56, 0.81, 0.94, 1],
-        "margin": [0.45, 0.45, 0.6, 1]},
+        "margin": [0.45, 0.45, 0.6, 1], "gloss": [0.86, 0.96, 1, 1]},
 }
 
 SIDE = 0.12  # depth of the block's side seen below its top face
+GLOSS = 0.05  # the lit rim along the far edge of the top face
 SHADOW = (0.09, -0.11)
 
 
@@ -20,11 +21,14 @@ def wall(name, x, y, w, h, theme, **extra):
     """A fixed wall block of w x h units centred on (x, y)."""
     t = THEMES[theme]
     side = min(SIDE, h * 0.3)
+    gloss = min(GLOSS, (h - side) * 0.3)
     obj = {"name": name, "position": [r(x), r(y)], "collider": {"size": [r(w), r(h)]},
            "sprite": {"size": [r(w), r(h)], "color": t["side"]},
            "children": [
                {"name": "Face", "position": [0, r(side / 2)],
                 "sprite": {"size": [r(w), r(h - side)], "color": t["face"], "order": 1}},
+               {"name": "Gloss", "position": [0, r(h / 2 - gloss / 2)],
+                "sprite": {"size": [r(w), r(gloss)], "color": t["gloss"], "order": 2}},
                {"name": "Shadow", "position": [SHADOW[0], SHADOW[1]],
                 "sprite": {"size": [r(w), r(h)], "color": [0, 0, 0, 0.28], "order": -50}}]}
     obj.update(extra)

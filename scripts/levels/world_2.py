@@ -15,10 +15,12 @@ def red_gate(number):
     L = Level(number, 2, "Red Gate: the star by the start frees the hole; crossing the red zone arms "
                      "the gate, and after the last star the ball has five seconds to leave by the green gap.")
     L.name = ("Red Gate", "Kırmızı Kapı")
-    L.hint = ("Crossing the red zone arms the gate. After the last star a countdown starts: "
-              "leave through the green zone within 5 seconds, or the level is lost. The star on the orange disc slides the orange bar away.",
-              "Kırmızı bölgeden geçmek kapıyı kurar. Son yıldızdan sonra geri sayım başlar: "
-              "5 saniye içinde yeşil bölgeden çık, yoksa bölüm kaybedilir. Turuncu diskteki yıldız turuncu çubuğu kaydırır.")
+    L.hint = ("The red zone lets the ball into the gate's side, the green zone out of it. From the last star "
+              "a countdown runs: be out through the green zone within 5 seconds, or the level is lost. "
+              "The star on the orange disc slides the orange bar away.",
+              "Kırmızı bölge topu kapının içine, yeşil bölge dışına geçirir. Son yıldızdan sonra geri sayım "
+              "başlar: 5 saniye içinde yeşil bölgeden çık, yoksa bölüm kaybedilir. "
+              "Turuncu diskteki yıldız turuncu çubuğu kaydırır.")
     L.ball(-6, 3)
     # The hole's pocket at the bottom left, shut by a bar that slides away sideways.
     L.wall(-4.3, -3.45, 0.4, 2.1)

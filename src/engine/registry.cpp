@@ -20,6 +20,7 @@
 #include "flow/level_manager.h"
 #include "flow/level_stars.h"
 #include "flow/level_text.h"
+#include "flow/rating_limits.h"
 #include "flow/scene_manager.h"
 #include "flow/star_win.h"
 #include "menus/language_manager.h"
@@ -83,6 +84,7 @@ void register_all_components(ComponentRegistry& registry) {
     registry.add<Star_Win>();
     registry.add<Level_stars>();
     registry.add<Level_Text>();
+    registry.add<Rating_Limits>();
     registry.add<Scene_Manager>();
     // Power-ups.
     registry.add<Powers_Management>();

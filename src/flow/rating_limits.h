@@ -1,0 +1,20 @@
+#pragma once
+// The level's three time limits as its pause and hint panels tell them ("3 stars within 18 s, 2
+// within 27 s, 1 within 60 min"), read from the rating on the main camera when the scene starts,
+// in the stored language (Turkish, or English for any other).
+#include <string>
+
+#include "core/fields.h"
+
+namespace marbelo {
+
+class Rating_Limits : public Component {
+public:
+    void start() override;
+    static ComponentType describe();
+
+    /// The line for limits in whole seconds (3, 2 and 1 star); empty without all three.
+    static std::string line(const IntList& limits, bool turkish);
+};
+
+}  // namespace marbelo
