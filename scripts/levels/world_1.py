@@ -1,7 +1,7 @@
 """Levels 1 to 10, the first world (theme 1): each level brings one new piece, alone, with a hint
 that says what it does; the last two mix what came before.
 Every level lists its winning route (`solution`) and the rating limits measured from it."""
-from scene import COUNTER, Level
+from scene import CANVAS_PER_UNIT, COUNTER, Level
 
 # Solution times measured with `marbelo demo N` (seconds of game time); the rating limits follow
 # from them (scene.Level.rate).
@@ -74,7 +74,7 @@ def brick_wall(number):
 def bomb_cue(level, at):
     """The bomb lesson's cue on the screen canvas: an arrow bobbing under the bricks and what to do,
     shown while the bomb is armed."""
-    x, y = at[0] * 108, at[1] * 108  # world units to canvas units (1080 canvas units are 10 world units)
+    x, y = at[0] * CANVAS_PER_UNIT, at[1] * CANVAS_PER_UNIT  # world units to canvas units
     level.objects.append({"name": "Bomb_cue", "active": False, "position": [x - 120, y - 150], "children": [
         {"name": "Plate", "sprite": {"shape": "rounded_box", "size": [400, 80], "color": [0.1, 0.08, 0.06, 0.8],
                                      "ui": True}},
