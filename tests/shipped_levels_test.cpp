@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 
+#include "core/keys.h"
 #include "flow/grade.h"
 #include "flow/level_text.h"
 #include "harness.h"
@@ -146,6 +147,29 @@ TEST(ShippedLevels, NoTwoLevelsShareALayoutOrAName) {
             size_t smaller = std::min(layouts[a].size(), layouts[b].size());
             EXPECT_LT(common * 4, smaller * 3) << "levels " << a + 1 << " and " << b + 1 << " share " << common
                                                << " of " << smaller << " places";
+        }
+    }
+}
+
+TEST(ShippedLevels, EachLevelsMapButtonCarriesItsNameInBothLanguages) {
+    constexpr int level_map_index = 23;
+    for (const char* language : {"en", "tr"}) {
+        Harness h;
+        h.store.set_string(keys::language, language);
+        std::map<int, std::string> on_map;
+        std::vector<std::string> errors;
+        ASSERT_TRUE(h.game->open_now(level_map_index, errors));
+        for (int n = 1; n <= last_level_index - 2; ++n) {
+            SceneObject* label = h.game->find_any("Canvas/Levels/" + std::to_string(n) + "/Open/Name");
+            ASSERT_TRUE(label && label->text) << "level " << n << " has no name on its button";
+            on_map[n] = label->text->text;
+        }
+        for (int index = first_level_index; index <= last_level_index; ++index) {
+            ASSERT_TRUE(h.game->open_now(index, errors));
+            auto* name = h.obj("Canvas/Panel_pause/Level_name").get<Level_Text>();
+            ASSERT_NE(name, nullptr);
+            EXPECT_EQ(on_map[index - 2], std::string(language) == "tr" ? name->tr : name->en)
+                << "level " << index - 2 << " in " << language;
         }
     }
 }

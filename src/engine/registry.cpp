@@ -18,6 +18,7 @@
 #include "flow/grade.h"
 #include "flow/if_in.h"
 #include "flow/level_manager.h"
+#include "flow/level_best.h"
 #include "flow/level_stars.h"
 #include "flow/level_text.h"
 #include "flow/rating_limits.h"
@@ -83,6 +84,7 @@ void register_all_components(ComponentRegistry& registry) {
     registry.add<Grade>();
     registry.add<Star_Win>();
     registry.add<Level_stars>();
+    registry.add<Level_Best>();
     registry.add<Level_Text>();
     registry.add<Rating_Limits>();
     registry.add<Scene_Manager>();

@@ -1,0 +1,39 @@
+#include "flow/level_best.h"
+
+#include <charconv>
+#include <cstdint>
+
+#include "core/keys.h"
+#include "core/scene_helpers.h"
+
+namespace marbelo {
+
+ComponentType Level_Best::describe() {
+    return make_type<Level_Best>("Level_Best", {field("en", &Level_Best::en), field("tr", &Level_Best::tr)}, {});
+}
+
+int32_t Level_Best::level() const {
+    // The button is the nearest object above the label named by a level number.
+    for (const SceneObject* o = object().parent(); o; o = o->parent()) {
+        const std::string& name = o->name;
+        int32_t n = 0;
+        auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), n);
+        if (error == std::errc() && end == name.data() + name.size() && n > 0) return n;
+    }
+    return 0;
+}
+
+void Level_Best::tick(float) {
+    // Recomputed on every tick like the button's stars, so a score stored meanwhile shows at once.
+    int32_t n = level();
+    // Level n is build index n + 2; a best of 0 or less is no best (a level never finished).
+    int32_t best = n > 0 && n < INT32_MAX - 2 ? store().get_int(keys::best_score(n + 2)) : 0;
+    if (best <= 0) {
+        set_label(&object(), "");
+        return;
+    }
+    const std::string& word = store().get_string(keys::language) == "tr" ? tr : en;
+    set_label(&object(), word + " " + std::to_string(best));
+}
+
+}  // namespace marbelo
