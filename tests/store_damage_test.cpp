@@ -384,6 +384,45 @@ TEST_F(StoreTrouble, AFailedSaveCatchesUpWithoutAnotherSaveAndHasALastTryAtTheEn
     EXPECT_EQ(SqliteStore::open(file_, {})->get_int("star_score"), 45);
 }
 
+// A damaged store on a disk too full to put the last good copy back: the run plays from
+// memory, and once there is room the copy is put back first and what the run earned joins it,
+// so the progress in the copy is not left behind for a fresh store. The disk is "full" for a
+// child whose files may not grow (a file-size limit of 0), which works for root too.
+TEST_F(StoreTrouble, ALastGoodCopyThatCouldNotBePutBackIsPutBackOnceThereIsRoom) {
+    save_two_sessions(file_);
+    write_bytes(file_, std::string(20000, 'G'));
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit none{0, RLIM_INFINITY}, unlimited{RLIM_INFINITY, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &none);
+        auto store = SqliteStore::open(file_, log(), fake_time());
+        EXPECT_TRUE(store->in_memory());
+        EXPECT_EQ(store->notice(), kCannotSave);
+        store->set_int("star_score", 5);  // earned in this run
+        store->set_int("scene", 3);
+        store->save();
+        EXPECT_TRUE(store->in_memory()) << "still no room";
+        setrlimit(RLIMIT_FSIZE, &unlimited);
+        now_ += std::chrono::seconds(3);
+        store->save();
+        EXPECT_FALSE(store->in_memory());
+        EXPECT_EQ(store->notice(), kRestored);
+        EXPECT_EQ(store->get_int("star_score"), 15) << "the copy's 10 and the 5 earned";
+        EXPECT_EQ(store->get_string("language"), "en") << "the rest of the last good copy";
+        store.reset();
+        auto reopened = SqliteStore::open(file_, {});
+        EXPECT_EQ(reopened->get_int("star_score"), 15);
+        EXPECT_EQ(reopened->get_int("scene"), 3);
+        EXPECT_EQ(reopened->get_string("language"), "en");
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the scenario failed in the child";
+}
+
 // A full disk: saves fail without a line per attempt, the changes wait in memory, and they
 // are written once there is room again. A small tmpfs where the test may mount one, else a
 // file-size limit in a child process, which makes the same writes fail.

@@ -49,6 +49,7 @@ std::optional<StoreValue> find(const StoreValues& values, const std::string& key
 }
 
 constexpr const char* kCannotSave = "Progress cannot be saved right now; the game keeps trying.";
+constexpr const char* kRestored = "The save file was damaged; the last good copy was restored.";
 constexpr const char* kInUse = "The save file is in use by another program; progress will be saved once it is free.";
 
 }  // namespace
@@ -121,7 +122,7 @@ void SqliteStore::recover_damaged(const std::string& reason) {
     StoreVerdict verdict = restored ? examine_store(path_) : StoreVerdict{};
     if (restored && verdict.kind == Kind::valid && attach(verdict, false, error)) {
         say("preference store " + path_.string() + ": " + reason + moved + "; restored the last good copy");
-        return tell_player("The save file was damaged; the last good copy was restored.");
+        return tell_player(kRestored);
     }
     if (restored) say("preference store " + path_.string() + ": the restored copy cannot be used: " + error);
     if (restored) fs::remove(path_, ec);
@@ -153,11 +154,23 @@ bool SqliteStore::attach(const StoreVerdict& verdict, bool backup, std::string& 
 // A run that started without its file opens it now, or says why it cannot.
 bool SqliteStore::retry_attach(std::string& error) {
     StoreVerdict verdict = examine_store(path_);
+    // A last good copy that could not be put back at launch (a full disk) goes back first, and
+    // the run's changes join it; a fresh store in its place would leave its progress behind.
+    const bool put_back = verdict.kind == Kind::fresh && examine_store(backup_path(path_)).kind == Kind::valid;
+    if (put_back) {
+        if (!restore_backup(path_, error)) return false;
+        verdict = examine_store(path_);
+    }
     if (verdict.kind != Kind::valid && verdict.kind != Kind::fresh) {
         error = verdict.reason.empty() ? "the file cannot be used" : verdict.reason;
         return false;
     }
-    return attach(verdict, verdict.kind == Kind::valid, error);
+    if (!attach(verdict, verdict.kind == Kind::valid && !put_back, error)) return false;
+    if (put_back) {
+        say("preference store " + path_.string() + ": restored the last good copy");
+        tell_player(kRestored);
+    }
+    return true;
 }
 
 void SqliteStore::join_file_values(const StoreValues& on_file) {

@@ -55,7 +55,7 @@ std::filesystem::path backup_path(const std::filesystem::path& file);
 /// replaced only once the new one is complete and synced.
 bool back_up(sqlite3* db, const std::filesystem::path& file, std::string& error);
 
-/// Puts a copy of the backup at `file` (absent at the call), complete or not at all.
+/// Puts a copy of the backup at `file` (absent at the call, or empty), complete or not at all.
 bool restore_backup(const std::filesystem::path& file, std::string& error);
 
 /// Gives an empty database the current table, or brings a store of an older layout up to the
