@@ -79,6 +79,34 @@ def star(size=96):
     return c
 
 
+def heart(size=96):
+    """The heart pickup: a glossy red heart with a dark rim and a soft pink halo; it fills 80% of the
+    image."""
+    c = Canvas(size, size)
+    cx, cy = size / 2, size / 2
+    r = size * 0.4
+    halo = hex_color("#ff8aa0")
+    c.paint(lambda x, y: (halo, (1 - smoothstep(0.3, 1.0, math.hypot(x - cx, y - cy) / (size * 0.5))) * 0.35))
+    lobes = [(cx - r * 0.48, cy - r * 0.28), (cx + r * 0.48, cy - r * 0.28)]
+    tip = [(cx - r * 0.98, cy - r * 0.12), (cx + r * 0.98, cy - r * 0.12), (cx, cy + r * 0.95)]
+
+    def sd(x, y):
+        return min(min(sd_circle(x, y, lx, ly, r * 0.52) for lx, ly in lobes), sd_polygon(x, y, tip))
+    light, dark, rim = hex_color("#ff5a6e"), hex_color("#c01830"), hex_color("#6e0a1a")
+
+    def fn(x, y):
+        d = sd(x, y)
+        a = coverage(d)
+        if a <= 0:
+            return None
+        t = clamp((y - (cy - r)) / (2 * r) * 0.8 + (x - (cx - r)) / (2 * r) * 0.3)
+        col = mix(light, dark, t)
+        return (mix(col, rim, smoothstep(-3.0, 0.0, d)), a)
+    c.paint(fn)
+    c.shape(lambda x, y: sd_circle(x, y, cx - r * 0.5, cy - r * 0.38, r * 0.16), (1, 1, 1, 0.75), soft=2.5)
+    return c
+
+
 def hole(size=96):
     """The finish hole: a metal rim around a deep dark well."""
     c = Canvas(size, size)
