@@ -1,5 +1,6 @@
 // Saved counters at the int32 limits stay there: a star collected at the top of "star_score",
-// stars added to full "g_coin" and "theme_1", a loss at the bottom. None wraps to the other sign.
+// stars added to full "g_coin" and "theme_1", a power bought into a full stock, a loss at the
+// bottom. None wraps to the other sign.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -87,6 +88,18 @@ TEST(Counters, ResultButtonsAddStarsToFullCoinAndThemeCountersWithoutWrapping) {
         EXPECT_EQ(h.store.get_int("g_coin"), top) << operation;
         EXPECT_EQ(h.store.get_int("theme_1"), top) << operation;
     }
+}
+
+TEST(Counters, APowerBoughtIntoAFullStockKeepsItThere) {
+    Harness h;
+    h.store.set_int("star_score", 100);
+    h.store.set_int("bomb_stock", top);
+    h.load(R"({"objects": [{"name": "Shop", "components": [{"class": "Shop_Manager"}]}]})", 24);
+    h.frames(1);
+    std::string error;
+    ASSERT_TRUE(h.game->call(h.obj("Shop"), "Shop_Manager", "Buy_bomb_power", {}, error)) << error;
+    EXPECT_EQ(h.store.get_int("bomb_stock"), top);
+    EXPECT_EQ(h.store.get_int("star_score"), 95);
 }
 
 }  // namespace

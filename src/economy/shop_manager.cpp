@@ -1,5 +1,6 @@
 #include "economy/shop_manager.h"
 
+#include "core/counters.h"
 #include "core/keys.h"
 
 namespace marbelo {
@@ -39,7 +40,7 @@ void Shop_Manager::Buy_ball(int32_t price) {
     if (SceneObject* entry = object().parent()) set_active(entry->child(1), true);
     object().set_active(false);
     prefs.set_string(keys::visibility(object().name), object().active_self() ? "True" : "False");
-    prefs.set_int(keys::star_score, balance - price);
+    prefs.set_int(keys::star_score, saturating_sub(balance, price));
     world().log(sold_line);
     prefs.save();
 }
@@ -49,8 +50,8 @@ void Shop_Manager::buy_power(int32_t price, const char* stock_key) {
     PreferenceStore& prefs = store();
     int32_t balance = prefs.get_int(keys::star_score);
     if (balance < price) return;
-    prefs.set_int(keys::star_score, balance - price);
-    prefs.set_int(stock_key, prefs.get_int(stock_key) + 1);
+    prefs.set_int(keys::star_score, saturating_sub(balance, price));
+    prefs.set_int(stock_key, saturating_add(prefs.get_int(stock_key), 1));
     world().log(sold_line);
     prefs.save();
 }

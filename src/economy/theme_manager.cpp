@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/counters.h"
 #include "core/keys.h"
 
 namespace marbelo {
@@ -43,7 +44,7 @@ void Theme_Manager::Buy_Theme() {
     PreferenceStore& prefs = store();
     int32_t balance = prefs.get_int(keys::star_score);
     if (balance < theme_price) return;
-    prefs.set_int(keys::star_score, balance - theme_price);
+    prefs.set_int(keys::star_score, saturating_sub(balance, theme_price));
     prefs.set_int(keys::theme_2_state, 1);
     // Buying opens levels up to 12 but never takes back levels already reached.
     if (prefs.get_int(keys::scene) < unlocked_progress) prefs.set_int(keys::scene, unlocked_progress);
