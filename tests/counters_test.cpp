@@ -3,6 +3,7 @@
 // bottom. None wraps to the other sign.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "core/counters.h"
@@ -29,6 +30,19 @@ TEST(Counters, SaturatingArithmeticStopsAtTheLimits) {
     for (const Case& c : cases) {
         EXPECT_EQ(saturating_add(c.a, c.b), c.sum) << c.a << " + " << c.b;
         EXPECT_EQ(saturating_sub(c.a, c.b), c.difference) << c.a << " - " << c.b;
+    }
+}
+
+TEST(Counters, RealNumbersRoundIntoTheRangeAndNotANumberCountsAsZero) {
+    double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double v;
+        int32_t floor, ceil;
+    } cases[] = {{2.5, 2, 3}, {-2.5, -3, -2}, {1e30, top, top}, {-1e30, bottom, bottom}, {inf, top, top},
+                 {-inf, bottom, bottom}, {std::nan(""), 0, 0}, {2147483647.5, top, top}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(saturated_floor(c.v), c.floor) << c.v;
+        EXPECT_EQ(saturated_ceil(c.v), c.ceil) << c.v;
     }
 }
 

@@ -52,6 +52,18 @@ TEST_F(CountdownTest, HiddenUntilTheLastStarThenCountsTheWholeSecondsDown) {
     EXPECT_EQ(count().text->text, "0");
 }
 
+TEST(Countdown, AnEndlessCountShowsTheLargestWholeNumber) {
+    // A designer's 1e30 seconds is a float; its whole seconds are not an int.
+    Harness h;
+    std::string scene = countdown_scene;
+    scene.replace(scene.find("\"seconds\": 5"), 12, "\"seconds\": 1e30");
+    h.load(scene, level_16);
+    h.frames(1, frame);
+    h.get<Level_Manager>("Level_Manager").food_count = 2;
+    h.frames(1, frame);
+    EXPECT_EQ(h.obj("Gate_timer/Count").text->text, "2147483647");
+}
+
 TEST_F(CountdownTest, InLevel11ItIsRedOnTheLosingSideOfTheGateAndGreenOnTheSafeOne) {
     open(level_11);
     manager->food_count = 2;

@@ -13,6 +13,7 @@
 
 #include "app/commands.h"
 #include "app/demo_pilot.h"
+#include "core/counters.h"
 #include "core/fields.h"
 #include "engine/audio.h"
 #include "engine/front/front_end.h"
@@ -144,7 +145,7 @@ LevelResult play_level(Game& game, PreferenceStore& store, int index, DemoScreen
     out.trouble = pilot.trouble();
     if (Grade* grade = rating(game)) {
         out.time = grade->level_time;
-        out.score = out.result == "won" ? static_cast<int>(std::floor(grade->desired_point)) : 0;
+        out.score = out.result == "won" ? saturated_floor(grade->desired_point) : 0;
         if (!grade->difficult_level.empty()) out.limit_3 = grade->difficult_level[0];
     }
     if (out.result == "won") out.stars = store.get_int(std::to_string(out.level));

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/counters.h"
 #include "core/scene_helpers.h"
 #include "flow/level_manager.h"
 
@@ -54,7 +55,7 @@ void Gate_Countdown::show(float left, bool danger) {
     if (!l || !l->text) return;
     // Whole seconds, rounded up, as a player counts them; after the first check it stays at 0
     // (the gate keeps checking on every tick from then on).
-    int whole = left > 0.0f ? static_cast<int>(std::ceil(left)) : 0;
+    int32_t whole = left > 0.0f ? saturated_ceil(left) : 0;
     l->text->text = std::to_string(whole);
     bool level_11 = world().build_index() == Level_Manager::gate_11_build_index;
     l->text->color = level_11 ? (danger ? danger_color : safe_color) : warning_color;

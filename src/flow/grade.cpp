@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/counters.h"
 #include "core/keys.h"
 
 namespace marbelo {
@@ -10,15 +11,7 @@ namespace marbelo {
 namespace {
 
 /// Whole seconds, rounded down, as the labels show them.
-std::string whole_seconds(float seconds) { return std::to_string(static_cast<long long>(std::floor(seconds))); }
-
-/// A score rounded down into the store's 32-bit range.
-int32_t floor_to_int(float v) {
-    double d = std::floor(static_cast<double>(v));
-    if (d >= 2147483647.0) return INT32_MAX;
-    if (d <= -2147483648.0) return INT32_MIN;
-    return static_cast<int32_t>(d);
-}
+std::string whole_seconds(float seconds) { return std::to_string(saturated_floor(seconds)); }
 
 }  // namespace
 
@@ -118,7 +111,7 @@ void Grade::finish(float dt) {
 void Grade::store_best_score(int build_index) {
     std::string key = keys::best_score(build_index);
     if (!(desired_point >= static_cast<float>(store().get_int(key)))) return;
-    store().set_int(key, floor_to_int(desired_point));
+    store().set_int(key, saturated_floor(desired_point));
     store().save();
     set_active(New_Record.get(), true);
 }
@@ -129,7 +122,7 @@ void Grade::count_up(float dt) {
         return;
     }
     last_point += 10000.0f * dt;
-    set_label(level_point.get(), std::to_string(floor_to_int(last_point)));
+    set_label(level_point.get(), std::to_string(saturated_floor(last_point)));
 }
 
 void Grade::rate() {
