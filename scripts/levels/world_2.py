@@ -142,10 +142,10 @@ def spring_road(number):
     L = Level(number, 2, "Spring Road: a winding road of spikes and a propeller; a cracked wall hides a "
                      "shortcut for a bomb; the spring pad at the end throws the ball into the hole.")
     L.name = ("Spring Road", "Yay Yolu")
-    L.hint = ("The green spring pad throws the ball into the hole and you no longer steer,"
+    L.hint = ("The green spring pad throws the ball into the hole and you no longer steer, "
               "so take every star first. Hug the wall to slip past the propeller. "
               "A bomb (B) blows the cracked wall away.",
-              "Yeşil yay topu deliğe fırlatır ve artık yönlendiremezsin,"
+              "Yeşil yay topu deliğe fırlatır ve artık yönlendiremezsin, "
               "o yüzden önce bütün yıldızları topla. Pervanenin yanından duvara yakın geç. "
               "Bomba (B) çatlak duvarı yıkar.")
     L.ball(-7, -3.5)
