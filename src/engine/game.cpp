@@ -21,6 +21,17 @@ void preorder(SceneObject& o, bool active_only, std::vector<SceneObject*>& out) 
     for (auto& c : o.children()) preorder(*c, active_only, out);
 }
 
+/// The first object in scene order that `matches`: among the active ones, or among all.
+template <class Match>
+SceneObject* first_in_scene(const std::vector<std::unique_ptr<SceneObject>>& roots, bool active_only,
+                            Match matches) {
+    std::vector<SceneObject*> all;
+    for (auto& r : roots) preorder(*r, active_only, all);
+    for (SceneObject* o : all)
+        if (matches(*o)) return o;
+    return nullptr;
+}
+
 std::vector<std::string> split_path(std::string_view path) {
     std::vector<std::string> parts;
     size_t start = 0;
@@ -153,11 +164,7 @@ void Game::join_scene(SceneObject& object) {
 
 SceneObject* Game::find(std::string_view name_or_path) {
     if (name_or_path.find('/') != std::string_view::npos) return find_any(name_or_path);
-    std::vector<SceneObject*> all;
-    for (auto& r : roots_) preorder(*r, true, all);
-    for (SceneObject* o : all)
-        if (o->name == name_or_path) return o;
-    return nullptr;
+    return first_in_scene(roots_, true, [&](const SceneObject& o) { return o.name == name_or_path; });
 }
 
 SceneObject* Game::find_any(std::string_view path) {
@@ -170,19 +177,11 @@ SceneObject* Game::find_any(std::string_view path) {
         }
     for (size_t i = 1; at && i < parts.size(); ++i) at = at->find_child(parts[i]);
     if (at || parts.size() > 1) return at;
-    std::vector<SceneObject*> all;
-    for (auto& r : roots_) preorder(*r, false, all);
-    for (SceneObject* o : all)
-        if (o->name == path) return o;
-    return nullptr;
+    return first_in_scene(roots_, false, [&](const SceneObject& o) { return o.name == path; });
 }
 
 SceneObject* Game::find_with_tag(std::string_view tag) {
-    std::vector<SceneObject*> all;
-    for (auto& r : roots_) preorder(*r, true, all);
-    for (SceneObject* o : all)
-        if (o->tag == tag) return o;
-    return nullptr;
+    return first_in_scene(roots_, true, [&](const SceneObject& o) { return o.tag == tag; });
 }
 
 SceneObject* Game::main_camera() { return find_with_tag("MainCamera"); }
