@@ -99,6 +99,8 @@ TEST_F(PowersLevel, TheBombButtonArmsOncePerSceneAndStartsItsCueAfterASecond) {
     EXPECT_FALSE(icon.animator->enabled);
     h.frames(10);
     EXPECT_TRUE(icon.animator->enabled);
+    h.frames(10);
+    EXPECT_NE(icon.rotation(), 0.0f) << "the cue moves the button";
     int saves = h.store.saves;
     press("Bomb_button");
     press("Bomb_button");
@@ -108,6 +110,9 @@ TEST_F(PowersLevel, TheBombButtonArmsOncePerSceneAndStartsItsCueAfterASecond) {
     EXPECT_TRUE(h.get<Power_Wall>("Bomb_button").wall_state);
     EXPECT_TRUE(h.obj("Wall_tutorial").active_self());
     EXPECT_FALSE(icon.animator->enabled);
+    EXPECT_FLOAT_EQ(icon.rotation(), 0.0f) << "the stopped cue gives the button its pose back";
+    h.frames(10);
+    EXPECT_FLOAT_EQ(icon.rotation(), 0.0f);
 }
 
 TEST_F(PowersLevel, ASecondInfinityPressDuringARunSpendsNothing) {

@@ -21,6 +21,10 @@ ComponentType Power_Wall::describe() {
 
 void Power_Wall::start() {
     wall_icon = world().find("Canvas/Button_pups_1");
+    if (SceneObject* icon = wall_icon.get()) {
+        icon_scale_ = icon->local_scale();
+        icon_rotation_ = icon->rotation();
+    }
     if (tutorial_state) start_routine(Call_());
     set_active(Tutorial_image.get(), false);
 }
@@ -43,7 +47,11 @@ void Power_Wall::Power_Wall_() {
     if (tutorial_state) {
         set_active(Tutorial_image.get(), true);
         SceneObject* icon = wall_icon.get();
-        if (icon && icon->animator) icon->animator->enabled = false;
+        if (icon && icon->animator) {
+            icon->animator->enabled = false;
+            icon->set_local_scale(icon_scale_);
+            icon->set_rotation(icon_rotation_);
+        }
     }
 }
 

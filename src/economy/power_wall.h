@@ -19,6 +19,10 @@ public:
 
 private:
     Routine Call_();
+    // The bomb button's pose before its cue moves it, given back when the cue stops, so that a
+    // pulse stopped halfway does not leave the button grown or turned.
+    Vec3 icon_scale_{1.0f, 1.0f, 1.0f};
+    float icon_rotation_ = 0.0f;
 };
 
 }  // namespace marbelo
