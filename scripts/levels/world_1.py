@@ -45,9 +45,9 @@ def brick_wall(number):
     L = Level(number, 1, "Brick Wall: the hole's pocket is shut by bricks; the free bomb of this level "
                          "blows them away.")
     L.name = ("Brick Wall", "Tuğla Duvar")
-    L.hint = ("Bricks shut the hole's pocket. Press the bomb button (B), then tap the bricks to blow "
+    L.hint = ("Bricks shut the hole's pocket. Press the bomb button, then tap the bricks to blow "
               "them away. This level gives you one bomb.",
-              "Tuğlalar deliğin cebini kapatıyor. Bomba düğmesine (B) bas, sonra tuğlalara dokunup "
+              "Tuğlalar deliğin cebini kapatıyor. Bomba düğmesine bas, sonra tuğlalara dokunup "
               "onları patlat. Bu bölüm sana bir bomba verir.")
     L.ball(-6.5, -3.0)
     # The pocket at the right, its mouth at x 5 shut by the bricks.

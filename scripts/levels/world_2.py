@@ -144,10 +144,10 @@ def spring_road(number):
     L.name = ("Spring Road", "Yay Yolu")
     L.hint = ("The green spring pad throws the ball into the hole and you no longer steer, "
               "so take every star first. Hug the wall to slip past the propeller. "
-              "A bomb (B) blows the cracked wall away.",
+              "The bomb button and a tap blow the cracked wall away.",
               "Yeşil yay topu deliğe fırlatır ve artık yönlendiremezsin, "
               "o yüzden önce bütün yıldızları topla. Pervanenin yanından duvara yakın geç. "
-              "Bomba (B) çatlak duvarı yıkar.")
+              "Bomba düğmesi ve bir dokunuş çatlak duvarı yıkar.")
     L.ball(-7, -3.5)
     L.wall(-2.8, -1.8, 10.4, 0.4)          # bottom row | middle row, open at the right
     L.wall(4.75, -1.8, 1.7, 0.4)
