@@ -5,7 +5,7 @@ from scene import CANVAS_PER_UNIT, COUNTER, Level
 
 # Solution times measured with `marbelo demo N` (seconds of game time); the rating limits follow
 # from them (scene.Level.rate).
-MEASURED = {1: 5.78, 2: 8.35, 3: 11.88, 4: 12.82, 5: 13.15, 6: 13.47, 7: 14.17, 8: 14.22, 9: 14.57, 10: 17.38}
+MEASURED = {1: 5.78, 2: 8.35, 3: 11.88, 4: 12.15, 5: 12.82, 6: 13.15, 7: 13.47, 8: 14.17, 9: 14.57, 10: 17.38}
 
 BOMB_BUTTON = "Canvas/Button_pups_1"
 
@@ -119,14 +119,12 @@ def pendulum_hall(number):
               "Metal bloklar kapı aralıklarında ileri geri sallanır. Zarar vermezler ama yolu keserler: "
               "yer açıldığında yanlarından geç.")
     L.ball(-6.5, -3.2)
-    # Walls at x -4.5, -1.5 and 3 (clear of the power-up buttons); each doorway 1.8 tall, a block
-    # swinging in it.
-    for x, gap in ((-4.5, (1.6, 3.4)), (-1.5, (-3.4, -1.6)), (3.0, (1.6, 3.4))):
+    # Walls at x -4.5, -1.5 and 3; each doorway 2.4 tall with a block swinging in its lower part,
+    # so that its top 0.9 always lets the ball by, however fast the block swings.
+    for x, gap in ((-4.5, (1.6, 4.0)), (-1.5, (-4.0, -1.6)), (3.0, (1.6, 4.0))):
         lo, hi = gap
-        if lo > -4.5:
-            L.wall(x, (-4.5 + lo) / 2, 0.4, lo + 4.5)
-        if hi < 4.5:
-            L.wall(x, (hi + 4.5) / 2, 0.4, 4.5 - hi)
+        L.wall(x, (-4.5 + lo) / 2, 0.4, lo + 4.5)
+        L.wall(x, (hi + 4.5) / 2, 0.4, 4.5 - hi)
         L.piece("obstacle", x - 0.2, lo + 0.3)
     L.star(-6.2, 2.6)
     L.star(-3.0, 3.0)
@@ -134,8 +132,8 @@ def pendulum_hall(number):
     L.star(0.8, -2.8)
     L.star(0.8, 2.8)
     L.hole(6.2, -1.8)
-    L.solution = [[-6.2, 2.6], [-5.2, 2.5], [-3.8, 2.5], [-3.0, 3.0], [-3.0, -3.0], [-2.2, -2.5], [-0.8, -2.5],
-                  [0.8, -2.8], [0.8, 2.8], [2.3, 2.5], [3.7, 2.5], {"to": [6.2, -1.8], "within": 0.2}]
+    L.solution = [[-6.2, 2.6], [-5.2, 3.55], [-3.8, 3.55], [-3.0, 3.0], [-3.0, -3.0], [-2.2, -2.05], [-0.8, -2.05],
+                  [0.8, -2.8], [0.8, 2.8], [2.3, 3.55], [3.7, 3.55], {"to": [6.2, -1.8], "within": 0.2}]
     return L
 
 
@@ -347,5 +345,5 @@ def made(entry):
 
 # In order of play: the bomb keeps level 2 and the sliding hole level 9; each other level brings its
 # piece after the pieces it holds, and the levels rise with their measured time.
-LEVELS = [(1, first_roll), (2, brick_wall), (3, bumper_yard), (4, golden_gate), (5, windmills),
-          (6, spike_garden), (7, lock_and_key), (8, pendulum_hall), (9, runaway_hole), (10, updraft)]
+LEVELS = [(1, first_roll), (2, brick_wall), (3, bumper_yard), (4, pendulum_hall), (5, golden_gate),
+          (6, windmills), (7, spike_garden), (8, lock_and_key), (9, runaway_hole), (10, updraft)]
