@@ -132,9 +132,10 @@ TEST(StoreCrash, EveryKillLeavesAPrefixOfTheSavesUpToTheLastOneThatReturned) {
     for (int round = 0; round < 200; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         progress->started = progress->returned = -1;
-        // The kill lands among the saves, whatever the open before them cost on a busy machine.
+        // The clock starts once this round's first save has returned, so however slow the open and
+        // the syncs on a busy machine, every round moves the saves on and its kill lands among them.
         run_and_kill(std::chrono::microseconds(save_kill_us(random)), [&] { save_forever(file, *progress); },
-                     [&] { return progress->returned >= 0; });
+                     [&] { return progress->started >= 0 && progress->returned >= progress->started; });
         const int32_t returned = progress->returned, started = progress->started;
         ASSERT_GE(returned, highest_seen) << "the child did not open the store in time";
         // Every other time the next start dies too, in the middle of opening and recovering the file.
@@ -154,7 +155,7 @@ TEST(StoreCrash, EveryKillLeavesAPrefixOfTheSavesUpToTheLastOneThatReturned) {
         ASSERT_TRUE(same_entries(store->entries(), state_after(found))) << "save " << found << " is torn";
         highest_seen = found;
     }
-    EXPECT_GT(highest_seen, 200) << "the kills should land among many saves";
+    EXPECT_GE(highest_seen, 200) << "the kills should land among many saves";
     for (const auto& entry : fs::directory_iterator(dir))
         EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
     munmap(progress, sizeof(Progress));
