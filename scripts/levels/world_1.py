@@ -167,9 +167,9 @@ def spike_garden(number):
     L = Level(number, 1, "Spike Garden: red spikes line the way; a heart waits among them.")
     L.name = ("Spike Garden", "Diken Bahçesi")
     L.hint = ("Red spikes end the level at a touch. The heart adds one revive to your stock: "
-              "after a fall, the heart button (H) starts you again.",
+              "after a fall, the heart button starts you again.",
               "Kırmızı dikenler dokununca bölümü bitirir. Kalp stoğuna bir can ekler: düşersen kalp "
-              "düğmesi (K) seni yeniden başlatır.")
+              "düğmesi seni yeniden başlatır.")
     L.ball(-6.8, 0)
     for x, y in ((-4.6, 1.2), (-4.6, -1.2), (-1.6, 3.1), (-1.6, 0), (-1.6, -3.1), (1.4, 1.6),
                  (1.4, -1.6), (4.4, 3.0), (4.4, 0.2), (4.4, -2.6)):
