@@ -1,5 +1,5 @@
 // The ball's rolling look: its marks travel over the sphere the way a rolling marble's would,
-// hide on its far side, and its shine stays upright whatever the body's turn.
+// hide on its far side, and its shine and shadow stay upright whatever the body's turn.
 #include <gtest/gtest.h>
 
 #include "ball/rolling_look.h"
@@ -16,11 +16,12 @@ const char* look_scene = R"({"objects": [
      "body": {"type": "dynamic", "gravity_scale": 0},
      "collider": {"shape": "circle", "radius": 0.5},
      "sprite": {"shape": "circle"},
-     "components": [{"class": "Rolling_Look", "fields": {"marks": ["ball/Top", "ball/Bottom"], "shine": "ball/Shine"}}],
+     "components": [{"class": "Rolling_Look", "fields": {"marks": ["ball/Top", "ball/Bottom"], "shine": "ball/Shine", "shadow": "ball/Shadow"}}],
      "children": [
        {"name": "Top", "position": [0, 0, 1], "scale": [0.2, 0.2], "sprite": {"shape": "circle"}},
        {"name": "Bottom", "position": [0, 0, -1], "scale": [0.2, 0.2], "sprite": {"shape": "circle"}},
-       {"name": "Shine", "position": [-0.2, 0.2], "sprite": {"shape": "circle"}}
+       {"name": "Shine", "position": [-0.2, 0.2], "sprite": {"shape": "circle"}},
+       {"name": "Shadow", "position": [0.25, -0.3], "sprite": {"shape": "circle"}}
      ]}
 ]})";
 
@@ -69,17 +70,23 @@ TEST(RollingLookScene, MarksOnTheFarSideAreNotDrawnAndComeBackWhenTheyRollIntoVi
     EXPECT_TRUE(h.obj("ball/Bottom").sprite->enabled);
 }
 
-TEST(RollingLookScene, TheShineStaysUprightWhenTheBodyTurns) {
+TEST(RollingLookScene, TheShineAndTheShadowStayUprightWhenTheBodyTurns) {
     Harness h;
     h.load(look_scene);
     h.frames(1);
     h.obj("ball").set_rotation(90.0f);
     h.frames(1);
-    SceneObject& shine = h.obj("ball/Shine");
-    EXPECT_NEAR(shine.world_rotation(), 0.0f, 1e-3);
-    Vec2 offset = xy(shine.position()) - xy(h.obj("ball").position());
-    EXPECT_NEAR(offset.x, -0.2f * 0.4f, 1e-3);
-    EXPECT_NEAR(offset.y, 0.2f * 0.4f, 1e-3);
+    struct Part {
+        const char* path;
+        Vec2 offset;  // its scene offset, in the ball's units
+    };
+    for (const Part& p : {Part{"ball/Shine", {-0.2f, 0.2f}}, Part{"ball/Shadow", {0.25f, -0.3f}}}) {
+        SceneObject& part = h.obj(p.path);
+        EXPECT_NEAR(part.world_rotation(), 0.0f, 1e-3) << p.path;
+        Vec2 offset = xy(part.position()) - xy(h.obj("ball").position());
+        EXPECT_NEAR(offset.x, p.offset.x * 0.4f, 1e-3) << p.path;
+        EXPECT_NEAR(offset.y, p.offset.y * 0.4f, 1e-3) << p.path;
+    }
 }
 
 }  // namespace

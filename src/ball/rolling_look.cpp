@@ -44,7 +44,9 @@ std::array<float, 9> product(const std::array<float, 9>& a, const std::array<flo
 
 ComponentType Rolling_Look::describe() {
     return make_type<Rolling_Look>("Rolling_Look",
-                                   {field("marks", &Rolling_Look::marks), field("shine", &Rolling_Look::shine)}, {});
+                                   {field("marks", &Rolling_Look::marks), field("shine", &Rolling_Look::shine),
+                                    field("shadow", &Rolling_Look::shadow)},
+                                   {});
 }
 
 void Rolling_Look::start() {
@@ -56,9 +58,11 @@ void Rolling_Look::start() {
         mark_scales_.push_back(o ? o->local_scale() : Vec3{1.0f, 1.0f, 1.0f});
     }
     if (SceneObject* s = shine.get()) shine_offset_ = s->local_position();
+    if (SceneObject* s = shadow.get()) shadow_offset_ = s->local_position();
     last_rotation_ = object().world_rotation();
     place_marks();
-    place_shine();
+    place_upright(shine, shine_offset_);
+    place_upright(shadow, shadow_offset_);
 }
 
 void Rolling_Look::tick(float dt) {
@@ -69,7 +73,8 @@ void Rolling_Look::tick(float dt) {
     float radius = 0.5f * std::fabs(object().world_scale().x);
     roll(velocity * dt, spun, radius);
     place_marks();
-    place_shine();
+    place_upright(shine, shine_offset_);
+    place_upright(shadow, shadow_offset_);
 }
 
 void Rolling_Look::roll(Vec2 moved, float spun, float radius) {
@@ -111,12 +116,12 @@ void Rolling_Look::place_marks() const {
     }
 }
 
-void Rolling_Look::place_shine() const {
-    SceneObject* s = shine.get();
+void Rolling_Look::place_upright(const ObjectRef& part, Vec3 offset) const {
+    SceneObject* s = part.get();
     if (!s) return;
     float body_turn = object().world_rotation();
-    Vec2 at = turned({shine_offset_.x, shine_offset_.y}, -body_turn);
-    s->set_local_position({at.x, at.y, shine_offset_.z});
+    Vec2 at = turned({offset.x, offset.y}, -body_turn);
+    s->set_local_position({at.x, at.y, offset.z});
     s->set_rotation(-body_turn);
 }
 

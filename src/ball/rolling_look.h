@@ -1,7 +1,7 @@
 #pragma once
 // How the ball shows its rolling: the marks on its surface turn as a marble would under the
-// camera (rolled by the ball's travel, spun by its body's turn), and its shine stays upright,
-// lit from one side. Drawing only: it moves the ball's child sprites, never the ball.
+// camera (rolled by the ball's travel, spun by its body's turn), and its shine and its shadow
+// stay upright, lit from one side. Drawing only: it moves the ball's child sprites, never the ball.
 #include <array>
 #include <vector>
 
@@ -16,6 +16,8 @@ public:
     ObjectList marks;
     /// The shine, a child of the ball that keeps its scene offset and stays upright.
     ObjectRef shine;
+    /// The shadow on the floor, kept at its scene offset and upright the same way (none: none).
+    ObjectRef shadow;
 
     void start() override;
     void tick(float dt) override;
@@ -30,13 +32,14 @@ public:
 private:
     using Matrix = std::array<float, 9>;
     void place_marks() const;
-    void place_shine() const;
+    void place_upright(const ObjectRef& part, Vec3 offset) const;
     void straighten();
 
     Matrix orientation_{1, 0, 0, 0, 1, 0, 0, 0, 1};
     std::vector<Vec3> directions_;  // of the marks, in the ball's own frame
     std::vector<Vec3> mark_scales_;
     Vec3 shine_offset_;
+    Vec3 shadow_offset_;
     float last_rotation_ = 0.0f;
     int steps_since_straighten_ = 0;
 };
