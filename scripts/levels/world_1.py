@@ -1,7 +1,12 @@
 """Levels 1 to 10, the first world (theme 1): each level brings one new piece, alone, with a hint
 that says what it does; the last two mix what came before.
 Every level lists its winning route (`solution`) and the rating limits measured from it."""
+import json
+import os
+
 from scene import CANVAS_PER_UNIT, COUNTER, Level
+
+ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 
 # Solution times measured with `marbelo demo N` (seconds of game time); the rating limits follow
 # from them (scene.Level.rate).
@@ -279,25 +284,15 @@ def runaway_hole(number):
 
 
 def moving_hole(level, at, to_x):
-    """The finish hole of levels whose hole slides: the shipped hole with the slide added."""
-    level.objects.append({
-        "comment": "The finish hole; twelve seconds in it slides left to x %g." % to_x,
-        "name": "Hole", "position": list(at),
-        "collider": {"shape": "circle", "radius": 0.18, "trigger": True},
-        "sprite": {"shape": "image", "image": "sprites/hole.png", "size": [0.62, 0.62], "order": 2},
-        "components": [
-            {"class": "Hole_Dedect", "fields": {"Sound_Gover": "Level/Sound_Gover", "Sound_Comp": "Level/Sound_Comp"}},
-            {"class": "Hole_move", "fields": {"target": [to_x, at[1]]}}],
-        "children": [
-            {"name": "Glow", "active": False,
-             "sprite": {"shape": "image", "image": "sprites/hole_glow.png", "size": [1.5, 1.5],
-                        "color": [0.45, 1, 0.6, 0.9], "order": 1},
-             "animator": {"default": "pulse", "states": {"pulse": {"duration": 1.2, "loop": True, "tracks": [
-                 {"property": "scale_x", "keys": [[0, 0.9], [0.6, 1.15], [1.2, 0.9]]},
-                 {"property": "scale_y", "keys": [[0, 0.9], [0.6, 1.15], [1.2, 0.9]]},
-                 {"property": "alpha", "keys": [[0, 1], [0.6, 0.55], [1.2, 1]]}]}}}},
-            {"name": "Slow_area", "collider": {"shape": "circle", "radius": 0.9, "trigger": True},
-             "components": [{"class": "hole_effect"}]}]})
+    """The finish hole of levels whose hole slides: the shipped hole (prefabs/level_hole.json),
+    written out in full with the slide added (a placed prefab takes no components of its own)."""
+    with open(os.path.join(ASSETS, "prefabs", "level_hole.json")) as f:
+        hole = json.load(f)
+    hole["components"].append({"class": "Hole_move", "fields": {"target": [to_x, at[1]]}})
+    head = {"comment": "The finish hole; twelve seconds in it slides left to x %g." % to_x, "name": hole.pop("name"),
+            "position": list(at)}
+    hole.pop("comment", None)
+    level.objects.append(dict(head, **hole))
 
 
 def updraft(number):
