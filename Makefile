@@ -43,7 +43,7 @@ fuzz: deps
 	./fuzz/run build-fuzz $(FUZZ_SECONDS)
 
 bench: build
-	for b in $(BUILD_DIR)/bench_*; do $$b; done
+	$(BUILD_DIR)/marbelo_bench
 
 clean:
 	rm -rf $(BUILD_DIR) build-asan build-clang build-fuzz

@@ -1,95 +1,117 @@
-// The cost of drawing one frame of a level at 1280x720 with SDL's software renderer, against
-// SDL's bare clear-and-present of the same window, reported as a ratio ("x_bare").
+// A drawn frame of the heaviest shipped level at 1280x720 with SDL's software renderer, against
+// clearing and copying as many pre-made sprite textures of the same sizes to the same places; and
+// the spread of whole frame times (game, drawing, present) over a long run.
 #include <SDL.h>
-#include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <vector>
 
-#include "core/fields.h"
+#include "bench_table.h"
 #include "engine/front/front_end.h"
-#include "engine/game.h"
-#include "engine/headless_app.h"
-#include "engine/memory_store.h"
-#include "engine/registry.h"
+#include "level_fixture.h"
 
-namespace marbelo {
+namespace marbelo::bench {
 
 namespace {
 
-struct Level {
-    MemoryStore store;
-    HeadlessApp app;
-    RecordingAudio audio;
-    ComponentRegistry registry;
-    std::unique_ptr<Game> game;
+struct DrawnLevel {
+    std::unique_ptr<LevelRun> level;
     std::unique_ptr<FrontEnd> front;
 
-    Level() {
+    DrawnLevel() {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        register_all_components(registry);
-        std::string error;
-        auto list = BuildList::load(std::string(MARBELO_TEST_DATA) + "/render", error);
-        game = std::make_unique<Game>(registry, store, app, audio, list.value_or(BuildList{}));
-        std::vector<std::string> errors;
-        if (!game->open_now("Render_Level", errors)) return;
+        level = std::make_unique<LevelRun>(heaviest_level().name);
+        if (!level->ok()) return;
         FrontOptions options;
         options.hidden = options.software = true;
-        front = std::make_unique<FrontEnd>(*game, options);
-        for (int i = 0; i < 3; ++i) game->frame(1.0f / 60.0f);
+        front = std::make_unique<FrontEnd>(*level->game, options);
+        if (!front->ok()) front.reset();
     }
-    bool ok() const { return front && front->ok(); }
+    bool ok() const { return front != nullptr; }
 };
 
-double seconds_per_frame(int frames, const auto& frame) {
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i) frame();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
-}
+/// The bare frame: clear, then one pre-made texture copied over each box the game drew, present.
+class BareSprites {
+public:
+    BareSprites(SDL_Renderer* renderer, const std::vector<SDL_FRect>& boxes) : renderer_(renderer) {
+        for (const SDL_FRect& box : boxes) {
+            SDL_Rect dst{static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)),
+                         std::max(1, static_cast<int>(std::lround(box.w))), std::max(1, static_cast<int>(std::lround(box.h)))};
+            copies_.push_back({texture_of(dst.w, dst.h), dst});
+        }
+    }
+    ~BareSprites() {
+        for (auto& [size, texture] : textures_) SDL_DestroyTexture(texture);
+    }
+    void operator()() {
+        SDL_SetRenderDrawColor(renderer_, 38, 43, 56, 255);
+        SDL_RenderClear(renderer_);
+        for (auto& [texture, dst] : copies_) SDL_RenderCopy(renderer_, texture, nullptr, &dst);
+        SDL_RenderPresent(renderer_);
+    }
 
-void BM_LevelFrameAgainstBareClear(benchmark::State& state) {
-    Level level;
-    if (!level.ok()) {
+private:
+    SDL_Texture* texture_of(int w, int h) {
+        auto& texture = textures_[{w, h}];
+        if (texture) return texture;
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 120, 60, 255));
+        texture = SDL_CreateTextureFromSurface(renderer_, s);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_FreeSurface(s);
+        return texture;
+    }
+
+    SDL_Renderer* renderer_;
+    std::map<std::pair<int, int>, SDL_Texture*> textures_;
+    std::vector<std::pair<SDL_Texture*, SDL_Rect>> copies_;
+};
+
+void level_frame(benchmark::State& state) {
+    DrawnLevel drawn;
+    if (!drawn.ok()) {
         state.SkipWithError("no software renderer");
         return;
     }
-    SDL_Renderer* r = level.front->renderer();
-    auto bare = [&] {
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
-        SDL_RenderPresent(r);
-    };
-    auto drawn = [&] {
-        level.front->draw();
-        SDL_RenderPresent(r);
-    };
-    for (auto _ : state) drawn();
-    double bare_cost = seconds_per_frame(200, bare);
-    double level_cost = seconds_per_frame(200, drawn);
-    state.counters["bare_us"] = bare_cost * 1e6;
-    state.counters["level_us"] = level_cost * 1e6;
-    state.counters["x_bare"] = level_cost / bare_cost;
+    SDL_Renderer* renderer = drawn.front->renderer();
+    drawn.front->draw();
+    BareSprites bare(renderer, drawn.front->drawn_boxes());
+    time_pair(state, 20, bare, [&] {
+        drawn.front->draw();
+        SDL_RenderPresent(renderer);
+    });
+    state.SetLabel(heaviest_level().name + ", " + std::to_string(drawn.front->drawn_boxes().size()) + " drawn");
 }
-BENCHMARK(BM_LevelFrameAgainstBareClear)->Unit(benchmark::kMicrosecond);
 
-void BM_BareClearAndPresent(benchmark::State& state) {
-    Level level;
-    if (!level.ok()) {
+void frame_spread(benchmark::State& state) {
+    constexpr int frames = 10000;
+    DrawnLevel drawn;
+    if (!drawn.ok()) {
         state.SkipWithError("no software renderer");
         return;
     }
-    SDL_Renderer* r = level.front->renderer();
+    std::vector<double> times(frames);
+    double spread = 0.0;
     for (auto _ : state) {
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
-        SDL_RenderPresent(r);
+        for (int i = 0; i < frames; ++i) {
+            auto start = Clock::now();
+            drawn.front->step(1.0f / 60.0f);
+            times[static_cast<size_t>(i)] = seconds_since(start);
+        }
+        std::sort(times.begin(), times.end());
+        spread = times[frames * 99 / 100] / times[frames / 2];
     }
+    report_figure(state, spread);
+    state.SetLabel(heaviest_level().name);
 }
-BENCHMARK(BM_BareClearAndPresent)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-}  // namespace marbelo
+BENCHMARK(level_frame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(frame_spread)->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond);
 
-BENCHMARK_MAIN();
+}  // namespace marbelo::bench

@@ -1,14 +1,16 @@
 // An explicit save of one changed key, beside the least any durable save can cost: one 4 KB
-// pwrite and one fdatasync of a file in the same folder. Both are timed on the wall clock,
-// since the sync is the cost and CPU time would hide it.
-#include <benchmark/benchmark.h>
+// pwrite and one fdatasync of a file in the same folder. Both are timed on the wall clock, in
+// turns in the same run, since the sync is the cost and CPU time would hide it.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "bench_table.h"
 #include "engine/sqlite_store.h"
+
+namespace marbelo::bench {
 
 namespace {
 
@@ -24,34 +26,34 @@ struct Folder {
     ~Folder() { fs::remove_all(path); }
 };
 
-void BM_SaveOneChangedKey(benchmark::State& state) {
+void save_one_change(benchmark::State& state) {
     Folder folder("marbelo-bench-save-");
-    auto store = marbelo::SqliteStore::open(folder.path / "prefs.sqlite", {});
+    auto store = SqliteStore::open(folder.path / "prefs.sqlite", {});
+    const std::string page_path = (folder.path / "page").string();
+    int fd = ::open(page_path.c_str(), O_CREAT | O_RDWR, 0644);
+    if (!store || fd < 0) {
+        state.SkipWithError("cannot open the store or the bare file");
+        return;
+    }
+    char page[4096] = {};
+    bool written = true;
+    auto bare = [&] {
+        ++page[0];
+        written = written && ::pwrite(fd, page, sizeof page, 0) == static_cast<ssize_t>(sizeof page) && ::fdatasync(fd) == 0;
+    };
     int32_t stars = 0;
-    for (auto _ : state) {
+    auto ours = [&] {
         store->set_int("star_score", ++stars);
         store->save();
-    }
+    };
+    time_pair(state, 5, bare, ours);
+    ::close(fd);
+    if (!written) state.SkipWithError("the bare write failed");
     if (store->committed_transactions() != stars) state.SkipWithError("a save did not commit");
 }
-BENCHMARK(BM_SaveOneChangedKey)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-
-void BM_BarePwriteAndFdatasync(benchmark::State& state) {
-    Folder folder("marbelo-bench-bare-");
-    const std::string path = (folder.path / "page").string();
-    int fd = ::open(path.c_str(), O_CREAT | O_RDWR, 0644);
-    char page[4096] = {};
-    for (auto _ : state) {
-        ++page[0];
-        if (::pwrite(fd, page, sizeof page, 0) != static_cast<ssize_t>(sizeof page) || ::fdatasync(fd) != 0) {
-            state.SkipWithError("write failed");
-            break;
-        }
-    }
-    ::close(fd);
-}
-BENCHMARK(BM_BarePwriteAndFdatasync)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+BENCHMARK(save_one_change)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace marbelo::bench

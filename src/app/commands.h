@@ -17,6 +17,7 @@ struct CommandLine {
     bool tilt_mouse = false;
     std::string level;      // demo: one level number, or empty for all
     bool headless = false;  // demo: no window even with a display
+    int frames = 0;  // play: quit after this many frames (0: until the window closes)
 };
 
 /// The assets folder: --data, else the one beside the program, else the source tree's.

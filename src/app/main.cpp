@@ -1,9 +1,10 @@
 // marbelo: play the game, run a console script, or check the scenes.
 //
-//   marbelo [--data DIR] [--store PATH] [--device desktop|handheld] [--tilt-mouse]   play
+//   marbelo [--data DIR] [--store PATH] [--device desktop|handheld] [--tilt-mouse] [--frames N]   play
 //   marbelo script FILE|- [--data DIR] [--store PATH]                    run a script headless
 //   marbelo check [--data DIR]                                          validate every scene
 //   marbelo demo [LEVEL] [--headless] [--data DIR] [--store PATH]        play the shipped solutions
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -27,8 +28,13 @@ int main(int argc, char** argv) {
         else if (a == "--device") { if (!value(cl.device)) return 2; }
         else if (a == "--tilt-mouse") cl.tilt_mouse = true;
         else if (a == "--headless" && cl.command == "demo") cl.headless = true;
+        else if (a == "--frames") {
+            std::string n;
+            if (!value(n)) return 2;
+            cl.frames = std::atoi(n.c_str());
+        }
         else if (a == "--help" || a == "-h") {
-            std::cout << "usage: marbelo [script FILE|- | check | demo [LEVEL] [--headless]] [--data DIR] [--store PATH] [--device desktop|handheld] [--tilt-mouse]\n";
+            std::cout << "usage: marbelo [script FILE|- | check | demo [LEVEL] [--headless]] [--data DIR] [--store PATH] [--device desktop|handheld] [--tilt-mouse] [--frames N]\n";
             return 0;
         } else if (cl.command.empty() && (a == "script" || a == "check" || a == "play" || a == "demo")) cl.command = a;
         else if (cl.command == "script" && cl.script.empty()) cl.script = a;

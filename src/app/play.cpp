@@ -39,19 +39,20 @@ bool waits_for_vsync(SDL_Renderer* renderer) {
     return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
 }
 
-/// Frames until the player closes the window: one a vsync, or about 60 a second without one.
-void run_frames(FrontEnd& front, SqliteStore& store) {
+/// Frames until the player closes the window (or `frames` of them, when not 0): one a vsync, or
+/// about 60 a second without one.
+void run_frames(FrontEnd& front, SqliteStore& store, int frames) {
     bool vsync = waits_for_vsync(front.renderer());
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
-    for (;;) {
+    for (int frame = 1;; ++frame) {
         Uint64 now = SDL_GetPerformanceCounter();
         float dt = static_cast<float>(static_cast<double>(now - last) / frequency);  // capped by the game
         last = now;
         // What the store has to tell the player (a repaired file, saving held up) shows on screen.
         if (std::string notice = store.take_notice(); !notice.empty()) front.show_notice(notice);
         store.retry_failed_save();
-        if (!front.step(dt)) break;
+        if (!front.step(dt) || frame == frames) break;
         if (!vsync) {
             float spent = static_cast<float>(static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency);
             if (spent < target_frame_seconds) SDL_Delay(static_cast<Uint32>((target_frame_seconds - spent) * 1000.0f));
@@ -97,7 +98,7 @@ int run_play_command(const CommandLine& cl) {
             app.log("marbelo: " + front.error());
             status = 1;
         } else {
-            run_frames(front, *store);
+            run_frames(front, *store, cl.frames);
         }
     }
     store->retry_failed_save(SqliteStore::Retry::now);  // a save still failing gets one last try

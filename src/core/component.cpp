@@ -7,7 +7,9 @@ namespace marbelo {
 void Component::set_enabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (!enabled && object_->active_in_hierarchy()) world().on_component_disabled(*this);
+    if (!object_) return;
+    if (enabled) world().on_component_enabled(*this);
+    else if (object_->active_in_hierarchy()) world().on_component_disabled(*this);
 }
 
 void Component::start_routine(Routine routine) {

@@ -8,7 +8,8 @@
 namespace marbelo {
 
 void set_label(SceneObject* label, std::string_view text) {
-    if (label && label->text) label->text->text = std::string(text);
+    // Labels are set again on every tick: keep the text (and its buffer) when it is the same.
+    if (label && label->text && label->text->text != text) label->text->text.assign(text);
 }
 
 void set_active(SceneObject* object, bool active) {

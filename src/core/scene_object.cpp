@@ -119,6 +119,7 @@ SceneObject* SceneObject::find_child(std::string_view child_name) const {
 SceneObject& SceneObject::add_child(std::unique_ptr<SceneObject> child) {
     child->parent_ = this;
     children_.push_back(std::move(child));
+    world_->on_hierarchy_changed(*this);
     return *children_.back();
 }
 
@@ -128,6 +129,7 @@ std::unique_ptr<SceneObject> SceneObject::release_child(SceneObject& child) {
     std::unique_ptr<SceneObject> owned = std::move(*it);
     children_.erase(it);
     owned->parent_ = nullptr;
+    world_->on_hierarchy_changed(*this);
     return owned;
 }
 
@@ -146,6 +148,7 @@ void SceneObject::set_sibling_index(size_t index) {
     std::unique_ptr<SceneObject> self = std::move(siblings[from]);
     siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(from));
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+    world_->on_hierarchy_changed(*parent_);
 }
 
 void SceneObject::set_as_last_sibling() {
@@ -164,6 +167,7 @@ Component* SceneObject::component(std::string_view class_name) const {
 
 Component& SceneObject::add_component(std::unique_ptr<Component> component) {
     components_.push_back(std::move(component));
+    world_->on_hierarchy_changed(*this);
     return *components_.back();
 }
 

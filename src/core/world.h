@@ -74,6 +74,10 @@ public:
     virtual void on_active_changed(SceneObject& object, bool active) = 0;
     virtual void on_transform_changed(SceneObject& object) = 0;
     virtual void on_component_disabled(class Component& component) = 0;
+    /// A component was enabled again (its start step may be due).
+    virtual void on_component_enabled(class Component& component) { (void)component; }
+    /// Children, sibling order or components of an object changed (scene order may differ).
+    virtual void on_hierarchy_changed(SceneObject& object) { (void)object; }
 };
 
 }  // namespace marbelo

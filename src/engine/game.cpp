@@ -21,27 +21,46 @@ void preorder(SceneObject& o, bool active_only, std::vector<SceneObject*>& out) 
     for (auto& c : o.children()) preorder(*c, active_only, out);
 }
 
-/// The first object in scene order that `matches`: among the active ones, or among all.
+/// The first name of a path, and the rest after its slash ("" when none).
+std::string_view first_part(std::string_view path, std::string_view& rest) {
+    size_t slash = path.find('/');
+    rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    return path.substr(0, slash);
+}
+
+/// Follows a child path ("Panel/Button") down from an object; nullptr when a part is missing.
+SceneObject* descend(SceneObject* at, std::string_view path) {
+    while (at && !path.empty()) {
+        std::string_view rest;
+        at = at->find_child(first_part(path, rest));
+        path = rest;
+    }
+    return at;
+}
+
+/// The first object in scene order below `o` (itself included) that `match` accepts.
 template <class Match>
-SceneObject* first_in_scene(const std::vector<std::unique_ptr<SceneObject>>& roots, bool active_only,
-                            Match matches) {
-    std::vector<SceneObject*> all;
-    for (auto& r : roots) preorder(*r, active_only, all);
-    for (SceneObject* o : all)
-        if (matches(*o)) return o;
+SceneObject* first_in_order(SceneObject& o, bool active_only, const Match& match) {
+    if (o.destroyed() || (active_only && !o.active_self())) return nullptr;
+    if (match(o)) return &o;
+    for (auto& c : o.children())
+        if (SceneObject* found = first_in_order(*c, active_only, match)) return found;
     return nullptr;
 }
 
-std::vector<std::string> split_path(std::string_view path) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t slash = path.find('/', start);
-        if (slash == std::string_view::npos) slash = path.size();
-        parts.emplace_back(path.substr(start, slash - start));
-        start = slash + 1;
-    }
-    return parts;
+template <class Match>
+SceneObject* first_in_scene(const std::vector<std::unique_ptr<SceneObject>>& roots, bool active_only,
+                            const Match& match) {
+    for (auto& r : roots)
+        if (SceneObject* found = first_in_order(*r, active_only, match)) return found;
+    return nullptr;
+}
+
+void collect_live(SceneObject& o, std::vector<Component*>& components, std::vector<SceneObject*>& animated) {
+    if (o.destroyed() || !o.active_self()) return;
+    for (auto& c : o.components()) components.push_back(c.get());
+    if (o.animator || o.particles) animated.push_back(&o);
+    for (auto& c : o.children()) collect_live(*c, components, animated);
 }
 
 }  // namespace
@@ -108,6 +127,7 @@ void Game::clear_scene() {
     for (auto& r : roots_) r->mark_destroyed();
     roots_.clear();
     to_destroy_.clear();
+    scene_changed();
     physics_ = std::make_unique<PhysicsWorld>();
     physics_time_ = 0.0f;
     clock_ = 0.0;
@@ -142,10 +162,12 @@ void Game::apply_pending_scene() {
 
 SceneObject& Game::add_root(std::unique_ptr<SceneObject> object) {
     roots_.push_back(std::move(object));
+    scene_changed();
     return *roots_.back();
 }
 
 void Game::join_scene(SceneObject& object) {
+    scene_changed();
     std::vector<SceneObject*> all;
     preorder(object, false, all);
     for (SceneObject* o : all) physics_->add_object(*o);
@@ -164,27 +186,40 @@ void Game::join_scene(SceneObject& object) {
 
 SceneObject* Game::find(std::string_view name_or_path) {
     if (name_or_path.find('/') != std::string_view::npos) return find_any(name_or_path);
-    return first_in_scene(roots_, true, [&](const SceneObject& o) { return o.name == name_or_path; });
+    // Components look the same names up every frame: the answer holds until the scene changes
+    // (names never change once an object is in the scene).
+    auto known = by_name_.find(name_or_path);
+    if (known != by_name_.end()) return known->second;
+    SceneObject* found = first_in_scene(roots_, true, [&](const SceneObject& o) { return o.name == name_or_path; });
+    by_name_.emplace(std::string(name_or_path), found);
+    return found;
 }
 
 SceneObject* Game::find_any(std::string_view path) {
-    auto parts = split_path(path);
+    std::string_view rest;
+    std::string_view first = first_part(path, rest);
     SceneObject* at = nullptr;
     for (auto& r : roots_)
-        if (!r->destroyed() && r->name == parts[0]) {
+        if (!r->destroyed() && r->name == first) {
             at = r.get();
             break;
         }
-    for (size_t i = 1; at && i < parts.size(); ++i) at = at->find_child(parts[i]);
-    if (at || parts.size() > 1) return at;
+    at = descend(at, rest);
+    if (at || !rest.empty()) return at;
     return first_in_scene(roots_, false, [&](const SceneObject& o) { return o.name == path; });
 }
 
 SceneObject* Game::find_with_tag(std::string_view tag) {
+    // Not remembered: pieces retag themselves as they play ("Collect", "Collected").
     return first_in_scene(roots_, true, [&](const SceneObject& o) { return o.tag == tag; });
 }
 
-SceneObject* Game::main_camera() { return find_with_tag("MainCamera"); }
+SceneObject* Game::main_camera() {
+    // Asked for every frame; the camera keeps its tag, so the last answer holds while it is shown.
+    if (camera_ && camera_->tag == "MainCamera") return camera_;
+    camera_ = find_with_tag("MainCamera");
+    return camera_;
+}
 
 // --- Objects --------------------------------------------------------------------------
 
@@ -272,6 +307,8 @@ void Game::leave(SceneObject& object) {
 }
 
 void Game::remove_destroyed() {
+    if (to_destroy_.empty()) return;
+    scene_changed();
     auto queue = std::move(to_destroy_);
     to_destroy_.clear();
     for (auto& ref : queue) {
@@ -306,6 +343,7 @@ void Game::on_active_changed(SceneObject& object, bool active) {
     while (top->parent()) top = top->parent();
     if (std::none_of(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == top; }))
         return;  // still being built or copied: it joins the scene later
+    scene_changed();
     physics_->set_enabled(object, active);
     if (active) {
         for (auto& c : object.components())
@@ -323,13 +361,48 @@ void Game::on_active_changed(SceneObject& object, bool active) {
     }
 }
 
+namespace {
+
+void sync_subtree(PhysicsWorld& physics, SceneObject& o) {
+    if (o.destroyed()) return;
+    physics.sync_from_object(o);
+    for (auto& c : o.children()) sync_subtree(physics, *c);
+}
+
+}  // namespace
+
 void Game::on_transform_changed(SceneObject& object) {
-    std::vector<SceneObject*> all;
-    preorder(object, false, all);
-    for (SceneObject* o : all) physics_->sync_from_object(*o);
+    // Physics writing a body's pose back moves nothing else: nothing to follow then.
+    if (physics_->writing_back()) return;
+    sync_subtree(*physics_, object);
 }
 
 void Game::on_component_disabled(Component& component) { component.on_disable(); }
+
+void Game::on_component_enabled(Component&) { starts_due_ = true; }
+
+void Game::on_hierarchy_changed(SceneObject&) { scene_changed(); }
+
+void Game::scene_changed() {
+    live_stale_ = true;
+    starts_due_ = true;
+    by_name_.clear();
+    camera_ = nullptr;
+}
+
+void Game::refresh_live() {
+    if (!live_stale_) return;
+    live_.clear();
+    animated_.clear();
+    for (auto& r : roots_) collect_live(*r, live_, animated_);
+    live_stale_ = false;
+}
+
+const std::vector<Component*>& Game::components_for_pass() {
+    refresh_live();
+    pass_.assign(live_.begin(), live_.end());
+    return pass_;
+}
 
 // --- The frame ------------------------------------------------------------------------
 
@@ -349,7 +422,7 @@ void Game::use_services(VideoAdNetwork& ads, SocialNetwork& social) {
     social_ = &social;
 }
 
-void Game::frame(float real_dt) {
+void Game::frame(float real_dt, bool step_physics) {
     apply_pending_scene();
     real_dt = std::clamp(real_dt, 0.0f, max_frame_time);
     // Answers of the networks arrive between frames, on this thread, before time is scaled.
@@ -359,7 +432,7 @@ void Game::frame(float real_dt) {
     delta_time_ = real_dt * time_scale_;
     clock_ += static_cast<double>(delta_time_);
     run_start_steps();
-    run_physics();
+    if (step_physics) run_physics();
     run_ticks();
     run_routines();
     run_animations();
@@ -367,7 +440,9 @@ void Game::frame(float real_dt) {
 }
 
 void Game::run_start_steps() {
-    for (Component* c : components_in_order(true)) {
+    if (!starts_due_) return;
+    starts_due_ = false;  // a component shown or enabled during the pass sets it again
+    for (Component* c : components_for_pass()) {
         if (c->started || !c->enabled() || c->object().destroyed() || !c->object().active_in_hierarchy()) continue;
         c->started = true;
         c->start();
@@ -381,9 +456,9 @@ void Game::run_physics() {
     // A hair of tolerance so 1/60 s frames give a step on every 0.02 s of game time.
     while (physics_time_ >= PhysicsWorld::fixed_step - 1e-6f) {
         physics_time_ -= PhysicsWorld::fixed_step;
-        std::vector<PhysicsEvent> events;
-        physics_->step(events);
-        for (auto& e : events) deliver(e);
+        events_.clear();
+        physics_->step(events_);
+        for (size_t i = 0; i < events_.size(); ++i) deliver(events_[i]);
     }
 }
 
@@ -391,9 +466,9 @@ void Game::deliver(const PhysicsEvent& event) {
     SceneObject* self = event.self.get();
     SceneObject* other = event.other.get();
     if (!self || !other || !self->active_in_hierarchy()) return;
-    std::vector<Component*> listeners;
-    for (auto& c : self->components()) listeners.push_back(c.get());
-    for (Component* c : listeners) {
+    listeners_.clear();
+    for (auto& c : self->components()) listeners_.push_back(c.get());
+    for (Component* c : listeners_) {
         if (!event.other.get()) return;
         switch (event.kind) {
             case PhysicsEvent::Kind::Contact: c->on_contact(*other); break;
@@ -404,21 +479,21 @@ void Game::deliver(const PhysicsEvent& event) {
 }
 
 void Game::run_ticks() {
-    for (Component* c : components_in_order(true)) {
+    for (Component* c : components_for_pass()) {
         if (!c->started || !c->enabled() || c->object().destroyed() || !c->object().active_in_hierarchy()) continue;
         c->tick(delta_time_);
     }
 }
 
 void Game::run_routines() {
-    for (Component* c : components_in_order(true))
+    for (Component* c : components_for_pass())
         if (c->routine_count() > 0 && c->object().active_in_hierarchy()) c->resume_due_routines(clock_);
 }
 
 void Game::run_animations() {
-    std::vector<SceneObject*> all;
-    for (auto& r : roots_) preorder(*r, true, all);
-    for (SceneObject* o : all) {
+    refresh_live();
+    animated_pass_.assign(animated_.begin(), animated_.end());
+    for (SceneObject* o : animated_pass_) {
         if (o->particles) {
             o->particles->age += delta_time_;
             if (o->particles->age >= o->particles->lifetime) destroy(*o);

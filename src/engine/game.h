@@ -5,6 +5,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/component.h"
@@ -33,8 +34,9 @@ public:
     bool open_json(const std::string& json, int build_index, std::vector<std::string>& errors,
                    const std::string& name = "Test");
 
-    /// One frame of `real_dt` seconds of real time, in the order of the game loop.
-    void frame(float real_dt);
+    /// One frame of `real_dt` seconds of real time, in the order of the game loop. Without
+    /// `step_physics` the physics world stands still (benchmarks time the game's own work so).
+    void frame(float real_dt, bool step_physics = true);
 
     // The ad and social networks: scripted ones until the front end hands over real ones.
     void use_services(VideoAdNetwork& ads, SocialNetwork& social);
@@ -108,8 +110,23 @@ public:
     void on_active_changed(SceneObject& object, bool active) override;
     void on_transform_changed(SceneObject& object) override;
     void on_component_disabled(Component& component) override;
+    void on_component_enabled(Component& component) override;
+    void on_hierarchy_changed(SceneObject& object) override;
 
 private:
+    /// Hashes names by their characters, so a lookup by string_view builds no string.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+
+    /// Something was added, removed, shown, hidden or reordered: the live list and the
+    /// remembered lookups are rebuilt when next needed.
+    void scene_changed();
+    /// Components on active objects in scene order, copied for one pass over them (a pass may
+    /// change the scene; the copy keeps its capacity, so steady frames allocate nothing).
+    const std::vector<Component*>& components_for_pass();
+    void refresh_live();
     void clear_scene();
     /// Labels with their own Turkish and English texts show the stored language's.
     void choose_languages();
@@ -152,6 +169,17 @@ private:
     double clock_ = 0.0;
     float physics_time_ = 0.0f;
     std::mt19937 random_{20261223u};
+
+    std::vector<Component*> live_;  // components on active objects, in scene order
+    std::vector<Component*> pass_;
+    bool live_stale_ = true;
+    bool starts_due_ = true;  // some component may still need its start step
+    std::unordered_map<std::string, SceneObject*, NameHash, std::equal_to<>> by_name_;  // bare-name lookups
+    SceneObject* camera_ = nullptr;  // the main camera, once found
+    std::vector<PhysicsEvent> events_;
+    std::vector<Component*> listeners_;
+    std::vector<SceneObject*> animated_;  // active objects with an animator or particles, in scene order
+    std::vector<SceneObject*> animated_pass_;
 };
 
 }  // namespace marbelo

@@ -86,8 +86,8 @@ struct PhysicsWorld::Entry {
 /// The Body that components see; a thin view on the Box2D body of its entry.
 class BoxBody final : public Body {
 public:
-    BoxBody(b2Body* body, BodyConstraints* constraints, b2Vec2* frame_force)
-        : body_(body), constraints_(constraints), frame_force_(frame_force) {}
+    BoxBody(b2Body* body, BodyConstraints* constraints, b2Vec2* frame_force, bool* statics_moved)
+        : body_(body), constraints_(constraints), frame_force_(frame_force), statics_moved_(statics_moved) {}
     BodyType type() const override {
         switch (body_->GetType()) {
             case b2_staticBody: return BodyType::Static;
@@ -95,7 +95,10 @@ public:
             default: return BodyType::Dynamic;
         }
     }
-    void set_type(BodyType type) override { body_->SetType(to_box2d(type)); }
+    void set_type(BodyType type) override {
+        body_->SetType(to_box2d(type));
+        *statics_moved_ = true;
+    }
     Vec2 velocity() const override {
         b2Vec2 v = body_->GetLinearVelocity();
         return {v.x, v.y};
@@ -120,6 +123,7 @@ private:
     b2Body* body_;
     BodyConstraints* constraints_;
     b2Vec2* frame_force_;
+    bool* statics_moved_;
 };
 
 /// Which pairs of colliders may meet at all. An object and its descendants never meet (the hole
@@ -209,8 +213,9 @@ void PhysicsWorld::add_object(SceneObject& object) {
     entry->body = world_->CreateBody(&bd);
     entry->constraints = def.constraints;
     build_fixtures(*entry);
-    object.set_body(std::make_unique<BoxBody>(entry->body, &entry->constraints, &entry->frame_force));
+    object.set_body(std::make_unique<BoxBody>(entry->body, &entry->constraints, &entry->frame_force, &statics_moved_));
     entry_by_object_[&object] = entry.get();
+    statics_moved_ = true;
     entries_.push_back(std::move(entry));
 }
 
@@ -262,18 +267,21 @@ void PhysicsWorld::remove_object(SceneObject& object) {
     Entry* gone = it->get();
     collector_->out = nullptr;
     world_->DestroyBody(gone->body);
-    for (auto o = static_overlaps_.begin(); o != static_overlaps_.end();)
-        o = (o->first == gone || o->second == gone) ? static_overlaps_.erase(o) : std::next(o);
+    std::erase_if(static_overlaps_, [&](const Overlap& o) { return o.first == gone || o.second == gone; });
+    statics_moved_ = true;
     entry_by_object_.erase(&object);
     entries_.erase(it);
 }
 
 void PhysicsWorld::set_enabled(SceneObject& object, bool enabled) {
-    if (Entry* e = entry_of(object)) e->body->SetEnabled(enabled);
+    if (Entry* e = entry_of(object)) {
+        e->body->SetEnabled(enabled);
+        statics_moved_ = true;
+    }
 }
 
 void PhysicsWorld::sync_from_object(SceneObject& object) {
-    if (writing_back_) return;
+    if (writing_back_ || !object.body()) return;  // only objects with a body have an entry
     Entry* e = entry_of(object);
     if (!e) return;
     Vec2 s = object.world_scale();
@@ -281,6 +289,7 @@ void PhysicsWorld::sync_from_object(SceneObject& object) {
     b2Vec2 p = world_point(object.position());
     float angle = world_angle(object.world_rotation());
     e->moved_by_code = true;
+    if (e->body->GetType() != b2_dynamicBody) statics_moved_ = true;
     if (e->body->GetType() == b2_kinematicBody && e->body->IsEnabled()) {
         e->driven = true;
         e->drive_position = p;
@@ -360,10 +369,13 @@ void PhysicsWorld::step(std::vector<PhysicsEvent>& events) {
     }
 
     // Axis freezes: physics must not change a frozen coordinate.
-    std::vector<b2Vec2> before;
-    before.reserve(entries_.size());
+    before_step_.clear();
     for (auto& e : entries_) {
-        before.push_back(e->body->GetPosition());
+        before_step_.push_back({e->body->GetPosition().x, e->body->GetPosition().y});
+        // A kinematic body with a velocity moves in this step: trigger areas may see it arrive.
+        if (e->body->GetType() == b2_kinematicBody && e->body->IsEnabled() &&
+            (e->body->GetLinearVelocity().LengthSquared() > 0.0f || e->body->GetAngularVelocity() != 0.0f))
+            statics_moved_ = true;
         e->previous_position = e->body->GetPosition();
         e->previous_angle = e->body->GetAngle();
         b2Vec2 v = e->body->GetLinearVelocity();
@@ -383,8 +395,8 @@ void PhysicsWorld::step(std::vector<PhysicsEvent>& events) {
         if (!e.constraints.freeze_x && !e.constraints.freeze_y) continue;
         b2Vec2 p = e.body->GetPosition();
         b2Vec2 v = e.body->GetLinearVelocity();
-        if (e.constraints.freeze_x) p.x = before[i].x, v.x = 0.0f;
-        if (e.constraints.freeze_y) p.y = before[i].y, v.y = 0.0f;
+        if (e.constraints.freeze_x) p.x = before_step_[i].x, v.x = 0.0f;
+        if (e.constraints.freeze_y) p.y = before_step_[i].y, v.y = 0.0f;
         e.body->SetTransform(p, e.body->GetAngle());
         e.body->SetLinearVelocity(v);
     }
@@ -414,7 +426,10 @@ void PhysicsWorld::collect_static_triggers(std::vector<PhysicsEvent>& events) {
     auto moves = [](const Entry& e) { return e.moved_by_code || e.body->GetType() == b2_kinematicBody; };
     // Box2D makes no contact unless a dynamic body takes part; a kinematic obstacle or a
     // collider moved by code entering a trigger area must still count, so test those pairs here.
-    std::set<std::pair<Entry*, Entry*>> now;
+    if (!statics_moved_) return;  // nothing non-dynamic moved: the overlaps are as they were
+    statics_moved_ = false;
+    std::vector<Overlap>& now = overlaps_now_;
+    now.clear();
     for (auto& a : entries_) {
         if (a->body->GetType() == b2_dynamicBody || !a->body->IsEnabled()) continue;
         for (auto& b : entries_) {
@@ -429,20 +444,24 @@ void PhysicsWorld::collect_static_triggers(std::vector<PhysicsEvent>& events) {
                     touching = b2TestOverlap(fa->GetShape(), 0, fb->GetShape(), 0, a->body->GetTransform(),
                                              b->body->GetTransform());
                 }
-            if (touching) now.insert({a.get(), b.get()});
+            if (touching) now.push_back({a.get(), b.get()});
         }
     }
+    std::sort(now.begin(), now.end());
+    auto had = [](const std::vector<Overlap>& set, const Overlap& pair) {
+        return std::binary_search(set.begin(), set.end(), pair);
+    };
     for (auto& pair : now)
-        if (!static_overlaps_.count(pair)) {
+        if (!had(static_overlaps_, pair)) {
             events.push_back({PhysicsEvent::Kind::TriggerEnter, pair.first->ref, pair.second->ref});
             events.push_back({PhysicsEvent::Kind::TriggerEnter, pair.second->ref, pair.first->ref});
         }
     for (auto& pair : static_overlaps_)
-        if (!now.count(pair)) {
+        if (!had(now, pair)) {
             events.push_back({PhysicsEvent::Kind::TriggerExit, pair.first->ref, pair.second->ref});
             events.push_back({PhysicsEvent::Kind::TriggerExit, pair.second->ref, pair.first->ref});
         }
-    static_overlaps_ = std::move(now);
+    static_overlaps_.swap(now);
 }
 
 Bounds PhysicsWorld::bounds(const SceneObject& object) const {

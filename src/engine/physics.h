@@ -5,7 +5,6 @@
 // meets its own descendants, and a trigger area never reports another trigger area.
 #include <memory>
 #include <optional>
-#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -76,6 +75,10 @@ public:
     /// The topmost object whose collision shape holds a world point, or nullptr.
     SceneObject* pick(Vec2 point) const;
 
+    b2World& box2d() { return *world_; }
+    /// True while a step writes body poses back to their objects.
+    bool writing_back() const { return writing_back_; }
+
 private:
     class ContactCollector;
     class PairFilter;
@@ -96,7 +99,13 @@ private:
     std::unique_ptr<PairFilter> filter_;
     std::vector<std::unique_ptr<Entry>> entries_;  // in build order: later ones are on top for taps
     std::unordered_map<const SceneObject*, Entry*> entry_by_object_;  // every moved object asks
-    std::set<std::pair<Entry*, Entry*>> static_overlaps_;
+    // Trigger overlaps among non-dynamic colliders, sorted; tested again only after one of
+    // them moved, turned, changed shape, type or enabled state, or came or went.
+    using Overlap = std::pair<Entry*, Entry*>;
+    std::vector<Overlap> static_overlaps_;
+    std::vector<Overlap> overlaps_now_;
+    bool statics_moved_ = true;
+    std::vector<Vec2> before_step_;  // positions before the step, for axis freezes
     bool writing_back_ = false;
 };
 

@@ -177,12 +177,14 @@ void SceneRenderer::fill(const PixelRect& r, Color c) {
     SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, s.a);
     SDL_FRect f{r.x, r.y, r.w, r.h};
     SDL_RenderFillRectF(renderer_, &f);
+    drawn_.push_back(f);
 }
 
 void SceneRenderer::draw(Game& game, const PointerState& pointer) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     view_ = make_view(game, w, h);
+    drawn_.clear();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -258,6 +260,17 @@ void SceneRenderer::draw_sprite(const SceneObject& o, const Transform& t, Color 
     for (int i = 0; i < n; ++i) indices_.insert(indices_.end(), {0, 1 + i, 1 + (i + 1) % n});
     SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
+    note_drawn_vertices();
+}
+
+void SceneRenderer::note_drawn_vertices() {
+    if (vertices_.empty()) return;
+    SDL_FPoint lo = vertices_[0].position, hi = lo;
+    for (const SDL_Vertex& v : vertices_) {
+        lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y)};
+        hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y)};
+    }
+    drawn_.push_back({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
 }
 
 void SceneRenderer::draw_image(SDL_Texture* texture, Vec2 size, const Transform& t, SDL_Color c) {
@@ -306,6 +319,7 @@ void SceneRenderer::draw_particles(const SceneObject& o, const Transform& t) {
     }
     SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
+    note_drawn_vertices();
 }
 
 void SceneRenderer::draw_canvas(Game& game, const PointerState& pointer) {
@@ -381,6 +395,7 @@ void SceneRenderer::draw_text(const std::string& text, float canvas_size, Color 
         SDL_FRect dst{std::round(x), std::round(top + line_height * static_cast<float>(i)), static_cast<float>(w),
                       static_cast<float>(h)};
         SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+        drawn_.push_back(dst);
     }
 }
 

@@ -50,6 +50,8 @@ public:
     /// The view the last frame was drawn with.
     const View& view() const { return view_; }
     TextCache& text() { return text_; }
+    /// The window box of every sprite, fill and line of text the last frame drew, in order.
+    const std::vector<SDL_FRect>& drawn_boxes() const { return drawn_; }
 
 private:
     struct Transform;
@@ -66,6 +68,7 @@ private:
     void draw_open_dropdown(const SceneObject& o, const PointerState& pointer);
     void draw_text(const std::string& text, float canvas_size, Color color, TextAlign align, const PixelRect& box);
     void fill(const PixelRect& r, Color c);
+    void note_drawn_vertices();
     SDL_Texture* image(const std::string& file);
 
     SDL_Renderer* renderer_;
@@ -77,6 +80,7 @@ private:
     std::set<std::string> missing_images_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    std::vector<SDL_FRect> drawn_;
 };
 
 /// Saves what the renderer's target holds now as a PNG file; false with a reason.

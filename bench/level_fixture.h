@@ -1,0 +1,54 @@
+#pragma once
+// The levels the benchmarks run: the shipped level with the most bodies (chosen when the
+// benchmark runs, since levels change), optionally with its bodies copied side by side.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/fields.h"
+#include "engine/registry.h"
+#include "engine/audio.h"
+#include "engine/game.h"
+#include "engine/headless_app.h"
+#include "engine/memory_store.h"
+
+namespace marbelo::bench {
+
+/// A shipped level and its body count once started.
+struct LevelChoice {
+    std::string name;
+    int bodies = 0;
+};
+
+/// The shipped level ("Level_N") with the most bodies; the first of them on a tie.
+const LevelChoice& heaviest_level();
+
+/// A headless game with a level open and started, the ball pushed right (as a player holds a key).
+struct LevelRun {
+    MemoryStore memory;
+    HeadlessApp app;
+    RecordingAudio audio;
+    ComponentRegistry registry;
+    std::unique_ptr<Game> game;
+
+    /// `copies` > 1 lays that many copies of the level's bodies side by side (a synthetic level).
+    explicit LevelRun(const std::string& scene, int copies = 1, PreferenceStore* store = nullptr);
+    bool ok() const { return game != nullptr; }
+    int bodies() const;
+    /// Objects whose bodies the tilt pushes (the ball and its copies).
+    std::vector<SceneObject*> balls() const;
+};
+
+/// The bare baseline of a game tick: the same Box2D world stepped alone, with the same push.
+class BareStep {
+public:
+    explicit BareStep(LevelRun& level);
+    void operator()();
+
+private:
+    LevelRun& level_;
+    std::vector<std::pair<Body*, Vec2>> pushes_;
+    std::vector<float> limits_;
+};
+
+}  // namespace marbelo::bench
