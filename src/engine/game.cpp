@@ -72,7 +72,12 @@ Game::Game(const ComponentRegistry& registry, PreferenceStore& store, AppService
       app_(app),
       audio_(audio),
       build_list_(std::move(build_list)),
-      physics_(std::make_unique<PhysicsWorld>()) {}
+      physics_(std::make_unique<PhysicsWorld>()) {
+    // Room for the contacts of a busy step and the components of one object, so the first touch
+    // of a level does not grow them in the middle of play.
+    events_.reserve(256);
+    listeners_.reserve(32);
+}
 
 Game::~Game() { clear_scene(); }
 
