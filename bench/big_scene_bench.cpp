@@ -59,4 +59,4 @@ BENCHMARK(BM_CheckBigScene)->Unit(benchmark::kMillisecond);
 
 }  // namespace marbelo
 
-BENCHMARK_MAIN();
+// Part of `make bench` (bench_table.cpp holds the one main); its figure shows in the benchmark lines.
