@@ -10,6 +10,8 @@
 #include "engine/console.h"
 #include "engine/front/scene_renderer.h"
 #include "engine/game.h"
+#include "engine/game_settings.h"
+#include "engine/local_ads.h"
 #include "engine/headless_app.h"
 #include "engine/memory_store.h"
 #include "engine/registry.h"
@@ -79,7 +81,14 @@ static int run_script(const CommandLine& cl, std::istream& in) {
     RecordingAudio audio;
     ComponentRegistry registry;
     register_all_components(registry);
+    // The game's own settings file only: a script runs the same on every player's machine.
+    GameSettings settings = load_game_settings(list->data_dir, {}, false, [](const std::string& line) { std::cerr << line << '\n'; });
     Game game(registry, *store, app, audio, std::move(*list));
+    game.set_links(settings.links);
+    // The rewarded videos a desktop game plays, so that screenshots show them; the social
+    // network stays the scripted one (a script reaches no network).
+    LocalAdNetwork ads(settings.ads);
+    game.use_services(ads, game.scripted_social());
     if (cl.device == "handheld") game.input_state().device = DeviceType::Handheld;
     ConsoleContext context{game, *store, app, audio, draw_frame_to_png};
     return run_script(in, context, std::cout, std::cerr);

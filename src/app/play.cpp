@@ -9,6 +9,8 @@
 #include "engine/front/sdl_app.h"
 #include "engine/front/sounds.h"
 #include "engine/game.h"
+#include "engine/game_settings.h"
+#include "engine/local_ads.h"
 #include "engine/registry.h"
 #include "engine/sqlite_store.h"
 #include "engine/store_lock.h"
@@ -79,7 +81,12 @@ int run_play_command(const CommandLine& cl) {
     MixerAudio audio(Log(app, "audio"));
     ComponentRegistry registry;
     register_all_components(registry);
+    fs::path data_dir = list->data_dir;
     Game game(registry, *store, app, audio, std::move(*list));
+    GameSettings settings = load_game_settings(data_dir, app.pref_dir(), true, [&](const std::string& line) { app.log(line); });
+    game.set_links(settings.links);
+    LocalAdNetwork ads(settings.ads);
+    game.use_services(ads, game.scripted_social());
     // Scripts and tests keep the fixed seed; each real game swings its obstacles its own way.
     game.seed_random(static_cast<unsigned>(SDL_GetPerformanceCounter()));
     std::vector<std::string> errors;

@@ -238,14 +238,15 @@ void timescale(Session& s) {
 }
 
 void ad(Session& s) {
-    ScriptedAdNetwork& ads = s.c.game.scripted_ads();
+    AdDriver& ads = s.c.game.ad_driver();
     const std::string& what = s.word(1);
-    if (what == "ready") ads.ready = true;
-    else if (what == "unready") ads.ready = false;
-    else if (what == "finished") ads.next_result = ShowResult::Finished;
-    else if (what == "skipped") ads.next_result = ShowResult::Skipped;
-    else if (what == "failed") ads.next_result = ShowResult::Failed;
-    else throw ScriptError("usage: ad ready|unready|finished|skipped|failed");
+    if (what == "ready") ads.set_ready(true);
+    else if (what == "unready") ads.set_ready(false);
+    else if (what == "finished") ads.set_next_result(ShowResult::Finished);
+    else if (what == "skipped") ads.set_next_result(ShowResult::Skipped);
+    else if (what == "failed") ads.set_next_result(ShowResult::Failed);
+    else if (what == "close") ads.close();
+    else throw ScriptError("usage: ad ready|unready|finished|skipped|failed|close");
 }
 
 void social(Session& s) {
@@ -294,7 +295,7 @@ const std::vector<Command>& console_commands() {
         {"toggle", 3, 3, "toggle PATH on|off", toggle},
         {"choose", 3, 3, "choose PATH INDEX", choose},
         {"timescale", 2, 2, "timescale X", timescale},
-        {"ad", 2, 2, "ad ready|unready|finished|skipped|failed", ad},
+        {"ad", 2, 2, "ad ready|unready|finished|skipped|failed|close", ad},
         {"social", 2, any, "social hide|show|answer TEXT|fail-init", social},
     };
     return commands;

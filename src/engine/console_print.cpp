@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/component.h"
+#include "core/rewarded_video.h"
 #include "core/scene_object.h"
 #include "engine/console_session.h"
 #include "engine/game.h"
@@ -152,6 +153,14 @@ json count_value(Session& s, const Words& t) {
 
 json exists_value(Session& s, const Words& t) { return s.c.game.find_any(t[1].text) != nullptr; }
 
+/// The ad network: whether a video is ready, and the countdown of the one playing (null: none).
+json ad_value(Session& s, const Words&) {
+    AdDriver& ads = s.c.game.ad_driver();
+    auto playing = ads.playback();
+    return {{"ready", ads.is_ready(rewarded_placement)},
+            {"playing", playing ? json(playing->seconds_left()) : json(nullptr)}};
+}
+
 /// The lines of a growing list since the last print of it.
 json news(const std::vector<std::string>& all, size_t& seen) {
     json lines = json::array();
@@ -183,7 +192,9 @@ const Subject subjects[] = {
     {"log", 1, 1, "log", [](Session& s, const Words&) { return news(s.c.app.log_lines, s.log_seen); }},
     {"sounds", 1, 1, "sounds", [](Session& s, const Words&) { return news(s.c.audio.played, s.sounds_seen); }},
     {"url", 1, 1, "url", [](Session& s, const Words&) { return json(s.c.app.last_url); }},
-    {"ads", 1, 1, "ads", [](Session& s, const Words&) { return news(s.c.game.scripted_ads().shown, s.ads_seen); }},
+    {"ads", 1, 1, "ads",
+     [](Session& s, const Words&) { return news(s.c.game.ad_driver().placements_shown(), s.ads_seen); }},
+    {"ad", 1, 1, "ad", ad_value},
     {"social", 1, 1, "social",
      [](Session& s, const Words&) { return news(s.c.game.scripted_social().calls, s.social_seen); }},
     {"frames", 1, 1, "frames", [](Session& s, const Words&) { return json(s.frames_run); }},

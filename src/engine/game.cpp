@@ -422,7 +422,7 @@ std::vector<Component*> Game::components_in_order(bool active_only) const {
 
 std::optional<JsonValue> Game::read_json(std::string_view text) const { return read_json_text(text); }
 
-void Game::use_services(VideoAdNetwork& ads, SocialNetwork& social) {
+void Game::use_services(AdDriver& ads, SocialNetwork& social) {
     ads_ = &ads;
     social_ = &social;
 }
@@ -431,7 +431,7 @@ void Game::frame(float real_dt, bool step_physics) {
     apply_pending_scene();
     real_dt = std::clamp(real_dt, 0.0f, max_frame_time);
     // Answers of the networks arrive between frames, on this thread, before time is scaled.
-    scripted_ads_.deliver();
+    ads_->advance(real_dt);
     scripted_social_.deliver();
     for (auto& hook : frame_hooks_) hook(real_dt);
     delta_time_ = real_dt * time_scale_;

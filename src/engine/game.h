@@ -38,8 +38,10 @@ public:
     /// `step_physics` the physics world stands still (benchmarks time the game's own work so).
     void frame(float real_dt, bool step_physics = true);
 
-    // The ad and social networks: scripted ones until the front end hands over real ones.
-    void use_services(VideoAdNetwork& ads, SocialNetwork& social);
+    // The ad and social networks: scripted ones until the program hands over real ones.
+    void use_services(AdDriver& ads, SocialNetwork& social);
+    /// The ad network in use, as the front end and the console drive it.
+    AdDriver& ad_driver() { return *ads_; }
     void set_links(GameLinks links) { links_ = std::move(links); }
     ScriptedAdNetwork& scripted_ads() { return scripted_ads_; }
     ScriptedSocialNetwork& scripted_social() { return scripted_social_; }
@@ -158,7 +160,7 @@ private:
 
     ScriptedAdNetwork scripted_ads_;
     ScriptedSocialNetwork scripted_social_;
-    VideoAdNetwork* ads_ = &scripted_ads_;
+    AdDriver* ads_ = &scripted_ads_;
     SocialNetwork* social_ = &scripted_social_;
     GameLinks links_;
     std::vector<std::function<void(float)>> frame_hooks_;

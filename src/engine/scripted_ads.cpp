@@ -10,7 +10,7 @@ void ScriptedAdNetwork::show(std::string_view placement, ShowOptions options) {
     next_result = ShowResult::Finished;
 }
 
-void ScriptedAdNetwork::deliver() {
+void ScriptedAdNetwork::advance(float) {
     auto ended = std::move(pending_);
     pending_.clear();
     for (auto& video : ended)

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "core/video_ads.h"
+#include "engine/ad_driver.h"
 
 namespace marbelo {
 
-class ScriptedAdNetwork final : public VideoAdNetwork {
+class ScriptedAdNetwork final : public AdDriver {
 public:
     bool ready = true;
     /// How the next shown video ends; back to finished after each show.
@@ -19,7 +19,10 @@ public:
     bool is_ready(std::string_view placement) override;
     void show(std::string_view placement, ShowOptions options) override;
     /// Ends the videos shown so far: their callbacks run now, each once.
-    void deliver();
+    void advance(float real_dt) override;
+    void set_ready(bool is_ready) override { ready = is_ready; }
+    void set_next_result(ShowResult result) override { next_result = result; }
+    const std::vector<std::string>& placements_shown() const override { return shown; }
 
 private:
     struct Pending {

@@ -119,7 +119,12 @@ void Scene_Manager::Lock_System() {
 
 void Scene_Manager::Rate_us() {
     click();
-    world().app().open_url(std::string("market://details?id=") + store_package_id);
+    const std::string& package = world().links().store_package_id;
+    if (package.empty()) {
+        world().log("Rate_us: the settings name no store package id");
+        return;
+    }
+    world().app().open_url("market://details?id=" + package);
 }
 
 void Scene_Manager::set_ball_controller(bool on) {

@@ -10,8 +10,6 @@ class Scene_Manager : public Component {
 public:
     static constexpr int level_map_build_index = 23;
     static constexpr int other_menu_build_index = 24;
-    /// The game's package on the store; the store-page link is built from it.
-    static constexpr const char* store_package_id = "com.marbelo.game";
 
     ObjectList buttons;  // the level buttons of the level map, each named by its level number
     ObjectRef Click_sound;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine/front/ad_overlay.h"
 #include "engine/front/sdl_app.h"
 #include "engine/game.h"
 #include "engine/widget_actions.h"
@@ -77,9 +78,37 @@ Vec2 FrontEnd::to_pixels(int x, int y) const {
             static_cast<float>(y) * static_cast<float>(rh) / static_cast<float>(std::max(wh, 1))};
 }
 
+bool FrontEnd::handle_ad_event(const SDL_Event& e) {
+    AdDriver& ads = game_.ad_driver();
+    if (!ads.playback()) return false;
+    // The video covers the game: only its close button (or the back key) reaches anything.
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN: {
+            int w = options_.width, h = options_.height;
+            SDL_GetRendererOutputSize(renderer_, &w, &h);
+            if (e.button.button == SDL_BUTTON_LEFT && ad_close_button(w, h).contains(to_pixels(e.button.x, e.button.y)))
+                ads.close();
+            break;
+        }
+        case SDL_KEYDOWN:
+            if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat) ads.close();
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) ads.close();
+            break;
+        default: break;
+    }
+    pointer_.pressed = nullptr;  // a press begun before the video does not click after it
+    return true;
+}
+
 void FrontEnd::handle_event(const SDL_Event& event) {
     if (!ok()) return;
     SDL_Event e = event;
+    if (e.type != SDL_QUIT && handle_ad_event(e)) {
+        input_->handle_event(e);  // keys released under the video are released for the game too
+        return;
+    }
     switch (e.type) {
         case SDL_QUIT: closed_ = true; break;
         case SDL_KEYDOWN:
@@ -167,6 +196,7 @@ void FrontEnd::draw() {
     scene_->draw(game_, shown);
     int w = options_.width, h = options_.height;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
+    draw_ad_overlay_of(game_, renderer_, scene_->text(), w, h);
     notice_.draw(renderer_, scene_->text(), w, h);
 }
 
@@ -193,6 +223,11 @@ bool FrontEnd::step(float real_dt) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle_event(e);
     input_->sample(game_.input_state(), real_dt, current_view());
+    if (game_.ad_driver().playback()) {
+        // Nothing steers the game while the video covers it.
+        game_.input_state().horizontal = 0.0f;
+        game_.input_state().vertical = 0.0f;
+    }
     game_.frame(real_dt);
     notice_.advance(real_dt);
     draw();

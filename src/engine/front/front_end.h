@@ -62,6 +62,8 @@ public:
     SdlInput& input() { return *input_; }
 
 private:
+    /// While a rewarded video plays, its close button and the back key take every event.
+    bool handle_ad_event(const SDL_Event& e);
     void pointer_down(Vec2 p);
     void pointer_up(Vec2 p);
     void pointer_moved(Vec2 p);

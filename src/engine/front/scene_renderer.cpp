@@ -6,6 +6,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/front/ad_overlay.h"
 #include "engine/game.h"
 
 namespace marbelo {
@@ -431,6 +432,7 @@ bool render_to_png(Game& game, const std::filesystem::path& file, int width, int
         {
             SceneRenderer scene(renderer, game.build_list().data_dir, game.app());
             scene.draw(game, PointerState{});
+            draw_ad_overlay_of(game, renderer, scene.text(), width, height);
             ok = save_png(renderer, file, error);
         }
         SDL_DestroyRenderer(renderer);
