@@ -1,8 +1,6 @@
 #include "core/rewarded_video.h"
 
-#include <algorithm>
-#include <limits>
-
+#include "core/counters.h"
 #include "core/keys.h"
 
 namespace marbelo {
@@ -21,8 +19,7 @@ void settle_rewarded_video(World& world, ShowResult result, int32_t reward, std:
         case ShowResult::Skipped: world.log(ad_skipped_line); break;
         case ShowResult::Finished: {
             PreferenceStore& store = world.store();
-            int64_t sum = static_cast<int64_t>(store.get_int(keys::star_score)) + reward;
-            store.set_int(keys::star_score, static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max())));
+            store.set_int(keys::star_score, saturating_add(store.get_int(keys::star_score), reward));
             if (!finished_line.empty()) world.log(finished_line);
             break;
         }
