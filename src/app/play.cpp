@@ -8,6 +8,7 @@
 #include "engine/front/front_end.h"
 #include "engine/front/sdl_app.h"
 #include "engine/front/sounds.h"
+#include "engine/facebook/facebook_web.h"
 #include "engine/game.h"
 #include "engine/game_settings.h"
 #include "engine/local_ads.h"
@@ -81,12 +82,14 @@ int run_play_command(const CommandLine& cl) {
     MixerAudio audio(Log(app, "audio"));
     ComponentRegistry registry;
     register_all_components(registry);
-    fs::path data_dir = list->data_dir;
-    Game game(registry, *store, app, audio, std::move(*list));
-    GameSettings settings = load_game_settings(data_dir, app.pref_dir(), true, [&](const std::string& line) { app.log(line); });
-    game.set_links(settings.links);
+    // The desktop's own ad and social networks, from the shipped settings and the player's own.
+    GameSettings settings = load_game_settings(list->data_dir, app.pref_dir(), true, [&](const std::string& line) { app.log(line); });
     LocalAdNetwork ads(settings.ads);
-    game.use_services(ads, game.scripted_social());
+    FacebookWeb facebook(settings.facebook, app);
+    Game game(registry, *store, app, audio, std::move(*list));
+    game.set_links(settings.links);
+    game.use_services(ads, facebook);
+    game.add_frame_hook([&facebook](float) { facebook.poll(); });
     // Scripts and tests keep the fixed seed; each real game swings its obstacles its own way.
     game.seed_random(static_cast<unsigned>(SDL_GetPerformanceCounter()));
     std::vector<std::string> errors;
@@ -101,6 +104,7 @@ int run_play_command(const CommandLine& cl) {
     int status = 0;
     {
         FrontEnd front(game, options, &app);
+        front.on_focus_change([&facebook](bool focused) { facebook.window_focus(focused); });
         if (!front.ok()) {
             app.log("marbelo: " + front.error());
             status = 1;

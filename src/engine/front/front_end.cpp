@@ -105,12 +105,16 @@ bool FrontEnd::handle_ad_event(const SDL_Event& e) {
 void FrontEnd::handle_event(const SDL_Event& event) {
     if (!ok()) return;
     SDL_Event e = event;
-    if (e.type != SDL_QUIT && handle_ad_event(e)) {
+    if (e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT && handle_ad_event(e)) {
         input_->handle_event(e);  // keys released under the video are released for the game too
         return;
     }
     switch (e.type) {
         case SDL_QUIT: closed_ = true; break;
+        case SDL_WINDOWEVENT:
+            if (focus_listener_ && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focus_listener_(true);
+            if (focus_listener_ && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focus_listener_(false);
+            break;
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
                 bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;

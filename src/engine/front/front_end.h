@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,8 @@ public:
     void handle_event(const SDL_Event& event);
     /// Draws the current state of the game (no present).
     void draw();
+    /// Called with true when the window gets the keyboard focus, false when it loses it.
+    void on_focus_change(std::function<void(bool focused)> listener) { focus_listener_ = std::move(listener); }
     /// Shows one line for the player across the top of the screen for a few seconds.
     void show_notice(std::string line) { notice_.show(std::move(line)); }
     const NoticeBanner& notice() const { return notice_; }
@@ -85,6 +88,7 @@ private:
     std::unique_ptr<SdlInput> input_;
     PointerState pointer_;
     NoticeBanner notice_;
+    std::function<void(bool)> focus_listener_;
 };
 
 /// Whether SDL runs without a display (SDL_VIDEODRIVER=dummy or offscreen).

@@ -1,0 +1,62 @@
+#include "engine/facebook/http_get.h"
+
+#include <curl/curl.h>
+
+#include "engine/facebook/oauth_secrets.h"
+
+namespace marbelo {
+
+namespace {
+
+constexpr size_t max_body = 4 * 1024 * 1024;  // a friends page is a few kilobytes
+
+size_t collect(char* data, size_t size, size_t count, void* user) {
+    auto* body = static_cast<std::string*>(user);
+    size_t n = size * count;
+    if (body->size() + n > max_body) return 0;  // curl stops the transfer
+    body->append(data, n);
+    return n;
+}
+
+}  // namespace
+
+HttpAnswer http_get(const std::string& url, const std::string& bearer, double timeout_seconds) {
+    HttpAnswer answer;
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        answer.error = "cannot start a request";
+        return answer;
+    }
+    std::string header;
+    curl_slist* headers = nullptr;
+    if (!bearer.empty()) {
+        header = "Authorization: Bearer " + bearer;
+        headers = curl_slist_append(headers, header.c_str());
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    }
+    char error[CURL_ERROR_SIZE] = "";
+    long timeout_ms = static_cast<long>(timeout_seconds * 1000.0);
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https,http");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeout_ms);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeout_ms);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // off the main thread: no alarm signals
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer.body);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    CURLcode code = curl_easy_perform(curl);
+    if (code == CURLE_OK) {
+        answer.reached = true;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
+    } else {
+        answer.error = error[0] ? error : curl_easy_strerror(code);
+        answer.body.clear();
+    }
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+    wipe(header);
+    return answer;
+}
+
+}  // namespace marbelo

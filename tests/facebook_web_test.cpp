@@ -1,0 +1,368 @@
+// Facebook on desktops against fakes on this machine only (127.0.0.1, started and stopped by each
+// test, every wait bounded): the dialog addresses with their exact parameters (captured, never
+// launched), the log-in's loopback answer with a good and a forged state, the code exchange with
+// its PKCE verifier, the friends query, the hide callback, and the token kept out of every log
+// line and file.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "engine/facebook/facebook_urls.h"
+#include "engine/facebook/facebook_web.h"
+#include "engine/facebook/oauth_secrets.h"
+#include "harness.h"
+#include "services/facebook_script.h"
+
+namespace marbelo {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string token = "EAAtest-token-7f3a9c";
+
+/// Links are written down, not opened; log lines go to memory and to a log file in the
+/// player's folder, as the game's own log does.
+class CapturingApp final : public AppServices {
+public:
+    explicit CapturingApp(fs::path dir) : dir_(std::move(dir)), file_(dir_ / "marbelo.log") {}
+    void open_url(std::string_view url) override { urls.emplace_back(url); }
+    void quit() override {}
+    void keep_screen_awake() override {}
+    void capture_screen(std::string_view) override {}
+    LocalTime local_time() const override { return {}; }
+    void log(std::string_view line) override {
+        lines.emplace_back(line);
+        file_ << line << '\n' << std::flush;
+    }
+    std::vector<std::string> urls;
+    std::vector<std::string> lines;
+
+private:
+    fs::path dir_;
+    std::ofstream file_;
+};
+
+/// A port nobody listens on now (the system picks it).
+int free_port() {
+    int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    int port = 0;
+    if (::bind(sock, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+        ::getsockname(sock, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+        port = ntohs(address.sin_port);
+    ::close(sock);
+    return port;
+}
+
+/// Facebook's Graph API as the game meets it: the code exchange checks the PKCE verifier against
+/// the challenge of the dialog, the friends list wants the bearer token.
+struct FakeGraph {
+    httplib::Server server;
+    std::thread thread;
+    int port = 0;
+    std::string challenge;  // from the dialog the game opened
+    std::string friends = R"({"data": [{"name": "A"}, {"name": "B"}]})";
+    std::string seen_authorization;
+
+    FakeGraph() {
+        server.Get("/v19.0/oauth/access_token", [this](const httplib::Request& req, httplib::Response& res) {
+            bool ok = req.get_param_value("client_id") == "4242" && req.get_param_value("code") == "good-code" &&
+                      !req.has_param("client_secret") && pkce_challenge(req.get_param_value("code_verifier")) == challenge;
+            if (ok) res.set_content(R"({"access_token": ")" + token + R"(", "token_type": "bearer"})", "application/json");
+            else res.status = 400, res.set_content(R"({"error": {"message": "bad code", "code": 100}})", "application/json");
+        });
+        server.Get("/v19.0/me/friends", [this](const httplib::Request& req, httplib::Response& res) {
+            seen_authorization = req.get_header_value("Authorization");
+            if (seen_authorization == "Bearer " + token) res.set_content(friends, "application/json");
+            else res.status = 400, res.set_content(R"({"error": {"message": "no token", "code": 190}})", "application/json");
+        });
+        port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+    }
+    ~FakeGraph() {
+        // A stop that comes before the server runs is lost: wait (boundedly) until it runs.
+        for (int i = 0; i < 400 && port > 0 && !server.is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        server.stop();
+        thread.join();
+    }
+};
+
+struct FacebookDesktop : ::testing::Test {
+    fs::path dir = fs::temp_directory_path() / ("marbelo-facebook-" + std::to_string(::getpid()) + "-" +
+                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::unique_ptr<CapturingApp> app;
+    FakeGraph graph;
+    FacebookSettings settings;
+    std::unique_ptr<FacebookWeb> facebook;
+    std::vector<bool> hides;
+
+    void SetUp() override {
+        fs::create_directories(dir);
+        app = std::make_unique<CapturingApp>(dir);
+        settings.app_id = "4242";
+        settings.dialog_base = "https://dialog.test";
+        settings.graph_base = "http://127.0.0.1:" + std::to_string(graph.port);
+        settings.graph_version = "v19.0";
+        settings.redirect = "http://127.0.0.1:" + std::to_string(free_port()) + "/facebook/login";
+        settings.login_timeout_seconds = 20;
+        settings.request_timeout_seconds = 5;
+        start();
+    }
+    void TearDown() override {
+        facebook.reset();
+        app.reset();
+        fs::remove_all(dir);
+    }
+    void start() {
+        facebook = std::make_unique<FacebookWeb>(settings, *app);
+        bool done = false;
+        facebook->init([&] { done = true; }, [this](bool shown) { hides.push_back(shown); });
+        pump([&] { return done; });
+    }
+    /// Polls as the game's frames do until `ready`, for at most ten seconds.
+    template <class Ready>
+    bool pump(Ready ready) {
+        for (int i = 0; i < 2000 && !ready(); ++i) {
+            facebook->poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        facebook->poll();
+        return ready();
+    }
+    /// The browser brings the dialog's answer to the game's listener.
+    httplib::Result answer(const std::string& query) {
+        auto redirect = loopback_redirect(settings.redirect);
+        httplib::Client browser("127.0.0.1", redirect->port);
+        browser.set_connection_timeout(2, 0);
+        browser.set_read_timeout(2, 0);
+        return browser.Get((redirect->path + query).c_str());
+    }
+    std::map<std::string, std::string> log_in() {
+        facebook->log_in_with_read_permissions({"public_profile", "email", "user_friends"});
+        EXPECT_FALSE(app->urls.empty());
+        auto q = query_parameters(app->urls.empty() ? "" : app->urls.back());
+        graph.challenge = q["code_challenge"];
+        return q;
+    }
+    bool logged_in_with(const std::string& state) {
+        auto res = answer("?code=good-code&state=" + url_encode(state));
+        EXPECT_TRUE(res && res->status == 200);
+        return pump([&] { return facebook->logged_in(); });
+    }
+};
+
+TEST_F(FacebookDesktop, TheLogInOpensTheOAuthDialogWithItsExactParametersAndAFreshState) {
+    auto first = log_in();
+    const std::string& url = app->urls.back();
+    EXPECT_EQ(url.rfind("https://dialog.test/v19.0/dialog/oauth?", 0), 0u) << url;
+    EXPECT_EQ(first["client_id"], "4242");
+    EXPECT_EQ(first["redirect_uri"], settings.redirect);
+    EXPECT_EQ(first["scope"], "public_profile,email,user_friends");
+    EXPECT_EQ(first["response_type"], "code");
+    EXPECT_EQ(first["code_challenge_method"], "S256");
+    EXPECT_EQ(first["code_challenge"].size(), 43u);
+    EXPECT_GE(first["state"].size(), 32u);
+    EXPECT_EQ(first.size(), 7u) << "an unexpected parameter (a secret?) in " << url;
+    auto second = log_in();
+    EXPECT_NE(first["state"], second["state"]);
+    EXPECT_NE(first["code_challenge"], second["code_challenge"]);
+}
+
+TEST_F(FacebookDesktop, AForgedOrMissingStateIsRefusedAndTheRightOneLogsIn) {
+    auto q = log_in();
+    for (const char* forged : {"?code=good-code&state=forged", "?code=good-code", "?code=good-code&state="}) {
+        auto res = answer(forged);
+        ASSERT_TRUE(res) << forged << " " << httplib::to_string(res.error());
+        EXPECT_EQ(res->status, 403) << forged;
+    }
+    auto wrong_path = httplib::Client("127.0.0.1", loopback_redirect(settings.redirect)->port).Get("/other?state=x");
+    ASSERT_TRUE(wrong_path);
+    EXPECT_EQ(wrong_path->status, 404);
+    auto refused = [&] {
+        return std::count(app->lines.begin(), app->lines.end(), "facebook: refused a log-in answer without this log-in's state");
+    };
+    EXPECT_TRUE(pump([&] { return refused() == 3; }));
+    EXPECT_FALSE(facebook->logged_in());
+
+    ASSERT_TRUE(logged_in_with(q["state"]));
+    EXPECT_FALSE(answer("?code=good-code&state=" + url_encode(q["state"]))) << "the listener stayed open";
+}
+
+TEST_F(FacebookDesktop, TheFriendsQueryCarriesTheTokenAndBringsTheRawAnswerToTheMainThread) {
+    auto q = log_in();
+    ASSERT_TRUE(logged_in_with(q["state"]));
+    std::optional<std::string> raw;
+    std::thread::id main = std::this_thread::get_id(), delivered_on;
+    facebook->graph_query("/me/friends", GraphMethod::Get, [&](const std::string& text) {
+        raw = text;
+        delivered_on = std::this_thread::get_id();
+    });
+    ASSERT_TRUE(pump([&] { return raw.has_value(); }));
+    EXPECT_EQ(*raw, graph.friends);
+    EXPECT_EQ(delivered_on, main);
+    EXPECT_EQ(graph.seen_authorization, "Bearer " + token);
+
+    graph.friends = R"({"error": {"message": "(#4) limit", "code": 4}})";  // an error answer reaches the game too
+    raw.reset();
+    facebook->graph_query("/me/friends", GraphMethod::Get, [&](const std::string& text) { raw = text; });
+    ASSERT_TRUE(pump([&] { return raw.has_value(); }));
+    EXPECT_EQ(*raw, graph.friends);
+}
+
+TEST_F(FacebookDesktop, TheTokenIsInNoLogLineAndNoFile) {
+    auto q = log_in();
+    ASSERT_TRUE(logged_in_with(q["state"]));
+    bool answered = false;
+    facebook->graph_query("/me/friends", GraphMethod::Get, [&](const std::string&) { answered = true; });
+    ASSERT_TRUE(pump([&] { return answered; }));
+    facebook->log_out();
+    for (const std::string& line : app->lines) EXPECT_EQ(line.find(token), std::string::npos) << line;
+    for (const std::string& url : app->urls) EXPECT_EQ(url.find(token), std::string::npos) << url;
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        if (!entry.is_regular_file()) continue;
+        ++files;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream all;
+        all << in.rdbuf();
+        EXPECT_EQ(all.str().find(token), std::string::npos) << entry.path();
+    }
+    EXPECT_GE(files, 1) << "the log file was not written";
+}
+
+TEST_F(FacebookDesktop, ACancelledLogInOrABadCodeLeavesThePlayerLoggedOut) {
+    auto q = log_in();
+    auto res = answer("?error=access_denied&error_reason=user_denied&state=" + url_encode(q["state"]));
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_TRUE(pump([&] { return !app->lines.empty() && app->lines.back() == "facebook: the log-in was cancelled"; }));
+
+    q = log_in();
+    res = answer("?code=stolen-code&state=" + url_encode(q["state"]));
+    EXPECT_TRUE(pump([&] { return !app->lines.empty() && app->lines.back() == "facebook: log-in refused (HTTP 400)"; }));
+    EXPECT_FALSE(facebook->logged_in());
+}
+
+TEST_F(FacebookDesktop, WithoutALogInOrANetworkTheQueryFailsQuietlyToTheLog) {
+    bool called = false;
+    facebook->graph_query("/me/friends", GraphMethod::Get, [&](const std::string&) { called = true; });
+    EXPECT_EQ(app->lines.back(), "facebook: not logged in; /me/friends not asked");
+
+    auto q = log_in();
+    ASSERT_TRUE(logged_in_with(q["state"]));
+    graph.server.stop();  // the network is gone
+    facebook->graph_query("/me/friends", GraphMethod::Get, [&](const std::string&) { called = true; });
+    EXPECT_TRUE(pump([&] { return app->lines.back().rfind("facebook: /me/friends not answered: ", 0) == 0; }))
+        << app->lines.back();
+    EXPECT_FALSE(called);
+}
+
+TEST_F(FacebookDesktop, ShareRequestAndInviteOpenTheirAddressesWithTheirExactParameters) {
+    facebook->share_link("https://marbelo.test/?a=1&b=2", "Check it out!", "Available on App & Play Store",
+                         "https://marbelo.test/p.png");
+    facebook->app_request("Hey! Come and play this awesome game!", "", "Marbelo");
+    facebook->app_invite("https://store.test/marbelo");
+    ASSERT_EQ(app->urls.size(), 3u);
+    EXPECT_EQ(app->urls[0], "https://dialog.test/v19.0/dialog/share?app_id=4242&display=page&href=https%3A%2F%2Fmarbelo.test%2F%3Fa%3D1%26b%3D2");
+    EXPECT_EQ(app->urls[1], "https://dialog.test/v19.0/dialog/apprequests?app_id=4242&display=page"
+                            "&message=Hey%21%20Come%20and%20play%20this%20awesome%20game%21&title=Marbelo&data=");
+    EXPECT_EQ(app->urls[2], "https://store.test/marbelo");
+}
+
+TEST_F(FacebookDesktop, TheGameIsHiddenWhileADialogHasTheFocusAndShownWhenItComesBack) {
+    facebook->window_focus(false);  // the player switched away on their own: not the network's doing
+    facebook->window_focus(true);
+    EXPECT_TRUE(hides.empty());
+    facebook->app_request("m", "", "t");
+    facebook->window_focus(false);
+    facebook->window_focus(true);
+    EXPECT_EQ(hides, (std::vector<bool>{false, true}));
+}
+
+TEST_F(FacebookDesktop, WithoutAnApplicationIdNothingOpensAndEachButtonSaysWhy) {
+    settings.app_id = "";
+    facebook.reset();
+    start();
+    EXPECT_FALSE(facebook->is_initialized());
+    EXPECT_EQ(app->lines.at(0), "facebook: the settings name no application id");
+    facebook->log_in_with_read_permissions({"public_profile"});
+    facebook->share_link("https://x.test/", "", "", "");
+    EXPECT_TRUE(app->urls.empty());
+    EXPECT_EQ(app->lines.back(), "facebook: not set up; share not done");
+}
+
+TEST_F(FacebookDesktop, TheFriendsButtonFillsItsLabelFromTheNetworkAtTheStartOfAFrame) {
+    Harness h;
+    h.game->use_services(h.game->scripted_ads(), *facebook);
+    h.game->add_frame_hook([this](float) { facebook->poll(); });
+    h.load(R"({"objects": [
+        {"name": "Social", "components": [{"class": "Facebook_Script", "fields": {"FriendsText": "Friends"}}]},
+        {"name": "Friends", "text": {"text": "before"}}]})");
+    h.frames(1);
+    auto q = log_in();
+    ASSERT_TRUE(logged_in_with(q["state"]));
+    graph.friends = R"({"data": [{"name": "Ay\u015fe"}, {"name": "B\u0007ob"}]})";
+    h.get<Facebook_Script>("Social").GetFriendsPlayingThisGame();
+    for (int i = 0; i < 2000 && h.obj("Friends").text->text == "before"; ++i) {
+        h.frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(h.obj("Friends").text->text, "AyşeBob");
+}
+
+struct RedirectCase {
+    const char* address;
+    int port;  // 0: refused
+    const char* path;
+};
+
+TEST(FacebookRedirect, OnlyALoopbackHttpAddressWithAPortAndAPathIsTaken) {
+    const RedirectCase cases[] = {
+        {"http://127.0.0.1:47815/facebook/login", 47815, "/facebook/login"},
+        {"http://127.0.0.1:1/", 1, "/"},
+        {"http://localhost:47815/x", 0, ""},
+        {"https://127.0.0.1:47815/x", 0, ""},
+        {"http://127.0.0.1.evil.test:80/x", 0, ""},
+        {"http://127.0.0.1:0/x", 0, ""},
+        {"http://127.0.0.1:70000/x", 0, ""},
+        {"http://127.0.0.1:47815", 0, ""},
+        {"http://127.0.0.1:47815/x?next=1", 0, ""},
+        {"http://0.0.0.0:47815/x", 0, ""},
+        {"", 0, ""},
+    };
+    for (const RedirectCase& c : cases) {
+        auto r = loopback_redirect(c.address);
+        EXPECT_EQ(r ? r->port : 0, c.port) << c.address;
+        if (r) {
+            EXPECT_EQ(r->path, c.path) << c.address;
+        }
+    }
+}
+
+TEST(FacebookUrls, QueryParametersAreDecodedAndEncodingRoundTrips) {
+    std::string odd = "a b&c=d/é%";
+    auto q = query_parameters("/p?x=" + url_encode(odd) + "&y=1+2&y=second&z&%zz=3");
+    EXPECT_EQ(q["x"], odd);
+    EXPECT_EQ(q["y"], "1 2");
+    EXPECT_EQ(q["z"], "");
+    EXPECT_EQ(q["%zz"], "3");
+    EXPECT_TRUE(query_parameters("/no-query").empty());
+}
+
+}  // namespace
+
+}  // namespace marbelo
