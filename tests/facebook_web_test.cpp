@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -76,6 +77,7 @@ struct FakeGraph {
     std::string challenge;  // from the dialog the game opened
     std::string friends = R"({"data": [{"name": "A"}, {"name": "B"}]})";
     std::string seen_authorization;
+    std::atomic<bool> hold_friends{false};  // the friends answer waits (at most 30 s) while set
 
     FakeGraph() {
         server.Get("/v19.0/oauth/access_token", [this](const httplib::Request& req, httplib::Response& res) {
@@ -85,6 +87,7 @@ struct FakeGraph {
             else res.status = 400, res.set_content(R"({"error": {"message": "bad code", "code": 100}})", "application/json");
         });
         server.Get("/v19.0/me/friends", [this](const httplib::Request& req, httplib::Response& res) {
+            for (int i = 0; i < 3000 && hold_friends; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
             seen_authorization = req.get_header_value("Authorization");
             if (seen_authorization == "Bearer " + token) res.set_content(friends, "application/json");
             else res.status = 400, res.set_content(R"({"error": {"message": "no token", "code": 190}})", "application/json");
@@ -269,6 +272,23 @@ TEST_F(FacebookDesktop, WithoutALogInOrANetworkTheQueryFailsQuietlyToTheLog) {
     EXPECT_TRUE(pump([&] { return app->lines.back().rfind("facebook: /me/friends not answered: ", 0) == 0; }))
         << app->lines.back();
     EXPECT_FALSE(called);
+}
+
+TEST_F(FacebookDesktop, ClosingTheGameDoesNotWaitForARequestUnderWay) {
+    settings.request_timeout_seconds = 120;
+    facebook.reset();
+    start();
+    auto q = log_in();
+    ASSERT_TRUE(logged_in_with(q["state"]));
+    graph.hold_friends = true;
+    facebook->graph_query("/me/friends", GraphMethod::Get, [](const std::string&) {});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the request is under way
+    auto before = std::chrono::steady_clock::now();
+    facebook.reset();
+    auto waited = std::chrono::steady_clock::now() - before;
+    graph.hold_friends = false;
+    // Far below the request's two minutes, with room for a loaded machine.
+    EXPECT_LT(waited, std::chrono::seconds(30));
 }
 
 TEST_F(FacebookDesktop, ShareRequestAndInviteOpenTheirAddressesWithTheirExactParameters) {

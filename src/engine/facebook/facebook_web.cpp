@@ -24,8 +24,9 @@ FacebookWeb::FacebookWeb(FacebookSettings settings, AppServices& app)
 }
 
 FacebookWeb::~FacebookWeb() {
+    closing_ = true;  // a request without a network would otherwise hold the game's exit up
     listener_.stop();
-    for (Worker& w : workers_) w.thread.join();  // each is bounded by the request timeout
+    for (Worker& w : workers_) w.thread.join();
     wipe(token_);
     curl_global_cleanup();
 }
@@ -98,7 +99,7 @@ void FacebookWeb::exchange_code(const std::string& code, const std::string& veri
     unsigned generation = login_generation_;
     double timeout = settings_.request_timeout_seconds;
     run_off_main([this, url, generation, timeout]() mutable {
-        HttpAnswer answer = http_get(url, {}, timeout);
+        HttpAnswer answer = http_get(url, {}, timeout, &closing_);
         wipe(url);
         post([this, generation, answer = std::move(answer)]() mutable {
             if (generation != login_generation_) return;  // logged out meanwhile
@@ -157,7 +158,7 @@ void FacebookWeb::graph_query(std::string_view path, GraphMethod, GraphCallback 
     std::string token = token_;
     double timeout = settings_.request_timeout_seconds;
     run_off_main([this, url, token, timeout, shown = std::string(path), on_result = std::move(on_result)]() mutable {
-        HttpAnswer answer = http_get(url, token, timeout);
+        HttpAnswer answer = http_get(url, token, timeout, &closing_);
         wipe(token);
         post([this, shown, answer = std::move(answer), on_result = std::move(on_result)] {
             if (!answer.reached) {

@@ -76,6 +76,7 @@ private:
         std::shared_ptr<std::atomic<bool>> done;
     };
     std::vector<Worker> workers_;
+    std::atomic<bool> closing_{false};  // the game is closing: requests under way give up
 };
 
 }  // namespace marbelo

@@ -18,9 +18,16 @@ size_t collect(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
+/// curl asks this often while a request runs: a non-zero answer aborts it.
+int check_cancel(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* cancel = static_cast<const std::atomic<bool>*>(user);
+    return cancel && cancel->load() ? 1 : 0;
+}
+
 }  // namespace
 
-HttpAnswer http_get(const std::string& url, const std::string& bearer, double timeout_seconds) {
+HttpAnswer http_get(const std::string& url, const std::string& bearer, double timeout_seconds,
+                    const std::atomic<bool>* cancel) {
     HttpAnswer answer;
     CURL* curl = curl_easy_init();
     if (!curl) {
@@ -45,6 +52,11 @@ HttpAnswer http_get(const std::string& url, const std::string& bearer, double ti
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer.body);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    if (cancel) {
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, check_cancel);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(cancel));
+    }
     CURLcode code = curl_easy_perform(curl);
     if (code == CURLE_OK) {
         answer.reached = true;

@@ -1,6 +1,7 @@
 #pragma once
 // One HTTPS GET through libcurl, bounded in time. Blocking: the social network runs it off the
 // main thread. Nothing here logs: the caller decides what of a failure may be said.
+#include <atomic>
 #include <string>
 
 namespace marbelo {
@@ -13,7 +14,9 @@ struct HttpAnswer {
 };
 
 /// GETs `url`; with `bearer` not empty it goes in an Authorization header, never in the address.
-/// Gives up after `timeout_seconds`, connecting included. Follows no redirects.
-HttpAnswer http_get(const std::string& url, const std::string& bearer, double timeout_seconds);
+/// Gives up after `timeout_seconds`, connecting included, or soon after `*cancel` turns true
+/// (the game is closing). Follows no redirects.
+HttpAnswer http_get(const std::string& url, const std::string& bearer, double timeout_seconds,
+                    const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace marbelo
