@@ -22,6 +22,9 @@ FrontEnd::FrontEnd(Game& game, const FrontOptions& options, SdlApp* app) : game_
     SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // Draw calls are gathered and sent to the GPU together (SDL's default only when no renderer
+    // is named; this holds it for every choice).
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error_ = std::string("cannot start the video: ") + SDL_GetError();
         return;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
+#include <string_view>
 
 #include "engine/front/ad_overlay.h"
 #include "engine/game.h"
@@ -14,10 +14,6 @@ namespace marbelo {
 namespace {
 
 constexpr float pi = 3.14159265358979f;
-constexpr int circle_segments = 40;
-constexpr int corner_segments = 6;
-constexpr float star_inner_ratio = 0.382f;
-constexpr float rounded_corner_fraction = 0.25f;  // of the shorter side
 constexpr Color mark_color{0.15f, 0.15f, 0.15f, 1.0f};
 constexpr Color option_color{0.96f, 0.96f, 0.96f, 1.0f};
 constexpr Color option_hover_color{0.78f, 0.86f, 1.0f, 1.0f};
@@ -33,51 +29,48 @@ float jitter(int i, unsigned salt) {
     return static_cast<float>(h & 0xffffu) / 65535.0f;
 }
 
-/// The outline of a sprite's shape in its local units, around its centre.
-std::vector<Vec2> outline(const Sprite& s) {
-    std::vector<Vec2> pts;
-    float hw = s.size.x * 0.5f, hh = s.size.y * 0.5f;
-    switch (s.shape) {
-        case SpriteShape::Box:
-        case SpriteShape::Image: pts = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}}; break;
-        case SpriteShape::Circle:
-            for (int i = 0; i < circle_segments; ++i) {
-                float a = 2.0f * pi * static_cast<float>(i) / circle_segments;
-                pts.push_back({hw * std::cos(a), hh * std::sin(a)});
-            }
-            break;
-        case SpriteShape::RoundedBox: {
-            float r = rounded_corner_fraction * std::min(std::fabs(hw), std::fabs(hh)) * 2.0f;
-            r = std::min(r, std::min(std::fabs(hw), std::fabs(hh)));
-            const Vec2 centres[4] = {{hw - r, hh - r}, {-hw + r, hh - r}, {-hw + r, -hh + r}, {hw - r, -hh + r}};
-            for (int c = 0; c < 4; ++c)
-                for (int i = 0; i <= corner_segments; ++i) {
-                    float a = (static_cast<float>(c) + static_cast<float>(i) / corner_segments) * pi * 0.5f;
-                    pts.push_back({centres[c].x + r * std::cos(a), centres[c].y + r * std::sin(a)});
-                }
-            break;
-        }
-        case SpriteShape::Polygon:
-            for (Vec2 p : s.points) pts.push_back({p.x * s.size.x, p.y * s.size.y});
-            break;
-        case SpriteShape::Star:
-            for (int i = 0; i < 10; ++i) {
-                float a = pi * 0.5f + pi * static_cast<float>(i) / 5.0f;
-                float k = i % 2 == 0 ? 1.0f : star_inner_ratio;
-                pts.push_back({hw * k * std::cos(a), hh * k * std::sin(a)});
-            }
-            break;
+/// Calls `each` with every line of a text, without copying it.
+template <class Each>
+void for_each_line(std::string_view text, Each each) {
+    size_t start = 0;
+    for (;;) {
+        size_t end = text.find('\n', start);
+        each(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos || end + 1 >= text.size()) return;
+        start = end + 1;
     }
-    return pts;
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> out;
-    std::stringstream ss(text);
-    for (std::string line; std::getline(ss, line);) out.push_back(line);
-    if (out.empty()) out.emplace_back();
-    return out;
+size_t line_count(std::string_view text) {
+    size_t n = 0;
+    for_each_line(text, [&](std::string_view) { ++n; });
+    return n;
 }
+
+/// The pixel size a changing (animated) shape is drawn into: sizes 6 % apart share a texture,
+/// so a pulse reuses a handful of textures instead of making one each frame.
+int quantised(float pixels) {
+    if (pixels <= 8.0f) return std::max(1, static_cast<int>(std::lround(pixels)));
+    float steps = std::round(std::log2(pixels) * 12.0f);
+    return static_cast<int>(std::lround(std::exp2(steps / 12.0f)));
+}
+
+bool opaque(SDL_Color c) { return c.a == 255; }
+
+/// Whether a picture has a pixel that is not fully opaque (then it is blended when drawn).
+bool has_clear_pixels(SDL_Surface* s) {
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return true;
+    bool clear = false;
+    for (int y = 0; y < s->h && !clear; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w && !clear; ++x) clear = (row[x] & s->format->Amask) != s->format->Amask;
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return clear;
+}
+
+/// Whether an object's look keeps changing (an animation plays on it).
+bool animated(const SceneObject& o) { return o.animator && o.animator->enabled && !o.animator->state.empty(); }
 
 }  // namespace
 
@@ -149,10 +142,13 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::filesystem::path data_
     : renderer_(renderer),
       data_dir_(std::move(data_dir)),
       log_(app, "renderer"),
-      text_(renderer, std::move(font_path), Log(app, "text")) {}
+      text_(renderer, std::move(font_path), Log(app, "text")),
+      shapes_(renderer) {}
 
 SceneRenderer::~SceneRenderer() {
+    clear_sized_images();
     for (auto& [file, texture] : images_) SDL_DestroyTexture(texture);
+    for (auto& [texture, surface] : image_pixels_) SDL_FreeSurface(surface);
 }
 
 SDL_Texture* SceneRenderer::image(const std::string& file) {
@@ -161,20 +157,56 @@ SDL_Texture* SceneRenderer::image(const std::string& file) {
     if (missing_images_.count(file)) return nullptr;
     std::filesystem::path path = data_dir_ / file;
     if (!std::filesystem::exists(path)) path = std::filesystem::path(MARBELO_SOURCE_ASSETS) / file;
-    SDL_Texture* t = IMG_LoadTexture(renderer_, path.string().c_str());
+    SDL_Surface* loaded = IMG_Load(path.string().c_str());
+    SDL_Surface* surface = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    SDL_FreeSurface(loaded);
+    SDL_Texture* t = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
     if (!t) {
         log_("cannot load the sprite " + file + ": " + IMG_GetError() + " (drawn as a box)");
+        SDL_FreeSurface(surface);
         missing_images_.insert(file);
         return nullptr;
     }
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(t, has_clear_pixels(surface) ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);  // sprites are drawn smaller or larger than drawn
     images_[file] = t;
+    image_pixels_[t] = surface;
     return t;
 }
 
+SDL_Texture* SceneRenderer::sized_image(SDL_Texture* texture, int w, int h) {
+    // A picture shown at one size frame after frame is scaled once, so that drawing it is a copy.
+    auto key = std::make_tuple(texture, w, h);
+    if (auto it = sized_images_.find(key); it != sized_images_.end()) return it->second;
+    auto pixels = image_pixels_.find(texture);
+    if (pixels == image_pixels_.end() || w > 4096 || h > 4096) return nullptr;
+    if (pixels->second->w == w && pixels->second->h == h) return texture;
+    if (sized_images_.size() >= 256) clear_sized_images();  // sizes come and go with the window
+    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Texture* made = nullptr;
+    if (scaled && SDL_SoftStretchLinear(pixels->second, nullptr, scaled, nullptr) == 0)
+        made = SDL_CreateTextureFromSurface(renderer_, scaled);
+    SDL_FreeSurface(scaled);
+    if (!made) return nullptr;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &blend);
+    SDL_SetTextureBlendMode(made, blend);
+    sized_images_.emplace(key, made);
+    return made;
+}
+
+void SceneRenderer::clear_sized_images() {
+    for (auto& [key, texture] : sized_images_)
+        if (texture != std::get<0>(key)) SDL_DestroyTexture(texture);
+    sized_images_.clear();
+}
+
 void SceneRenderer::fill(const PixelRect& r, Color c) {
+    flush_triangles();
     SDL_Color s = to_sdl(c);
+    if (s.a == 0) return;
+    // An opaque colour replaces what is under it: blending would only cost a read of every pixel.
+    SDL_SetRenderDrawBlendMode(renderer_, opaque(s) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, s.a);
     SDL_FRect f{r.x, r.y, r.w, r.h};
     SDL_RenderFillRectF(renderer_, &f);
@@ -186,7 +218,9 @@ void SceneRenderer::draw(Game& game, const PointerState& pointer) {
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     view_ = make_view(game, w, h);
     drawn_.clear();
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    vertices_.clear();
+    indices_.clear();
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -198,18 +232,19 @@ void SceneRenderer::draw(Game& game, const PointerState& pointer) {
                   static_cast<int>(view_.area.h)};
     SDL_RenderSetClipRect(renderer_, &clip);
 
-    std::vector<WorldItem> items;
+    items_.clear();
     float alpha = game.physics_alpha();
-    for (auto& r : game.roots()) collect_world(*r, nullptr, alpha, game, items);
-    std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
+    for (auto& r : game.roots()) collect_world(*r, nullptr, alpha, game, items_);
+    std::stable_sort(items_.begin(), items_.end(), [](const WorldItem& a, const WorldItem& b) {
         if (a.particles != b.particles) return !a.particles;  // effects over the level
         return a.order < b.order;
     });
-    for (const WorldItem& item : items) {
+    for (const WorldItem& item : items_) {
         if (item.particles) draw_particles(*item.object, item.transform);
         else draw_sprite(*item.object, item.transform, item.object->sprite->color);
     }
     draw_canvas(game, pointer);
+    flush_triangles();
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
@@ -240,41 +275,98 @@ void SceneRenderer::collect_world(SceneObject& o, const Transform* moved, float 
 void SceneRenderer::draw_sprite(const SceneObject& o, const Transform& t, Color color) {
     const Sprite& s = *o.sprite;
     SDL_Texture* texture = s.shape == SpriteShape::Image && !s.image.empty() ? image(s.image) : nullptr;
-    SDL_Color c = to_sdl(color);
     if (texture) {
-        draw_image(texture, s.size, t, c);
+        flush_triangles();
+        draw_image(texture, s.size, t, to_sdl(color), false, !animated(o));
         return;
     }
-    std::vector<Vec2> pts = outline(s);
-    if (pts.size() < 3) return;
-    vertices_.clear();
-    indices_.clear();
-    Vec2 centre;
-    for (Vec2 p : pts) centre = centre + p * (1.0f / static_cast<float>(pts.size()));
-    auto vertex = [&](Vec2 local, Vec2 uv) {
-        Vec2 p = t.to_screen(local, view_);
-        vertices_.push_back({{p.x, p.y}, c, {uv.x, uv.y}});
-    };
-    vertex(centre, {});
-    for (Vec2 p : pts) vertex(p, {});
-    int n = static_cast<int>(pts.size());
-    for (int i = 0; i < n; ++i) indices_.insert(indices_.end(), {0, 1 + i, 1 + (i + 1) % n});
-    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                       static_cast<int>(indices_.size()));
-    note_drawn_vertices();
+    switch (s.shape) {
+        case SpriteShape::Polygon: draw_polygon(s, t, to_sdl(color)); return;
+        case SpriteShape::Box:
+        case SpriteShape::Image:  // a picture that will not load shows as its box
+            if (draw_as_rect(s, t, color)) return;
+            break;
+        default: break;
+    }
+    draw_shape(o, t, color);
 }
 
-void SceneRenderer::note_drawn_vertices() {
-    if (vertices_.empty()) return;
-    SDL_FPoint lo = vertices_[0].position, hi = lo;
-    for (const SDL_Vertex& v : vertices_) {
-        lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y)};
-        hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y)};
+bool SceneRenderer::draw_as_rect(const Sprite& s, const Transform& t, Color color) {
+    // A box that stands square to the screen is a plain rectangle fill.
+    Vec2 a = t.to_screen({-s.size.x * 0.5f, -s.size.y * 0.5f}, view_);
+    Vec2 b = t.to_screen({s.size.x * 0.5f, -s.size.y * 0.5f}, view_);
+    Vec2 c = t.to_screen({-s.size.x * 0.5f, s.size.y * 0.5f}, view_);
+    constexpr float slack = 0.01f;  // pixels
+    bool square = (std::fabs(b.y - a.y) < slack && std::fabs(c.x - a.x) < slack) ||
+                  (std::fabs(b.x - a.x) < slack && std::fabs(c.y - a.y) < slack);
+    if (!square) return false;
+    float x0 = std::min({a.x, b.x, c.x}), x1 = std::max({a.x, b.x, c.x});
+    float y0 = std::min({a.y, b.y, c.y}), y1 = std::max({a.y, b.y, c.y});
+    if (!(x1 - x0 > 0.0f && y1 - y0 > 0.0f)) return true;  // nothing to see
+    fill({x0, y0, x1 - x0, y1 - y0}, color);
+    return true;
+}
+
+void SceneRenderer::draw_shape(const SceneObject& o, const Transform& t, Color color) {
+    // A shape whose size or colour keeps changing is drawn white at a near size and tinted, so
+    // it does not make a texture every frame; a still one is drawn in its colour at its size.
+    const Sprite& s = *o.sprite;
+    bool changing = animated(o);
+    Vec2 centre = t.to_screen({0.0f, 0.0f}, view_);
+    float w = 2.0f * length(t.to_screen({s.size.x * 0.5f, 0.0f}, view_) - centre);
+    float h = 2.0f * length(t.to_screen({0.0f, s.size.y * 0.5f}, view_) - centre);
+    if (!(w >= 0.5f && h >= 0.5f) || w > 8192.0f || h > 8192.0f) return;
+    SDL_Color c = to_sdl(color);
+    if (c.a == 0) return;
+    int pw = changing ? quantised(w) : std::max(1, static_cast<int>(std::lround(w)));
+    int ph = changing ? quantised(h) : std::max(1, static_cast<int>(std::lround(h)));
+    SDL_Color baked = changing ? SDL_Color{255, 255, 255, 255} : c;
+    SDL_Texture* texture = shapes_.get(s.shape, pw, ph, baked);
+    if (!texture) return;
+    flush_triangles();
+    // A round circle looks the same however it is turned or mirrored.
+    bool turn_free = s.shape == SpriteShape::Circle && std::fabs(w - h) < 0.5f;
+    draw_image(texture, s.size, t, changing ? c : SDL_Color{255, 255, 255, 255}, turn_free);
+}
+
+void SceneRenderer::draw_polygon(const Sprite& s, const Transform& t, SDL_Color c) {
+    if (s.points.size() < 3 || c.a == 0) return;
+    size_t first = vertices_.size();
+    int base = static_cast<int>(first);
+    Vec2 centre;
+    for (Vec2 p : s.points) centre = centre + Vec2{p.x * s.size.x, p.y * s.size.y} * (1.0f / static_cast<float>(s.points.size()));
+    auto vertex = [&](Vec2 local) {
+        Vec2 p = t.to_screen(local, view_);
+        vertices_.push_back({{p.x, p.y}, c, {0.0f, 0.0f}});
+    };
+    vertex(centre);
+    for (Vec2 p : s.points) vertex({p.x * s.size.x, p.y * s.size.y});
+    int n = static_cast<int>(s.points.size());
+    for (int i = 0; i < n; ++i) indices_.insert(indices_.end(), {base, base + 1 + i, base + 1 + (i + 1) % n});
+    note_drawn_vertices(first);
+}
+
+void SceneRenderer::flush_triangles() {
+    if (indices_.empty()) return;
+    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+    vertices_.clear();
+    indices_.clear();
+}
+
+void SceneRenderer::note_drawn_vertices(size_t first) {
+    if (vertices_.size() <= first) return;
+    SDL_FPoint lo = vertices_[first].position, hi = lo;
+    for (size_t i = first; i < vertices_.size(); ++i) {
+        const SDL_FPoint& p = vertices_[i].position;
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
     }
     drawn_.push_back({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
 }
 
-void SceneRenderer::draw_image(SDL_Texture* texture, Vec2 size, const Transform& t, SDL_Color c) {
+void SceneRenderer::draw_image(SDL_Texture* texture, Vec2 size, const Transform& t, SDL_Color c, bool turn_free,
+                               bool resize) {
     // A rotated copy rather than two textured triangles: SDL's software renderer (the one behind
     // screenshots) misplaces, and can crash on, the texture of large triangles; a copy is exact.
     Vec2 centre = t.to_screen({0.0f, 0.0f}, view_);
@@ -282,13 +374,25 @@ void SceneRenderer::draw_image(SDL_Texture* texture, Vec2 size, const Transform&
     Vec2 up = t.to_screen({0.0f, size.y * 0.5f}, view_) - centre;
     float w = 2.0f * length(right), h = 2.0f * length(up);
     if (!(w >= 0.5f && h >= 0.5f)) return;
-    double degrees = std::atan2(right.y, right.x) * 180.0 / pi;  // clockwise on screen, as SDL turns
+    double degrees = turn_free ? 0.0 : std::atan2(right.y, right.x) * 180.0 / pi;  // clockwise on screen, as SDL turns
     // On screen (y down) an upright picture has "up" counter-clockwise from "right"; else it is mirrored.
-    SDL_RendererFlip flip = right.x * up.y - right.y * up.x > 0.0f ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+    SDL_RendererFlip flip = !turn_free && right.x * up.y - right.y * up.x > 0.0f ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
     SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+    bool upright = std::fabs(degrees) < 0.01 && flip == SDL_FLIP_NONE;
+    if (upright) {
+        // A plain copy on whole pixels, so a texture made at this size is not stretched.
+        dst = {std::round(dst.x), std::round(dst.y), std::round(w), std::round(h)};
+        if (resize && dst.w >= 1.0f && dst.h >= 1.0f)
+            if (SDL_Texture* sized = sized_image(texture, static_cast<int>(dst.w), static_cast<int>(dst.h))) texture = sized;
+    }
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
-    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, degrees, nullptr, flip);
+    if (upright) {
+        SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    } else {
+        SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, degrees, nullptr, flip);
+    }
+    drawn_.push_back(dst);
 }
 
 void SceneRenderer::draw_particles(const SceneObject& o, const Transform& t) {
@@ -302,8 +406,7 @@ void SceneRenderer::draw_particles(const SceneObject& o, const Transform& t) {
     at.scale = {1.0f, 1.0f};  // particles fly in world units from the object's centre
     at.cos_a = 1.0f;
     at.sin_a = 0.0f;
-    vertices_.clear();
-    indices_.clear();
+    size_t first = vertices_.size();
     unsigned salt = static_cast<unsigned>(e.count) * 7919u;
     float half = e.size * 0.5f;
     int count = std::min(e.count, 1000);
@@ -318,13 +421,12 @@ void SceneRenderer::draw_particles(const SceneObject& o, const Transform& t) {
         }
         indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
-    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                       static_cast<int>(indices_.size()));
-    note_drawn_vertices();
+    note_drawn_vertices(first);
 }
 
 void SceneRenderer::draw_canvas(Game& game, const PointerState& pointer) {
-    for (SceneObject* o : canvas_objects(game)) {
+    canvas_objects(game, canvas_);
+    for (SceneObject* o : canvas_) {
         PixelRect box = canvas_rect(*o, view_);
         Look look = Look::Normal;
         if (o->button && !o->button->interactable) look = Look::Disabled;
@@ -378,26 +480,28 @@ void SceneRenderer::draw_text(const std::string& text, float canvas_size, Color 
                               const PixelRect& box) {
     int px = static_cast<int>(std::lround(canvas_size * view_.canvas_scale));
     if (px < 1 || text.empty() || color.a <= 0.0f) return;
-    auto lines = lines_of(text);
     TTF_Font* font = text_.font(px);
     if (!font) return;
+    flush_triangles();
     float line_height = static_cast<float>(TTF_FontLineSkip(font));
-    float top = box.y + box.h * 0.5f - line_height * static_cast<float>(lines.size()) * 0.5f;
+    float top = box.y + box.h * 0.5f - line_height * static_cast<float>(line_count(text)) * 0.5f;
     SDL_Color c = to_sdl(color);
-    for (size_t i = 0; i < lines.size(); ++i) {
+    int i = 0;
+    for_each_line(text, [&](std::string_view line) {
+        float y = top + line_height * static_cast<float>(i++);
+        line_.assign(line);  // the cache's key; this buffer keeps its room from frame to frame
         int w = 0, h = 0;
-        SDL_Texture* t = text_.line(lines[i], px, w, h);
-        if (!t) continue;
+        SDL_Texture* t = text_.line(line_, px, w, h);
+        if (!t) return;
         float x = box.x;
         if (align == TextAlign::Center) x = box.x + (box.w - static_cast<float>(w)) * 0.5f;
         else if (align == TextAlign::Right) x = box.x + box.w - static_cast<float>(w);
         SDL_SetTextureColorMod(t, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(t, c.a);
-        SDL_FRect dst{std::round(x), std::round(top + line_height * static_cast<float>(i)), static_cast<float>(w),
-                      static_cast<float>(h)};
+        SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(w), static_cast<float>(h)};
         SDL_RenderCopyF(renderer_, t, nullptr, &dst);
         drawn_.push_back(dst);
-    }
+    });
 }
 
 bool save_png(SDL_Renderer* renderer, const std::filesystem::path& file, std::string& error) {

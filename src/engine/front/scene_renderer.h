@@ -9,10 +9,12 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/object_ref.h"
 #include "core/widgets.h"
+#include "engine/front/shape_textures.h"
 #include "engine/front/text.h"
 #include "engine/front/view.h"
 
@@ -59,7 +61,13 @@ private:
 
     void collect_world(SceneObject& o, const Transform* moved, float alpha, Game& game, std::vector<WorldItem>& out);
     void draw_sprite(const SceneObject& o, const Transform& t, Color color);
-    void draw_image(SDL_Texture* texture, Vec2 size, const Transform& t, SDL_Color c);
+    bool draw_as_rect(const Sprite& s, const Transform& t, Color color);
+    void draw_shape(const SceneObject& o, const Transform& t, Color color);
+    void draw_polygon(const Sprite& s, const Transform& t, SDL_Color c);
+    /// `turn_free`: the picture looks the same turned or mirrored; `resize`: it keeps its size, so
+    /// a copy scaled once may stand in for it.
+    void draw_image(SDL_Texture* texture, Vec2 size, const Transform& t, SDL_Color c, bool turn_free = false,
+                    bool resize = false);
     void draw_particles(const SceneObject& o, const Transform& t);
     void draw_canvas(Game& game, const PointerState& pointer);
     void draw_label(const SceneObject& o, const PixelRect& box);
@@ -68,8 +76,11 @@ private:
     void draw_open_dropdown(const SceneObject& o, const PointerState& pointer);
     void draw_text(const std::string& text, float canvas_size, Color color, TextAlign align, const PixelRect& box);
     void fill(const PixelRect& r, Color c);
-    void note_drawn_vertices();
+    void note_drawn_vertices(size_t first);
+    void flush_triangles();
     SDL_Texture* image(const std::string& file);
+    SDL_Texture* sized_image(SDL_Texture* texture, int w, int h);
+    void clear_sized_images();
 
     SDL_Renderer* renderer_;
     std::filesystem::path data_dir_;
@@ -78,9 +89,18 @@ private:
     View view_;
     std::map<std::string, SDL_Texture*> images_;
     std::set<std::string> missing_images_;
+    std::map<SDL_Texture*, SDL_Surface*> image_pixels_;  // each picture as loaded, for scaled copies
+    std::map<std::tuple<SDL_Texture*, int, int>, SDL_Texture*> sized_images_;
+    ShapeTextures shapes_;
+    // Triangles (polygons, particles) gathered until something else is drawn, then sent at once.
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<SDL_FRect> drawn_;
+    // Kept from frame to frame so that drawing a frame allocates nothing.
+    std::vector<WorldItem> items_;
+    std::vector<SceneObject*> canvas_;
+    std::vector<Vec2> outline_;
+    std::string line_;
 };
 
 /// Saves what the renderer's target holds now as a PNG file; false with a reason.

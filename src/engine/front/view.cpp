@@ -77,8 +77,13 @@ PixelRect canvas_rect(const SceneObject& o, const View& view) {
 
 std::vector<SceneObject*> canvas_objects(Game& game) {
     std::vector<SceneObject*> out;
-    for (auto& r : game.roots()) collect_canvas(*r, false, out);
+    canvas_objects(game, out);
     return out;
+}
+
+void canvas_objects(Game& game, std::vector<SceneObject*>& out) {
+    out.clear();
+    for (auto& r : game.roots()) collect_canvas(*r, false, out);
 }
 
 SceneObject* ui_element_at(Game& game, const View& view, Vec2 point) {

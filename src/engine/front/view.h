@@ -47,6 +47,8 @@ PixelRect canvas_rect(const SceneObject& object, const View& view);
 
 /// Active canvas objects in drawing order: hierarchy order, later siblings over earlier ones.
 std::vector<SceneObject*> canvas_objects(Game& game);
+/// The same into `out` (cleared first), so a caller that asks every frame can keep its buffer.
+void canvas_objects(Game& game, std::vector<SceneObject*>& out);
 
 /// The topmost canvas object under a window point that catches the pointer (an enabled sprite
 /// or a widget), or nullptr when the pointer is over the world.
