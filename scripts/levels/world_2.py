@@ -1,10 +1,12 @@
-"""Levels 11 to 20, the second world (theme 2): each piece met again, now in company.
+"""Levels 11 to 20, the second world (theme 2): the crate and bomb, the shrinker, the storm box and the
+spring pad each first come alone, in a level built round them (12, 13, 14 and 17), and every piece
+is met again in company.
 Every level lists its winning route (`solution`) and the rating limits measured from it."""
 from scene import WATCHED_BADGE, Level, key_door
 
 # Solution times measured with `marbelo demo N` (seconds of game time); the rating limits follow
 # from them (scene.Level.rate).
-MEASURED = {11: 13.48, 12: 13.48, 13: 15.03, 14: 15.48, 15: 18.07, 16: 18.73, 17: 18.72, 18: 21.82, 19: 20.13, 20: 25.88}
+MEASURED = {11: 13.48, 12: 13.92, 13: 14.15, 14: 14.53, 15: 18.07, 16: 18.73, 17: 17.07, 18: 21.82, 19: 20.13, 20: 25.88}
 
 RED = [1, 0.3, 0.25, 0.9]
 GREEN = [0.35, 1, 0.5, 0.9]
@@ -46,43 +48,42 @@ def red_gate(number):
 
 
 def needles_eye(number):
-    L = Level(number, 2, "Needle's Eye: shrink to slip through the slit, take the key, then pass the "
-                     "turning propeller to the last star.")
+    L = Level(number, 2, "Needle's Eye: the purple ring shrinks the ball for the slit in the wall, the one "
+                     "way from the start room to the rest of the level.")
     L.name = ("Needle's Eye", "İğne Deliği")
-    L.hint = ("The purple ring shrinks the ball for 8 seconds: small enough for the slit. "
-              "The key opens the door of its colour. Mind the propeller.",
-              "Mor halka topu 8 saniye küçültür: yarıktan geçecek kadar. "
-              "Anahtar kendi rengindeki kapıyı açar. Pervaneye dikkat.")
+    L.hint = ("The purple ring shrinks the ball for 8 seconds: small enough to slip through the slit "
+              "in the wall. Then it grows back, and the ring works only once.",
+              "Mor halka topu 8 saniyeliğine küçültür: duvardaki yarıktan geçecek kadar. "
+              "Sonra top yeniden büyür ve halka yalnızca bir kez çalışır.")
     L.ball(-6.5, -3)
     # The wall with the slit (0.3 wide: only a shrunk ball passes).
     L.wall(-3, -1.825, 0.4, 5.35)
     L.wall(-3, 2.825, 0.4, 3.35)
     L.piece("shrinker", -5, 1)
-    # The door wall: the door fills the opening from y -0.5 to 1.
+    # A wall with a wide doorway (y -0.5 to 1) before the hole's side.
     L.wall(3, -2.5, 0.4, 4)
     L.wall(3, 2.75, 0.4, 3.5)
-    key_door(L, "Key_set", key_at=(1.2, -2.4), hinge_at=(3, -0.5))
-    L.piece("propeller", 5.4, 1.9)
     L.star(-6, 2.5)
+    L.star(-6.4, -0.6)
     L.star(0, 3.2)
     L.star(-0.8, -3.2)
     L.star(7.2, 3.1)
     L.hole(6.2, -2.6)
-    L.solution = [[-6, 2.5], {"to": [-5, 1], "within": 0.2}, {"to": [-3.7, 1.0], "within": 0.12, "speed": 2},
-                  {"to": [-2.2, 1.0], "within": 0.3, "speed": 2}, [0, 3.2], [-0.8, -3.2],
-                  {"to": [1.2, -2.4], "within": 0.25}, {"wait": 0.8}, [2.2, 0.25], [4.0, 0.25], [7.2, 0.3],
+    L.solution = [[-6.4, -0.6], [-6, 2.5], {"to": [-5, 1], "within": 0.2},
+                  {"to": [-3.7, 1.0], "within": 0.12, "speed": 2}, {"to": [-2.2, 1.0], "within": 0.3, "speed": 2},
+                  [0, 3.2], [-0.8, -3.2], [1.6, -0.2], [2.2, 0.25], [4.0, 0.25], [7.2, 0.3],
                   [7.2, 3.1], [7.2, 0.3], {"to": [6.2, -2.6], "within": 0.2}]
     return L
 
 
 def powder_keg(number):
-    L = Level(number, 2, "Powder Keg: push the bomb down the chute to knock the crate out of the floor, "
-                     "then dodge the bouncing paddles below.")
+    L = Level(number, 2, "Powder Keg: a crate plugs the floor between the halves; the bomb pushed down "
+                     "the chute knocks it loose and opens the way down to the hole.")
     L.name = ("Powder Keg", "Barut Fıçısı")
-    L.hint = ("Roll the bomb into the crate: the crate falls free and opens the way down. "
-              "Orange paddles fly off when hit and keep bouncing.",
-              "Bombayı sandığa yuvarla: sandık düşer ve aşağı yol açılır. "
-              "Turuncu raketler çarpınca fırlar ve sekmeye devam eder.")
+    L.hint = ("A crate plugs the floor. Push the black bomb down the chute into it: "
+              "a bomb knocks a crate loose, and the way down opens.",
+              "Bir sandık zemini tıkıyor. Siyah bombayı oluktan aşağı sandığa it: "
+              "bomba sandığı yerinden oynatır ve aşağı yol açılır.")
     L.ball(-6.5, 3)
     # The floor between the halves, with the crate plugging a gap at x 2.4.
     L.wall(-3.05, 0, 9.9, 0.4)
@@ -92,31 +93,33 @@ def powder_keg(number):
     L.wall(1.65, 1.5, 0.3, 2.6)
     L.wall(3.15, 1.5, 0.3, 2.6)
     L.piece("bomb", 2.4, 2.3, name="Bomb")
+    # Below, a short wall to round on the way to the hole.
+    L.wall(-3.5, -2.95, 0.4, 3.1)
     L.star(-4, 2.4)
     L.star(0, 3.6)
     L.star(6.5, 2.5)
     L.star(5.5, -1.5)
     L.star(-2, -2.2)
     L.star(-6.5, -1.2)
-    L.piece("bouncer", 0.6, -2.4, name="Paddle_1", tag="W_left")
-    L.piece("bouncer", -4.2, -3.6, name="Paddle_2", tag="W_top", rotation=0)
     L.hole(-6.6, -3.4)
     L.solution = [[-4, 2.4], [0, 3.6], [6.5, 2.5], [2.4, 3.6], {"to": [2.4, 3.0], "within": 0.3, "speed": 2},
-                  [2.4, 0.6], [2.4, -1.2], [5.5, -1.5], [-2, -2.2], [-6.5, -1.2],
+                  [2.4, 0.6], [2.4, -1.2], [5.5, -1.5], [-2, -2.2], [-3.5, -0.8], [-6.5, -1.2],
                   {"to": [-6.6, -3.4], "within": 0.2}]
     return L
 
 
 def storm_locks(number):
     L = Level(number, 2, "Storm Locks: two keys, two doors and the storms that blow a careless ball "
-                     "away; a swinging block guards the last door.")
+                     "away; a swinging block guards the last door, and a cracked wall is a shortcut for a bomb.")
     L.name = ("Storm Locks", "Fırtına Kilitleri")
-    L.hint = ("Striped storm boxes blow the ball away: touching one ends the level. "
-              "Each key opens the door of its own colour.",
-              "Çizgili fırtına kutuları topu uçurur: birine değmek bölümü bitirir. "
-              "Her anahtar kendi rengindeki kapıyı açar.")
+    L.hint = ("Each key opens the door of its own colour; keep clear of the storm boxes. "
+              "A cracked wall gives way to the bomb button and a tap: a shortcut, if you have a bomb.",
+              "Her anahtar kendi rengindeki kapıyı açar; fırtına kutularından uzak dur. "
+              "Çatlak duvar bomba düğmesi ve bir dokunuşla yıkılır: bomban varsa bir kısayol.")
     L.ball(-6.8, -3.6)
-    L.wall(-2.5, -0.75, 0.4, 7.5)    # left room's wall, door at the top
+    L.wall(-2.5, -3.125, 0.4, 2.75)  # left room's wall, door at the top, the cracked wall low down
+    L.piece("destroyable_barrier", -2.5, -1.0, name="Cracked_wall")
+    L.wall(-2.5, 1.375, 0.4, 3.25)
     L.wall(2.5, 0.75, 0.4, 7.5)      # right room's wall, door at the bottom
     key_door(L, "Key_gold", key_at=(-5.5, 3.4), hinge_at=(-2.5, 3.0))
     key_door(L, "Key_pink", key_at=(0, -3.6), hinge_at=(2.5, -4.5), color=PINK_KEY)
@@ -139,34 +142,28 @@ def storm_locks(number):
 
 
 def spring_road(number):
-    L = Level(number, 2, "Spring Road: a winding road of spikes and a propeller; a cracked wall hides a "
-                     "shortcut for a bomb; the spring pad at the end throws the ball into the hole.")
+    L = Level(number, 2, "Spring Road: a road winding up and down four lanes to the green spring pad, "
+                     "which throws the ball over the wall of the hole's yard.")
     L.name = ("Spring Road", "Yay Yolu")
-    L.hint = ("The green spring pad throws the ball into the hole and you no longer steer, "
-              "so take every star first. Hug the wall to slip past the propeller. "
-              "The bomb button and a tap blow the cracked wall away.",
-              "Yeşil yay topu deliğe fırlatır ve artık yönlendiremezsin, "
-              "o yüzden önce bütün yıldızları topla. Pervanenin yanından duvara yakın geç. "
-              "Bomba düğmesi ve bir dokunuş çatlak duvarı yıkar.")
-    L.ball(-7, -3.5)
-    L.wall(-2.8, -1.8, 10.4, 0.4)          # bottom row | middle row, open at the right
-    L.wall(4.75, -1.8, 1.7, 0.4)
-    L.piece("destroyable_barrier", 3.15, -1.8, name="Cracked_wall", rotation=90)
-    L.wall(1.2, 1.8, 12.8, 0.4)            # middle row | top row, open at the left
-    L.enemy(-1.0, -2.6)
-    L.enemy(2.6, -3.3)
-    L.enemy(-5.0, -0.6)
-    L.enemy(-0.2, 2.15)
-    L.enemy(4.0, 2.1)
-    L.piece("propeller", 0, 0)
-    for x, y in ((-3, -3.6), (1, -2.4), (6.8, -2.6), (4.5, 0), (-3.5, 0.3), (-2, 3.6), (2.5, 3.6), (5.5, 3.6)):
+    L.hint = ("The hole's yard has no way in: the green spring pad throws the ball over its wall "
+              "into the hole, and from then on you no longer steer. Take every star first.",
+              "Deliğin avlusuna giriş yok: yeşil yay topu duvarın üstünden deliğe fırlatır "
+              "ve o andan sonra yönlendiremezsin. Önce bütün yıldızları topla.")
+    L.ball(-7, -3.6)
+    L.wall(-4.8, -1.0, 0.4, 7.0)           # lane walls, open at the top, the bottom, the top
+    L.wall(-1.6, 1.0, 0.4, 7.0)
+    L.wall(1.6, -1.0, 0.4, 7.0)
+    # The hole's yard in the top right corner, walled all round.
+    L.wall(4.8, 2.9, 0.4, 3.2)
+    L.wall(6.4, 1.5, 3.6, 0.4)
+    L.hole(6.5, 3.1)
+    for x, y in ((-6.5, 0), (-6.5, 3.3), (-3.2, 3.3), (-3.2, -0.5), (-3.2, -3.6), (0, -3.4), (0, 0.6),
+                 (0, 3.5), (3.3, 3.5), (3.3, -0.5), (3.3, -3.6), (7.0, -0.4)):
         L.star(x, y)
-    L.piece("trampoline", 7.4, 2.7, rotation=90, set={"Trampoline.target": [-4.5, 3.4]})
-    L.hole(-4.5, 3.4)
-    L.solution = [[-3, -3.6], [-1, -3.85], [1, -2.4], [4.5, -2.3], [6.8, -2.6], [6.8, 0], [4.5, 0],
-                  {"to": [1.4, 1.35], "within": 0.15}, {"to": [-1.4, 1.35], "within": 0.3, "speed": 3},
-                  [-3.5, 0.3], [-6.8, 0.3], [-6.8, 2.5], [-3.0, 2.7], [-2, 3.6], [2.5, 3.6], [5.5, 3.6],
-                  {"to": [7.25, 2.7], "within": 0.25}]
+    L.piece("trampoline", 6.5, -3.7, set={"Trampoline.target": [6.5, 3.1]})
+    L.solution = [[-6.5, 0], [-6.5, 3.3], [-4.8, 3.6], [-3.2, 3.3], [-3.2, -0.5], [-3.2, -3.6], [-1.6, -3.7],
+                  [0, -3.4], [0, 0.6], [0, 3.5], [1.6, 3.6], [3.3, 3.5], [3.3, -0.5], [3.3, -3.6], [7.0, -0.4],
+                  [6.5, -2.6], {"to": [6.5, -3.7], "within": 0.25}]
     return L
 
 
@@ -196,38 +193,26 @@ def watchtower(number):
     return L
 
 
-def tiny_passage(number):
-    L = Level(number, 2, "Tiny Passage: one shrink, two slits and eight seconds to thread them between "
-                     "spikes and storms.")
-    L.name = ("Tiny Passage", "Dar Geçit")
-    L.hint = ("The shrink lasts 8 seconds: get through both slits before the ball grows back. "
-              "Spikes and storm boxes end the level at a touch.",
-              "Küçülme 8 saniye sürer: top büyümeden iki yarıktan da geç. "
-              "Dikenler ve fırtına kutuları dokununca bölümü bitirir.")
+def storm_field(number):
+    L = Level(number, 2, "Storm Field: six storm boxes stand across the field between the stars, and the "
+                     "hole waits in a pocket at the right.")
+    L.name = ("Storm Field", "Fırtına Tarlası")
+    L.hint = ("Striped storm boxes blow away whatever touches them: one touch ends the level. "
+              "Weave between them to every star, then into the hole's pocket.",
+              "Çizgili fırtına kutuları dokunan her şeyi uçurur: tek dokunuş bölümü bitirir. "
+              "Aralarından dolanarak bütün yıldızları al, sonra deliğin cebine gir.")
     L.ball(-7, -3.5)
-    L.wall(-4, -3.075, 0.4, 2.85)          # first slit at y -1.5
-    L.wall(-4, 1.575, 0.4, 5.85)
-    L.wall(1.5, -0.825, 0.4, 7.35)         # second slit at y 3
-    L.wall(1.5, 3.825, 0.4, 1.35)
-    L.piece("shrinker", -6, -1.5)
-    L.star(-6.5, 2.5)
-    L.star(-2.5, -3.6)
-    L.star(-1.0, 2.8)
-    L.enemy(-2.3, -0.3)
-    L.enemy(0.3, -2.0)
-    L.wind_hazard(-0.3, 0.9, name="Storm_1")
-    L.star(4.0, 1.0)
-    L.star(7.0, 3.2)
-    L.star(6.6, -1.4)
-    L.wind_hazard(4.8, 3.2, name="Storm_2")
-    L.wind_hazard(5.2, -0.4, name="Storm_3")
-    L.enemy(3.0, -1.2)
-    L.hole(6.8, -3.1)
-    L.solution = [[-6.5, 2.5], [-6.5, -0.8], {"to": [-6, -1.5], "within": 0.2},
-                  {"to": [-4.6, -1.5], "within": 0.12, "speed": 2}, {"to": [-3.3, -1.5], "within": 0.3, "speed": 2},
-                  [-2.5, -3.6], [-1.3, -1.2], [-1.0, 2.8], {"to": [0.9, 3.0], "within": 0.12, "speed": 2},
-                  {"to": [2.2, 3.0], "within": 0.3, "speed": 2}, [3.2, 2.2], [4.0, 1.0], [6.0, 1.6], [7.0, 3.2],
-                  [7.0, 0.6], [6.6, -1.4], {"to": [6.8, -3.1], "within": 0.2}]
+    for i, (x, y) in enumerate(((-4.5, 2.0), (-4.5, -1.8), (-1.5, 0), (1.5, 2.3), (1.5, -2.3), (3.8, 0))):
+        L.wind_hazard(x, y, name="Storm_%d" % (i + 1))
+    # The hole's pocket at the right, open towards the field between y -1.2 and 1.2.
+    L.wall(6.0, 2.85, 0.4, 3.3)
+    L.wall(6.0, -2.85, 0.4, 3.3)
+    L.hole(7.0, 0)
+    for x, y in ((-4.5, 0.1), (-6.5, 3.5), (-1.5, 2.4), (3.8, 2.6), (5.0, 3.7), (1.5, 0), (-1.5, -2.4),
+                 (3.8, -2.6)):
+        L.star(x, y)
+    L.solution = [[-4.5, 0.1], [-6.0, 1.2], [-6.5, 3.5], [-1.5, 2.4], [0.4, 3.75], [2.6, 3.75], [5.0, 3.7], [3.8, 2.6], [1.5, 0],
+                  [-1.5, -2.4], [0.4, -3.75], [2.6, -3.75], [3.8, -2.6], [5.3, -0.2], {"to": [7.0, 0], "within": 0.2}]
     return L
 
 
@@ -351,6 +336,7 @@ def made(entry):
     return level
 
 
-# In order of play: the gates keep their levels (11 and 16), the others rise with their measured time.
-LEVELS = [(11, red_gate), (12, powder_keg), (13, needles_eye), (14, tiny_passage), (15, storm_locks),
+# In order of play: the gates keep their levels (11 and 16); a piece's own level comes before the levels
+# that mix it with others, and the mixed levels rise with their measured time.
+LEVELS = [(11, red_gate), (12, powder_keg), (13, needles_eye), (14, storm_field), (15, storm_locks),
           (16, watchtower), (17, spring_road), (18, clockwork), (19, tailwind), (20, grand_tour)]
