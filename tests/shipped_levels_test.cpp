@@ -115,6 +115,44 @@ TEST(ShippedLevels, EveryPiecePrefabIsPlacedBySomeLevel) {
     EXPECT_GT(pieces, 0);
 }
 
+/// The piece a placed prefab belongs to in the player's eyes: the bomb comes with the crate it
+/// knocks loose; the dust of a bombed wall, which every level holds for the bomb button, is none.
+std::string piece_of(const std::string& prefab) {
+    if (prefab == "prefabs/pieces/bomb.json") return "prefabs/pieces/breakable.json";
+    if (prefab == "prefabs/pieces/powder.json") return "";
+    return prefab;
+}
+
+std::set<std::string> pieces_placed_by(const fs::path& file) {
+    std::set<std::string> placed, out;
+    collect_prefabs(MARBELO_SOURCE_ASSETS, read_json(file), placed);
+    for (const std::string& prefab : placed)
+        if (prefab.rfind("prefabs/pieces/", 0) == 0 && !piece_of(prefab).empty()) out.insert(piece_of(prefab));
+    return out;
+}
+
+TEST(ShippedLevels, ANewPieceComesAloneInTheLevelThatTeachesIt) {
+    // Levels are met in build order. No level brings two new pieces at once, and from the second
+    // world on (levels 11-20) the level that brings a piece holds no other: its hint can explain
+    // it, and the player sees what it alone does.
+    constexpr int second_world = 11;
+    std::set<std::string> met;
+    int level = 0;
+    for (const fs::path& file : level_files()) {
+        ++level;
+        std::set<std::string> placed = pieces_placed_by(file), fresh;
+        for (const std::string& piece : placed)
+            if (!met.count(piece)) fresh.insert(piece);
+        EXPECT_LE(fresh.size(), 1u) << "level " << level << " brings " << fresh.size() << " new pieces";
+        if (level >= second_world && !fresh.empty()) {
+            EXPECT_EQ(placed.size(), 1u) << "level " << level << " brings " << *fresh.begin() << " among "
+                                         << placed.size() - 1 << " other pieces";
+        }
+        met.insert(fresh.begin(), fresh.end());
+    }
+    EXPECT_EQ(level, last_level_index - first_level_index + 1);
+}
+
 /// A level's layout: where its walls, stars, pieces and hole stand, to a tenth of a unit.
 std::set<std::pair<int, int>> layout_of(Harness& h, int index) {
     std::vector<std::string> errors;
