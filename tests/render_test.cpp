@@ -1,5 +1,5 @@
 // What a player sees: a level drawn headless (dummy video driver, software renderer) and read
-// back from a PNG; the sounds made at start-up; screen captures.
+// back from a PNG; the game's sounds; screen captures.
 #include <SDL_ttf.h>
 
 #include <cstdlib>
@@ -212,24 +212,29 @@ TEST(Capture, TheGameCapturesTheScreenToAPngInItsOwnFolder) {
 
 TEST(Sounds, EveryGameSoundIsSynthesisedAndAnUnknownOneIsSilence) {
     for (const std::string& name : sound_names()) {
-        auto samples = synthesise(name, MixerAudio::rate);
-        ASSERT_GT(samples.size(), static_cast<size_t>(MixerAudio::rate / 50)) << name;  // at least 20 ms
-        EXPECT_LT(samples.size(), static_cast<size_t>(MixerAudio::rate * 2)) << name;
+        auto samples = synthesise(name, DeviceAudio::rate);
+        ASSERT_GT(samples.size(), static_cast<size_t>(DeviceAudio::rate / 50)) << name;  // at least 20 ms
+        EXPECT_LT(samples.size(), static_cast<size_t>(DeviceAudio::rate * 2)) << name;
         int16_t peak = 0;
         for (int16_t s : samples) peak = std::max<int16_t>(peak, static_cast<int16_t>(std::abs(s)));
         EXPECT_GT(peak, 4000) << name << " is too quiet to hear";
         EXPECT_EQ(samples.back() / 200, 0) << name << " ends with a click";
     }
-    EXPECT_TRUE(synthesise("no_such_sound", MixerAudio::rate).empty());
+    EXPECT_TRUE(synthesise("no_such_sound", DeviceAudio::rate).empty());
 }
 
-TEST(Sounds, PlayOnADeviceAndStaySilentWithoutOne) {
+TEST(Sounds, PlayOnADeviceOnceStartedAndStaySilentWithoutOne) {
     HeadlessApp app;
     {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        MixerAudio audio(Log(app, "audio"));
+        DeviceAudio audio(Log(app, "audio"));
+        audio.play("star");  // before the first frame: nothing is open yet
+        EXPECT_FALSE(audio.has_device());
+        EXPECT_FALSE(audio.playing());
+        audio.start();
         ASSERT_TRUE(audio.has_device());
-        audio.play("star");
+        EXPECT_TRUE(audio.playing()) << "a sound played before the start is heard once it starts";
+        audio.play("level_complete");
         EXPECT_TRUE(audio.playing());
         audio.play("no_such_sound");  // logged once, nothing plays, nothing fails
         audio.play("no_such_sound");
@@ -237,7 +242,8 @@ TEST(Sounds, PlayOnADeviceAndStaySilentWithoutOne) {
     }
     {
         setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
-        MixerAudio audio(Log(app, "audio"));
+        DeviceAudio audio(Log(app, "audio"));
+        audio.start();
         EXPECT_FALSE(audio.has_device());
         audio.play("click");
         EXPECT_FALSE(audio.playing());

@@ -43,8 +43,8 @@ bool waits_for_vsync(SDL_Renderer* renderer) {
 }
 
 /// Frames until the player closes the window (or `frames` of them, when not 0): one a vsync, or
-/// about 60 a second without one.
-void run_frames(FrontEnd& front, SqliteStore& store, int frames) {
+/// about 60 a second without one. Sound starts once the first frame is on screen.
+void run_frames(FrontEnd& front, SqliteStore& store, DeviceAudio& audio, int frames) {
     bool vsync = waits_for_vsync(front.renderer());
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
@@ -56,6 +56,7 @@ void run_frames(FrontEnd& front, SqliteStore& store, int frames) {
         if (std::string notice = store.take_notice(); !notice.empty()) front.show_notice(notice);
         store.retry_failed_save();
         if (!front.step(dt) || frame == frames) break;
+        if (frame == 1) audio.start();
         if (!vsync) {
             float spent = static_cast<float>(static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency);
             if (spent < target_frame_seconds) SDL_Delay(static_cast<Uint32>((target_frame_seconds - spent) * 1000.0f));
@@ -79,7 +80,7 @@ int run_play_command(const CommandLine& cl) {
     if (lock.state() == StoreLock::State::unavailable)
         app.log("store: " + lock.problem() + "; a second game on this save file would not be stopped");
     auto store = SqliteStore::open(store_file, [&](std::string_view line) { app.log(line); });
-    MixerAudio audio(Log(app, "audio"));
+    DeviceAudio audio(Log(app, "audio"));
     ComponentRegistry registry;
     register_all_components(registry);
     // The desktop's own ad and social networks, from the shipped settings and the player's own.
@@ -109,7 +110,7 @@ int run_play_command(const CommandLine& cl) {
             app.log("marbelo: " + front.error());
             status = 1;
         } else {
-            run_frames(front, *store, cl.frames);
+            run_frames(front, *store, audio, cl.frames);
         }
     }
     store->retry_failed_save(SqliteStore::Retry::now);  // a save still failing gets one last try

@@ -1,5 +1,5 @@
 #pragma once
-// Where played sounds go: the SDL mixer in the game, a list in the console and tests.
+// Where played sounds go: the audio device in the game, a list in the console and tests.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -69,52 +69,106 @@ std::vector<int16_t> synthesise(std::string_view name, int rate) {
     return render(notes, rate);
 }
 
-MixerAudio::MixerAudio(Log log) : log_(std::move(log)) {
+DeviceAudio::DeviceAudio(Log log) : log_(std::move(log)), sounds_(std::make_unique<Sound[]>(sound_names().size())) {}
+
+DeviceAudio::~DeviceAudio() {
+    if (worker_.joinable()) worker_.join();
+    if (device_) SDL_CloseAudioDevice(device_);
+    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void DeviceAudio::start() {
+    if (started_) return;
+    started_ = true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log_(std::string("no audio (") + SDL_GetError() + "); the game plays silent");
         return;
     }
     subsystem_ = true;
-    // No format changes allowed: SDL converts, so the samples below are always right.
-    if (Mix_OpenAudioDevice(rate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
-        log_(std::string("no audio device (") + Mix_GetError() + "); the game plays silent");
+    SDL_AudioSpec want{};
+    want.freq = rate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 1024;
+    want.callback = &DeviceAudio::mix;
+    want.userdata = this;
+    // No changes allowed: SDL converts to what the device takes, so the mix is always in this form.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (!device_) {
+        log_(std::string("no audio device (") + SDL_GetError() + "); the game plays silent");
         return;
     }
-    open_ = true;
-    Mix_AllocateChannels(16);
-    for (const std::string& name : sound_names()) {
-        auto mono = synthesise(name, rate);
-        std::vector<int16_t> stereo(mono.size() * 2);
-        for (size_t i = 0; i < mono.size(); ++i) stereo[2 * i] = stereo[2 * i + 1] = mono[i];
-        auto& kept = samples_[name] = std::move(stereo);
-        Mix_Chunk* chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(kept.data()),
-                                             static_cast<Uint32>(kept.size() * sizeof(int16_t)));
-        if (chunk) chunks_[name] = chunk;
-    }
+    // The sounds are made off the frame loop; one asked for before its turn is made on the spot.
+    worker_ = std::thread([this] {
+        for (size_t i = 0; i < sound_names().size(); ++i) sound(i);
+    });
+    for (size_t index : early_) start_voice(index);
+    early_.clear();
+    SDL_PauseAudioDevice(device_, 0);
 }
 
-MixerAudio::~MixerAudio() {
-    if (open_) {
-        Mix_HaltChannel(-1);
-        for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
-        Mix_CloseAudio();
-    }
-    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+const DeviceAudio::Sound& DeviceAudio::sound(size_t index) {
+    Sound& s = sounds_[index];
+    std::call_once(s.made, [&] { s.samples = synthesise(sound_names()[index], rate); });
+    return s;
 }
 
-void MixerAudio::play(std::string_view sound) {
-    if (!open_) return;
-    auto it = chunks_.find(sound);
-    if (it == chunks_.end()) {
-        if (std::find(unknown_reported_.begin(), unknown_reported_.end(), sound) == unknown_reported_.end()) {
-            unknown_reported_.emplace_back(sound);
-            log_("no sound named \"" + std::string(sound) + "\"");
+void DeviceAudio::play(std::string_view name) {
+    const auto& names = sound_names();
+    auto it = std::find(names.begin(), names.end(), name);
+    if (it == names.end()) {
+        if (std::find(unknown_reported_.begin(), unknown_reported_.end(), name) == unknown_reported_.end()) {
+            unknown_reported_.emplace_back(name);
+            log_("no sound named \"" + std::string(name) + "\"");
         }
         return;
     }
-    Mix_PlayChannel(-1, it->second, 0);
+    auto index = static_cast<size_t>(it - names.begin());
+    if (!started_) {
+        if (early_.size() < voices) early_.push_back(index);  // heard once the device is open
+        return;
+    }
+    if (device_) start_voice(index);
 }
 
-bool MixerAudio::playing() const { return open_ && Mix_Playing(-1) > 0; }
+void DeviceAudio::start_voice(size_t index) {
+    const Sound* s = &sound(index);
+    if (s->samples.empty()) return;
+    SDL_LockAudioDevice(device_);
+    Voice* chosen = &voices_[0];
+    for (Voice& v : voices_) {
+        if (!v.sound) {
+            chosen = &v;
+            break;
+        }
+        if (v.began < chosen->began) chosen = &v;
+    }
+    *chosen = {s, 0, ++voices_started_};
+    SDL_UnlockAudioDevice(device_);
+}
+
+void DeviceAudio::mix(void* self, Uint8* stream, int bytes) {
+    // On SDL's audio thread, with the device locked: add up the voices, clipped to 16 bits.
+    auto& audio = *static_cast<DeviceAudio*>(self);
+    auto* out = reinterpret_cast<int16_t*>(stream);
+    size_t frames = static_cast<size_t>(bytes) / sizeof(int16_t);
+    for (size_t i = 0; i < frames; ++i) {
+        int sum = 0;
+        for (Voice& v : audio.voices_) {
+            if (!v.sound) continue;
+            sum += v.sound->samples[v.at];
+            if (++v.at >= v.sound->samples.size()) v.sound = nullptr;
+        }
+        out[i] = static_cast<int16_t>(std::clamp(sum, -32768, 32767));
+    }
+}
+
+bool DeviceAudio::playing() const {
+    if (!device_) return false;
+    SDL_LockAudioDevice(device_);
+    bool any = std::any_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.sound != nullptr; });
+    SDL_UnlockAudioDevice(device_);
+    return any;
+}
 
 }  // namespace marbelo
