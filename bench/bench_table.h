@@ -20,8 +20,9 @@ inline double seconds_since(Clock::time_point start) {
 /// Times `baseline` and `ours` in turns, `batch` calls of each per iteration (who goes first
 /// alternates), and reports "baseline" and "ours" in microseconds per call and their "ratio".
 /// The iteration time Google Benchmark shows is our batch (register with UseManualTime()).
-template <class Baseline, class Ours>
-void time_pair(benchmark::State& state, int batch, Baseline&& baseline, Ours&& ours) {
+/// `between` runs untimed after each iteration (to set the work up again when it ran out).
+template <class Baseline, class Ours, class Between>
+void time_pair(benchmark::State& state, int batch, Baseline&& baseline, Ours&& ours, Between&& between) {
     double base_total = 0.0, ours_total = 0.0;
     long calls = 0;
     bool ours_first = false;
@@ -44,11 +45,17 @@ void time_pair(benchmark::State& state, int batch, Baseline&& baseline, Ours&& o
         ours_total += o;
         calls += batch;
         state.SetIterationTime(o);
+        between();
     }
     if (calls == 0 || base_total <= 0.0) return;
     state.counters["baseline"] = base_total / static_cast<double>(calls) * 1e6;
     state.counters["ours"] = ours_total / static_cast<double>(calls) * 1e6;
     state.counters["ratio"] = ours_total / base_total;
+}
+
+template <class Baseline, class Ours>
+void time_pair(benchmark::State& state, int batch, Baseline&& baseline, Ours&& ours) {
+    time_pair(state, batch, baseline, ours, [] {});
 }
 
 /// Reports a figure that has no baseline ("ours" and "ratio" both hold it).

@@ -2,6 +2,7 @@
 // push; the game's own work in a frame against that step; a synthetic level of ten times the
 // bodies; and the resident memory of a long run.
 #include <fstream>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -18,26 +19,47 @@ std::string describe(const LevelRun& level, const std::string& name) {
     return name + ", " + std::to_string(level.bodies()) + " bodies";
 }
 
-/// Fails the benchmark when the level stopped (a panel paused it): its ticks would be too cheap.
-bool still_running(benchmark::State& state, const LevelRun& level) {
-    if (level.game->time_scale() > 0.0f) return true;
-    state.SkipWithError("the level paused during the run");
-    return false;
-}
+/// The game and its bare baseline on the same level, opened again (untimed) whenever the game
+/// stopped the level (the ball was lost or the level won: a paused level ticks too cheaply).
+class TickPair {
+public:
+    explicit TickPair(int copies) : copies_(copies) { open(); }
+    bool ok() const { return ours_->ok() && bare_->ok(); }
+    Game& game() { return *ours_->game; }
+    BareStep& step() { return *step_; }
+    const LevelRun& level() const { return *ours_; }
+    int reopened() const { return reopened_; }
+    void keep_running() {
+        if (ours_->game->time_scale() > 0.0f && ours_->game->scene_name() == heaviest_level().name) return;
+        ++reopened_;
+        open();
+    }
+
+private:
+    void open() {
+        step_.reset();
+        ours_ = std::make_unique<LevelRun>(heaviest_level().name, copies_);
+        bare_ = std::make_unique<LevelRun>(heaviest_level().name, copies_);
+        if (ok()) step_ = std::make_unique<BareStep>(*bare_);
+    }
+
+    int copies_;
+    int reopened_ = 0;
+    std::unique_ptr<LevelRun> ours_, bare_;
+    std::unique_ptr<BareStep> step_;
+};
 
 void run_tick_pair(benchmark::State& state, int copies, bool with_physics) {
-    const LevelChoice& heaviest = heaviest_level();
-    LevelRun ours(heaviest.name, copies);
-    LevelRun bare(heaviest.name, copies);
-    if (!ours.ok() || !bare.ok()) {
+    TickPair pair(copies);
+    if (!pair.ok()) {
         state.SkipWithError("cannot open the heaviest level");
         return;
     }
-    BareStep step(bare);
-    Game& game = *ours.game;
-    time_pair(state, ticks_per_batch, step, [&] { game.frame(PhysicsWorld::fixed_step, with_physics); });
-    state.SetLabel(describe(ours, heaviest.name));
-    still_running(state, ours);
+    time_pair(
+        state, ticks_per_batch, [&] { pair.step()(); },
+        [&] { pair.game().frame(PhysicsWorld::fixed_step, with_physics); }, [&] { pair.keep_running(); });
+    state.SetLabel(describe(pair.level(), heaviest_level().name));
+    state.counters["reopened"] = pair.reopened();
 }
 
 void game_tick(benchmark::State& state) { run_tick_pair(state, 1, true); }

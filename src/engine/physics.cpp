@@ -422,6 +422,30 @@ void PhysicsWorld::write_back() {
     writing_back_ = false;
 }
 
+/// The non-dynamic colliders whose shapes a moving collider's fixture overlaps, where one of the
+/// two is a trigger area, as ordered pairs.
+class PhysicsWorld::NearbyFixtures final : public b2QueryCallback {
+public:
+    NearbyFixtures(b2Fixture& fixture, Entry& owner, std::vector<Overlap>& out)
+        : fixture_(fixture), owner_(owner), out_(out) {}
+    bool ReportFixture(b2Fixture* other) override {
+        auto* e = reinterpret_cast<Entry*>(other->GetUserData().pointer);
+        if (!e || e == &owner_ || e->body->GetType() == b2_dynamicBody || !e->body->IsEnabled()) return true;
+        if (!fixture_.IsSensor() && !other->IsSensor()) return true;  // solids meet through Box2D
+        if (!may_meet(fixture_, *other) || same_family(owner_.object, e->object)) return true;
+        if (!b2TestOverlap(fixture_.GetShape(), 0, other->GetShape(), 0, owner_.body->GetTransform(),
+                           e->body->GetTransform()))
+            return true;
+        out_.push_back(&owner_ < e ? Overlap{&owner_, e} : Overlap{e, &owner_});
+        return true;
+    }
+
+private:
+    b2Fixture& fixture_;
+    Entry& owner_;
+    std::vector<Overlap>& out_;
+};
+
 void PhysicsWorld::collect_static_triggers(std::vector<PhysicsEvent>& events) {
     auto moves = [](const Entry& e) { return e.moved_by_code || e.body->GetType() == b2_kinematicBody; };
     // Box2D makes no contact unless a dynamic body takes part; a kinematic obstacle or a
@@ -430,24 +454,18 @@ void PhysicsWorld::collect_static_triggers(std::vector<PhysicsEvent>& events) {
     statics_moved_ = false;
     std::vector<Overlap>& now = overlaps_now_;
     now.clear();
-    for (auto& a : entries_) {
-        if (a->body->GetType() == b2_dynamicBody || !a->body->IsEnabled()) continue;
-        for (auto& b : entries_) {
-            if (a.get() >= b.get() || b->body->GetType() == b2_dynamicBody || !b->body->IsEnabled()) continue;
-            if (!moves(*a) && !moves(*b)) continue;  // two fixed colliders never meet
-            if (same_family(a->object, b->object)) continue;
-            bool touching = false;
-            for (b2Fixture* fa = a->body->GetFixtureList(); fa && !touching; fa = fa->GetNext())
-                for (b2Fixture* fb = b->body->GetFixtureList(); fb && !touching; fb = fb->GetNext()) {
-                    if (!fa->IsSensor() && !fb->IsSensor()) continue;  // solids meet through Box2D
-                    if (!may_meet(*fa, *fb)) continue;
-                    touching = b2TestOverlap(fa->GetShape(), 0, fb->GetShape(), 0, a->body->GetTransform(),
-                                             b->body->GetTransform());
-                }
-            if (touching) now.push_back({a.get(), b.get()});
+    // Only the colliders that move can start or stop touching: each asks Box2D's broad phase for
+    // what lies near it, so the work grows with the movers, not with every pair of the level.
+    for (auto& mover : entries_) {
+        if (!moves(*mover) || mover->body->GetType() == b2_dynamicBody || !mover->body->IsEnabled()) continue;
+        for (b2Fixture* fa = mover->body->GetFixtureList(); fa; fa = fa->GetNext()) {
+            NearbyFixtures nearby(*fa, *mover, now);
+            for (int child = 0; child < fa->GetShape()->GetChildCount(); ++child)
+                world_->QueryAABB(&nearby, fa->GetAABB(child));
         }
     }
     std::sort(now.begin(), now.end());
+    now.erase(std::unique(now.begin(), now.end()), now.end());
     auto had = [](const std::vector<Overlap>& set, const Overlap& pair) {
         return std::binary_search(set.begin(), set.end(), pair);
     };

@@ -82,6 +82,7 @@ public:
 private:
     class ContactCollector;
     class PairFilter;
+    class NearbyFixtures;
     struct Entry;
 
     static bool may_meet(b2Fixture& a, b2Fixture& b);
