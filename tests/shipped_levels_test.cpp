@@ -132,10 +132,8 @@ std::set<std::string> pieces_placed_by(const fs::path& file) {
 }
 
 TEST(ShippedLevels, ANewPieceComesAloneInTheLevelThatTeachesIt) {
-    // Levels are met in build order. No level brings two new pieces at once, and from the second
-    // world on (levels 11-20) the level that brings a piece holds no other: its hint can explain
-    // it, and the player sees what it alone does.
-    constexpr int second_world = 11;
+    // Levels are met in build order, and the level that brings a piece holds no other: its hint
+    // can explain it, and the player sees what it alone does.
     std::set<std::string> met;
     int level = 0;
     for (const fs::path& file : level_files()) {
@@ -144,7 +142,7 @@ TEST(ShippedLevels, ANewPieceComesAloneInTheLevelThatTeachesIt) {
         for (const std::string& piece : placed)
             if (!met.count(piece)) fresh.insert(piece);
         EXPECT_LE(fresh.size(), 1u) << "level " << level << " brings " << fresh.size() << " new pieces";
-        if (level >= second_world && !fresh.empty()) {
+        if (!fresh.empty()) {
             EXPECT_EQ(placed.size(), 1u) << "level " << level << " brings " << *fresh.begin() << " among "
                                          << placed.size() - 1 << " other pieces";
         }

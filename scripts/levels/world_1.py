@@ -1,5 +1,5 @@
 """Levels 1 to 10, the first world (theme 1): each level brings one new piece, alone, with a hint
-that says what it does; the last two mix what came before.
+that says what it does; level 9 mixes what came before round its sliding hole.
 Every level lists its winning route (`solution`) and the rating limits measured from it."""
 import json
 import os
@@ -10,7 +10,7 @@ ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "a
 
 # Solution times measured with `marbelo demo N` (seconds of game time); the rating limits follow
 # from them (scene.Level.rate).
-MEASURED = {1: 5.78, 2: 8.35, 3: 11.88, 4: 12.15, 5: 12.82, 6: 13.15, 7: 13.47, 8: 14.17, 9: 14.57, 10: 17.38}
+MEASURED = {1: 5.78, 2: 8.35, 3: 11.88, 4: 12.15, 5: 12.82, 6: 13.15, 7: 13.47, 8: 14.17, 9: 14.57, 10: 18.12}
 
 BOMB_BUTTON = "Canvas/Button_pups_1"
 
@@ -231,8 +231,6 @@ def lock_and_key(number):
     L.wall(3.5, 2.3, 0.4, 4.4)
     key_and_door(L, "Lock", (3.5, -1.5))
     L.wall(-3.0, -1.0, 0.4, 7.0)
-    L.enemy(0.4, 1.4)
-    L.enemy(0.4, -2.0)
     L.star(-5.5, 3.2)
     L.star(-5.5, -0.5)
     L.star(-1.2, -3.2)
@@ -296,38 +294,31 @@ def moving_hole(level, at, to_x):
 
 
 def updraft(number):
-    L = Level(number, 1, "Updraft: a key, a propeller and spikes before the wind that lifts the ball "
+    L = Level(number, 1, "Updraft: a road spiralling in round the field to the wind that lifts the ball "
                          "into the hole.")
     L.name = ("Updraft", "Yukarı Rüzgâr")
     L.hint = ("Blue wind carries the ball up into the hole and you no longer steer: take every star "
-              "first. The key opens the wind's room.",
+              "first. The road spirals in to the wind's room.",
               "Mavi rüzgâr topu deliğe taşır ve artık yönlendiremezsin: önce bütün yıldızları al. "
-              "Anahtar rüzgârın odasını açar.")
-    L.ball(-6.8, -3.4)
-    # The wind's room at the right, above a floor at y -2.5 (clear of the power-up buttons): its wall
-    # at x 4.5, the door from y -2.5 to -1.
-    L.wall(6.25, -2.5, 3.5, 0.4)
-    L.wall(4.5, 1.75, 0.4, 5.5)
-    key_and_door(L, "Lock", (4.5, -2.5))
-    # The wind stands clear of the door's swing: anything entering it starts the lift.
-    L.piece("wind_area", 6.8, 0.0, set={"Wind_dedect.target": [6.8, 3.0]})
-    L.hole(6.8, 3.0)
-    # The middle: a wall with a propeller's doorway, spikes beyond.
-    L.wall(-2.0, 2.3, 0.4, 4.4)
-    L.wall(-2.0, -3.6, 0.4, 1.8)
-    L.piece("propeller", -2.0, -0.7)
-    L.enemy(1.4, 1.9)
-    L.enemy(0.6, -2.6)
-    L.enemy(3.0, 3.3)
-    L.star(-5.0, 3.3)
-    L.star(-5.5, -0.6)
-    L.star(-0.4, 3.4)
-    L.star(1.8, -0.8)
-    L.star(6.5, -3.3)
-    L.star(2.0, -3.6)
-    L.solution = [[-5.5, -0.6], [-5.0, 3.3], [-3.6, 1.2], [-3.0, -2.2], [-1.0, -2.2], [-0.4, 0.4], [-0.4, 3.4],
-                  [-0.6, 1.2], [1.8, -0.8], [2.0, -3.6], [4.5, -3.4], [6.5, -3.3], [4.0, -3.2],
-                  {"to": [2.6, -2.3], "within": 0.2}, {"wait": 0.9}, [3.8, -1.75], [5.4, -1.75], {"to": [6.8, -1.2], "within": 0.3}]
+              "Yol dolana dolana rüzgârın odasına varır.")
+    L.ball(-6.6, -2.0)
+    # A ring of walls round the middle, its way in low at the left (x -4.6 to -3); the outer road
+    # goes all round it first.
+    L.wall(0, 2.6, 10.0, 0.4)
+    L.wall(-4.8, 0, 0.4, 5.6)
+    L.wall(4.8, 0, 0.4, 5.6)
+    L.wall(1.0, -2.6, 8.0, 0.4)
+    # Inside, a wall hanging from the ring's top parts off the wind's room at the right, entered
+    # under the wall's foot: whatever comes in runs straight into the wind.
+    L.wall(0.6, 0.6, 0.4, 3.6)
+    L.piece("wind_area", 2.7, -0.6, set={"Wind_dedect.target": [2.7, 1.8]})
+    L.hole(2.7, 1.8)
+    for x, y in ((-6.5, 0.0), (-6.5, 3.6), (0.0, 3.7), (6.5, 3.6), (6.5, -1.0), (3.0, -3.7), (-1.5, -3.7),
+                 (-3.8, 1.5), (-1.5, 0.0)):
+        L.star(x, y)
+    L.solution = [[-6.5, 0.0], [-6.5, 3.6], [0.0, 3.7], [6.5, 3.6], [6.5, -1.0], [6.5, -3.6], [3.0, -3.7],
+                  [-1.5, -3.7], [-3.8, -3.6], [-3.8, -1.5], [-3.8, 1.5], [-1.5, 1.5], [-1.5, 0.0], [-1.0, -1.8],
+                  {"to": [2.7, -1.8], "within": 0.3}]
     return L
 
 
