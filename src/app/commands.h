@@ -17,6 +17,7 @@ struct CommandLine {
     bool tilt_mouse = false;
     std::string level;      // demo: one level number, or empty for all
     bool headless = false;  // demo: no window even with a display
+    std::optional<unsigned> seed;  // demo: the random draws' seed (swinging blocks), else the fixed one
     int frames = 0;  // play: quit after this many frames (0: until the window closes)
 };
 

@@ -195,6 +195,7 @@ int run_demo_command(const CommandLine& cl) {
     ComponentRegistry registry;
     register_all_components(registry);
     Game game(registry, store, app, audio, std::move(*list));
+    if (cl.seed) game.seed_random(*cl.seed);
     int status = 0;
     std::vector<LevelResult> rows;
     {

@@ -3,7 +3,7 @@
 //   marbelo [--data DIR] [--store PATH] [--device desktop|handheld] [--tilt-mouse] [--frames N]   play
 //   marbelo script FILE|- [--data DIR] [--store PATH]                    run a script headless
 //   marbelo check [--data DIR]                                          validate every scene
-//   marbelo demo [LEVEL] [--headless] [--data DIR] [--store PATH]        play the shipped solutions
+//   marbelo demo [LEVEL] [--headless] [--seed N] [--data DIR] [--store PATH]   play the shipped solutions
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -28,13 +28,24 @@ int main(int argc, char** argv) {
         else if (a == "--device") { if (!value(cl.device)) return 2; }
         else if (a == "--tilt-mouse") cl.tilt_mouse = true;
         else if (a == "--headless" && cl.command == "demo") cl.headless = true;
+        else if (a == "--seed" && cl.command == "demo") {
+            std::string n;
+            if (!value(n)) return 2;
+            char* end = nullptr;
+            unsigned long seed = std::strtoul(n.c_str(), &end, 10);
+            if (n.empty() || n[0] == '-' || *end != '\0' || seed > 0xFFFFFFFFul) {
+                std::cerr << "marbelo: --seed needs a whole number from 0 to 4294967295\n";
+                return 2;
+            }
+            cl.seed = static_cast<unsigned>(seed);
+        }
         else if (a == "--frames") {
             std::string n;
             if (!value(n)) return 2;
             cl.frames = std::atoi(n.c_str());
         }
         else if (a == "--help" || a == "-h") {
-            std::cout << "usage: marbelo [script FILE|- | check | demo [LEVEL] [--headless]] [--data DIR] [--store PATH] [--device desktop|handheld] [--tilt-mouse] [--frames N]\n";
+            std::cout << "usage: marbelo [script FILE|- | check | demo [LEVEL] [--headless] [--seed N]] [--data DIR] [--store PATH] [--device desktop|handheld] [--tilt-mouse] [--frames N]\n";
             return 0;
         } else if (cl.command.empty() && (a == "script" || a == "check" || a == "play" || a == "demo")) cl.command = a;
         else if (cl.command == "script" && cl.script.empty()) cl.script = a;
