@@ -1,6 +1,6 @@
 // What every shipped level must hold, read from the real scene files: every piece prefab is
-// placed somewhere, no two levels share a layout, each has a name and a hint in both languages,
-// and a slower finish never rates above a quicker one.
+// placed by two levels at least, no two levels share a layout, each has a name and a hint in both
+// languages, and a slower finish never rates above a quicker one.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -102,15 +102,20 @@ std::vector<fs::path> level_files() {
     return out;
 }
 
-TEST(ShippedLevels, EveryPiecePrefabIsPlacedBySomeLevel) {
+TEST(ShippedLevels, EveryPiecePrefabIsPlacedByTwoLevelsAtLeast) {
+    // A piece is taught in one level and met again in another, each time from its prefab.
     fs::path assets = MARBELO_SOURCE_ASSETS;
-    std::set<std::string> placed;
-    for (const fs::path& file : level_files()) collect_prefabs(assets, read_json(file), placed);
+    std::map<std::string, int> levels_placing;
+    for (const fs::path& file : level_files()) {
+        std::set<std::string> placed;
+        collect_prefabs(assets, read_json(file), placed);
+        for (const std::string& prefab : placed) ++levels_placing[prefab];
+    }
     int pieces = 0;
     for (auto& entry : fs::directory_iterator(assets / "prefabs" / "pieces")) {
         ++pieces;
         std::string name = "prefabs/pieces/" + entry.path().filename().string();
-        EXPECT_TRUE(placed.count(name)) << name << " is placed by no level";
+        EXPECT_GE(levels_placing[name], 2) << name << " is placed by " << levels_placing[name] << " levels";
     }
     EXPECT_GT(pieces, 0);
 }

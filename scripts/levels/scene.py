@@ -20,11 +20,6 @@ with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "
     STAR_PREFAB = json.load(f)
     STAR_PREFAB.pop("comment", None)
 
-BARRIER_ORANGE, BARRIER_CORE = [0.95, 0.66, 0.16, 1], [0.62, 0.36, 0.06, 1]
-BARRIER_BADGE = {"name": "Badge", "sprite": {"shape": "circle", "size": [0.82, 0.82], "color": BARRIER_ORANGE,
-                                             "order": 1},
-                 "children": [{"name": "Core", "sprite": {"shape": "circle", "size": [0.64, 0.64],
-                                                          "color": BARRIER_CORE, "order": 2}}]}
 WATCHED_BADGE = {"name": "Ring", "sprite": {"shape": "image", "image": "sprites/hole_glow.png", "size": [1.1, 1.1],
                                             "color": [1, 0.85, 0.3, 0.8], "order": 2}}
 
@@ -57,18 +52,13 @@ class Level:
         self.walls += 1
         self.objects.append(look.wall(name or "Wall_%d" % self.walls, x, y, w, h, self.theme))
 
-    def star(self, x, y, barrier=None, name=None, badge=None):
-        """A star; one that frees a barrier sits on a disc of the barrier's colours, and `badge` gives
-        another mark under it (a child, so it flies and goes with the star)."""
+    def star(self, x, y, name=None, badge=None):
+        """A star; `badge` gives it a mark under it (a child, so it flies and goes with the star)."""
         self.stars += 1
         name = name or "Food_%d" % self.stars
-        if barrier:
-            badge = badge or BARRIER_BADGE
         if badge:
             obj = json.loads(json.dumps(STAR_PREFAB))
             obj.update({"name": name, "position": [x, y], "children": [badge]})
-            if barrier:
-                obj["components"][0]["fields"]["barrier"] = barrier
         else:
             obj = {"prefab": "prefabs/level_star.json", "name": name, "position": [x, y]}
         self.objects.append(obj)
@@ -102,18 +92,6 @@ class Level:
 
     def wind_hazard(self, x, y, name=None, **extra):
         return self.piece("wind_hazard", x, y, name, {"Wind_state.GameOverPanel": "Canvas/Panel_gameover"}, **extra)
-
-    def barrier(self, name, x, y, w, h, target, speed=6):
-        """A barrier that slides to `target` once the star naming it is collected."""
-        self.objects.append({
-            "name": name, "position": [x, y], "body": {"type": "kinematic"}, "collider": {"size": [w, h]},
-            "sprite": {"shape": "rounded_box", "size": [w, h], "color": BARRIER_ORANGE},
-            "components": [{"class": "Move_Barrier", "fields": {"speed": speed, "target": target}}],
-            "children": [
-                {"name": "Core", "sprite": {"size": [max(w - 0.18, 0.08), max(h - 0.18, 0.08)],
-                                            "color": BARRIER_CORE, "order": 1}},
-                {"name": "Emblem", "sprite": {"shape": "star", "size": [0.34, 0.34], "color": [1, 0.93, 0.5, 1],
-                                              "order": 2}}]})
 
     def zone(self, name, component, x, y, w, h, color):
         """A trigger area drawn as a striped patch of floor."""
@@ -169,9 +147,26 @@ class Level:
                 "solution": self.solution}
 
 
-def key_door(level, name, key_at, hinge_at, closed=90, color=(1, 0.78, 0.15, 1)):
-    """A key and its door, placed apart: the door's leaf (1.5 long) turns about its hinge from
-    `closed` degrees to 0 once the key is touched. Both wear the same colour and diamond."""
+def star_gate(level, name, at, rotation, opens_to):
+    """A bar held shut until its gold star, on a disc of the bar's colours 1.5 units before the bar
+    (turned with it), is taken (prefabs/pieces/barrier_with_star.json). `at` is the bar's place,
+    `opens_to` where it slides."""
+    level.stars += 1  # the gold star is one of the level's stars
+    return level.piece("barrier_with_star", at[0], at[1], name=name, rotation=rotation, set={
+        "Barrier:Move_Barrier.target": list(opens_to), "Star:Food_Count.target": COUNTER,
+        "Star:Food_Count.Particle_collect": "Level/Star_effect"})  # the sparkle of every level's stars
+
+
+def key_and_door(level, name, hinge):
+    """The gold key two units left of its door's hinge (prefabs/pieces/key_door.json): the door
+    stands 1.5 up from the hinge and swings down to lie along +x once the key is touched."""
+    return level.piece("key_door", hinge[0], hinge[1], name=name)
+
+
+def key_door(level, name, key_at, hinge_at, color, closed=90):
+    """A key of another colour than the gold one of the prefab, placed apart from its door: the
+    door's leaf (1.5 long) turns about its hinge from `closed` degrees to 0 once the key is touched.
+    Both wear the same colour and diamond."""
     color = list(color)
     level.objects.append({"name": name, "children": [
         {"name": "Key", "position": list(key_at), "collider": {"shape": "circle", "radius": 0.3, "trigger": True},

@@ -4,7 +4,7 @@ Every level lists its winning route (`solution`) and the rating limits measured 
 import json
 import os
 
-from scene import CANVAS_PER_UNIT, COUNTER, Level
+from scene import CANVAS_PER_UNIT, Level, key_and_door, star_gate
 
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 
@@ -13,20 +13,6 @@ ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "a
 MEASURED = {1: 5.78, 2: 8.35, 3: 11.88, 4: 12.15, 5: 12.82, 6: 13.15, 7: 13.47, 8: 14.17, 9: 14.57, 10: 18.12}
 
 BOMB_BUTTON = "Canvas/Button_pups_1"
-
-
-def star_gate(level, name, at, rotation, opens_to):
-    """A bar held shut until its gold star (1.5 units before the bar, turned with it) is taken.
-    `at` is the bar's place; `opens_to` where it slides."""
-    level.stars += 1  # the gold star is one of the level's stars
-    return level.piece("barrier_with_star", at[0], at[1], name=name, rotation=rotation, set={
-        "Barrier:Move_Barrier.target": list(opens_to), "Star:Food_Count.target": COUNTER})
-
-
-def key_and_door(level, name, hinge):
-    """A key two units left of its door's hinge; the door stands 1.5 up from the hinge and swings
-    down to lie along +x once the key is touched."""
-    return level.piece("key_door", hinge[0], hinge[1], name=name)
 
 
 def first_roll(number):

@@ -2,11 +2,11 @@
 spring pad each first come alone, in a level built round them (12, 13, 14 and 17), and every piece
 is met again in company.
 Every level lists its winning route (`solution`) and the rating limits measured from it."""
-from scene import WATCHED_BADGE, Level, key_door
+from scene import WATCHED_BADGE, Level, key_and_door, key_door, star_gate
 
 # Solution times measured with `marbelo demo N` (seconds of game time); the rating limits follow
 # from them (scene.Level.rate).
-MEASURED = {11: 13.48, 12: 13.92, 13: 14.15, 14: 14.53, 15: 18.07, 16: 18.73, 17: 17.07, 18: 21.82, 19: 20.13, 20: 25.88}
+MEASURED = {11: 13.73, 12: 13.92, 13: 14.15, 14: 14.53, 15: 18.27, 16: 18.77, 17: 17.07, 18: 19.68, 19: 20.13, 20: 25.98}
 
 RED = [1, 0.3, 0.25, 0.9]
 GREEN = [0.35, 1, 0.5, 0.9]
@@ -23,26 +23,26 @@ def red_gate(number):
               "Kırmızı bölge topu kapının içine, yeşil bölge dışına geçirir. Son yıldızdan sonra geri sayım "
               "başlar: 5 saniye içinde yeşil bölgeden çık, yoksa bölüm kaybedilir. "
               "Turuncu diskteki yıldız turuncu çubuğu kaydırır.")
-    L.ball(-6, 3)
-    # The hole's pocket at the bottom left, shut by a bar that slides away sideways.
-    L.wall(-4.3, -3.45, 0.4, 2.1)
-    L.barrier("Barrier_1", -6.15, -2.55, 3.7, 0.3, [-12, -2.55])
-    L.hole(-6.4, -3.6)
+    L.ball(-6.6, 1.6)
+    # The hole's pocket at the bottom left, shut by a bar that slides away sideways once the star
+    # above it is taken.
+    L.wall(-5.9, -3.45, 0.4, 2.1)
+    star_gate(L, "Barrier_1", (-7.05, -2.55), 270, (-12, -2.55))
+    L.hole(-7.05, -3.6)
     # The wall between the two halves: the way in is low (red), the way out high (green).
     L.wall(2, 0.85, 0.4, 5.3)
     L.wall(-1.2, 1.6, 4.0, 0.4)
     L.zone("Gate_danger", "If_in_2", 2, -3.0, 1.4, 3.0, RED)
     L.zone("Gate_safe", "If_in", 2, 3.95, 1.4, 1.1, GREEN)
     L.countdown(5)
-    L.star(-6, 0.3, barrier="Barrier_1")
     L.star(6.4, -1.4)
     L.star(5.6, 2.9)
     L.enemy(4.4, 0.7)
     L.enemy(-1.0, -0.6)
     L.piece("obstacle", -1.8, -4.05)
-    L.solution = [[-6, 0.3], [-2.6, -2.2], [0.6, -2.6], [3.2, -2.6], [6.4, -1.4], [6.4, 1.0], [5.6, 2.9],
-                  {"to": [3.0, 3.9], "within": 0.4}, [0.5, 3.6], [-3.6, 3.0], [-5.0, -0.8], [-6.0, -2.4],
-                  {"to": [-6.4, -3.6], "within": 0.2}]
+    L.solution = [[-7.05, -1.05], [-2.6, -2.2], [0.6, -2.6], [3.2, -2.6], [6.4, -1.4], [6.4, 1.0], [5.6, 2.9],
+                  {"to": [3.0, 3.9], "within": 0.4}, [0.5, 3.6], [-3.6, 3.0], [-5.6, -0.8], [-7.05, -2.2],
+                  {"to": [-7.05, -3.6], "within": 0.2}]
     return L
 
 
@@ -121,7 +121,7 @@ def storm_locks(number):
     L.piece("destroyable_barrier", -2.5, -1.0, name="Cracked_wall")
     L.wall(-2.5, 1.375, 0.4, 3.25)
     L.wall(2.5, 0.75, 0.4, 7.5)      # right room's wall, door at the bottom
-    key_door(L, "Key_gold", key_at=(-5.5, 3.4), hinge_at=(-2.5, 3.0))
+    key_and_door(L, "Key_gold", (-2.5, 3.0))
     key_door(L, "Key_pink", key_at=(0, -3.6), hinge_at=(2.5, -4.5), color=PINK_KEY)
     L.wind_hazard(-5.4, -0.9, name="Storm_1")
     L.wind_hazard(-0.2, 1.5, name="Storm_2")
@@ -134,7 +134,7 @@ def storm_locks(number):
     L.star(6.8, -2.4)
     L.star(6.8, 3.0)
     L.hole(4.4, 3.4)
-    L.solution = [[-6.8, 1.8], [-5.5, 3.4], {"wait": 0.6}, [-3.6, -1.0], [-3.6, -3.0], [-3.6, 3.2],
+    L.solution = [[-6.8, 1.8], {"to": [-4.5, 3.0], "within": 0.25}, {"wait": 0.6}, [-3.6, -1.0], [-3.6, -3.0], [-3.6, 3.2],
                   [-1.6, 3.4], [0, 3.4], [1.6, 0.2], [1.0, -1.6], {"to": [0, -3.6], "within": 0.3},
                   {"wait": 0.7}, [1.6, -3.9], [4.2, -3.9], [6.8, -2.4], [7.0, 1.6], [6.8, 3.0],
                   {"to": [4.4, 3.4], "within": 0.2}]
@@ -169,7 +169,7 @@ def spring_road(number):
 
 def watchtower(number):
     L = Level(number, 2, "Watchtower: the four ringed stars in the corners start an 8-second clock; the "
-                     "star below frees the bar of the hole's pocket, and the clock must not run out first.")
+                     "star by the bar of the hole's pocket frees it, and the clock must not run out first.")
     L.name = ("Watchtower", "Gözcü Kulesi")
     L.hint = ("The four ringed stars are watched: once all four are gone, you have 8 seconds "
               "to take the rest and reach the hole. The star on the orange disc opens the orange bar.",
@@ -179,16 +179,16 @@ def watchtower(number):
     L.wall(0, 2.2, 6.0, 0.4)
     L.wall(0, -2.2, 6.0, 0.4)
     L.wall(-1.2, 3.45, 0.4, 2.1)      # the hole's pocket, shut on its right by the bar
-    L.barrier("Bar", 1.2, 3.45, 0.3, 2.1, [1.2, 7.0])
     L.hole(0, 3.4)
     watched = [L.star(x, y, badge=WATCHED_BADGE) for x, y in ((-6.5, 3.4), (6.5, 3.4), (6.5, -3.0), (-6.5, -3.0))]
     L.manager_set["Level_Manager:Level_Manager.foods"] = watched
-    L.star(0, -3.4, barrier="Bar")
+    L.star(0, -3.4)
     L.star(2.6, -3.8)
+    star_gate(L, "Bar", (1.2, 3.45), 180, (1.2, 7.0))  # its star right of the bar
     L.piece("bouncer", -2.0, 0.0, name="Paddle", tag="W_top")
     L.countdown(8)
     L.solution = [[-4.0, -1.2], [-6.5, -3.0], [-6.5, 3.4], [-4.0, 1.0], [-4.0, -0.6], [4.0, -1.0], [6.5, 3.4],
-                  [6.5, -3.0], [2.6, -3.8], [0, -3.4], [3.8, -2.4], [4.0, 2.8], [2.2, 3.4],
+                  [6.5, -3.0], [2.6, -3.8], [0, -3.4], [3.8, -2.4], [4.0, 2.8], {"to": [2.7, 3.45], "within": 0.3},
                   {"to": [0, 3.4], "within": 0.2}]
     return L
 
@@ -226,7 +226,7 @@ def clockwork(number):
               "Aşağı yolu açmak için bombayı sandığa düşür; pembe anahtar deliği açar.")
     L.ball(-7, -3.6)
     L.wall(-4, -0.75, 0.4, 7.5)            # left column, door at the top
-    key_door(L, "Key_gold", key_at=(-6.6, 0.0), hinge_at=(-4, 3.0))
+    key_and_door(L, "Key_gold", (-4, 3.0))
     L.wall(-0.2, 1.0, 7.6, 0.4)            # top road | lower hall, the crate in the gap at x 4
     L.wall(6.2, 1.0, 3.6, 0.4)
     L.piece("breakable", 4.0, 1.0, name="Crate")
@@ -242,9 +242,9 @@ def clockwork(number):
     L.hole(7.0, -3.2)
     L.enemy(2.4, -1.2)
     L.enemy(-1.4, -0.6)
-    for x, y in ((-6, -2.5), (-6, 2.6), (0.35, 2.85), (6.5, 3.5), (5.2, -0.8), (0.2, -2.6)):
+    for x, y in ((-6, -2.5), (-6.6, 0.0), (0.35, 2.85), (6.5, 3.5), (5.2, -0.8), (0.2, -2.6)):
         L.star(x, y)
-    L.solution = [[-6, -2.5], {"to": [-6.6, 0.0], "within": 0.25}, [-6, 2.6], {"wait": 0.3},
+    L.solution = [[-6, -2.5], [-6.6, 0.0], {"to": [-6, 3.0], "within": 0.25}, {"wait": 0.3},
                   [-4.8, 3.85], [-3.2, 4.15], {"to": [-1.1, 4.15], "within": 0.25, "speed": 3},
                   {"to": [0.35, 2.85], "within": 0.25, "speed": 3}, {"to": [1.8, 4.15], "within": 0.25, "speed": 3},
                   [3.0, 4.15], [6.5, 3.5], [4.0, 4.0], {"to": [4.0, 3.4], "within": 0.3, "speed": 2},
@@ -264,8 +264,7 @@ def tailwind(number):
     L.ball(-7, 3.5)
     L.wall(-2.5, 1.5, 11.0, 0.4)           # top row | middle row, open at the right of x 3
     L.wall(-0.05, -1.5, 8.9, 0.4)          # middle row | bottom row, open at the left of x -4.5
-    L.wall(4.4, 1.05, 0.4, 6.9)            # the last room, shut at the bottom by the bar
-    L.barrier("Bar", 4.4, -3.45, 0.3, 2.1, [4.4, -7.0])
+    L.wall(4.4, 1.0, 0.4, 7.0)             # the last room, shut at the bottom by the bar
     L.star(-3.0, 3.5)
     L.star(1.6, 2.6)
     L.enemy(-0.6, 3.4)
@@ -273,12 +272,12 @@ def tailwind(number):
     L.piece("obstacle", 0.2, -1.15)
     L.piece("obstacle", 2.8, -1.15)
     L.star(-1.0, 0.6)
-    L.star(-6.5, -0.4, barrier="Bar")
     L.enemy(-2.6, -3.2)
     L.enemy(1.0, -2.4)
     L.star(-0.8, -3.8)
     L.star(7.4, -2.8)
     L.star(7.4, 2.2)
+    star_gate(L, "Bar", (4.4, -3.45), 0, (4.4, -7.0))  # its star left of the bar
     L.piece("wind_area", 6.2, -0.2, set={"Wind_dedect.target": [6.2, 3.3]})
     L.hole(6.2, 3.3)
     L.solution = [[-3.0, 3.5], [-1.6, 2.4], [0.4, 2.4], [1.6, 2.6], [3.6, 2.2], [3.6, 0.9], [1.4, 0.9],
@@ -304,7 +303,7 @@ def grand_tour(number):
     L.wall(0, -2.35, 0.4, 4.3)
     L.wall(0, 0.8, 0.4, 1.2)
     L.wall(0, 3.7, 0.4, 1.6)
-    key_door(L, "Key_set", key_at=(-1.5, 1.0), hinge_at=(0, 1.4))
+    key_and_door(L, "Key_set", (0, 1.4))
     L.wall(5.35, 1.1, 0.3, 1.8)
     L.wall(6.65, 1.1, 0.3, 1.8)
     L.piece("bomb", 6.0, 1.3, name="Bomb")
@@ -321,7 +320,7 @@ def grand_tour(number):
     L.hole(3.0, -3.2)
     L.solution = [[-3, -3.6], [-1.2, -1.2], {"to": [-4.5, -1.5], "within": 0.2},
                   {"to": [-6, -0.7], "within": 0.12, "speed": 2}, {"to": [-6, 0.7], "within": 0.3, "speed": 2},
-                  [-7, 2.5], [-3, 3.6], {"to": [-1.5, 1.0], "within": 0.25}, {"wait": 0.8}, [-0.8, 2.15],
+                  [-7, 2.5], [-3, 3.6], {"to": [-2.0, 1.4], "within": 0.25}, {"wait": 0.8}, [-0.8, 2.15],
                   [0.9, 2.15], [1.8, 3.9], [1.6, 0.7], [4.4, 0.7], [4.9, 1.8], [4.9, 3.9], [6.5, 3.5],
                   [6.0, 3.6], {"to": [6.0, 3.0], "within": 0.3, "speed": 2}, [6.0, 1.9], [6.0, -0.6],
                   [7.0, -3.0], [4.8, -2.2], [2.2, -1.0], [0.8, -2.0], [1.2, -3.4], [2.2, -3.95], [4.4, -3.95],
