@@ -19,16 +19,14 @@ bool safe_for_token(const std::string& base) {
 }  // namespace
 
 FacebookWeb::FacebookWeb(FacebookSettings settings, AppServices& app)
-    : settings_(std::move(settings)), app_(app), redirect_(loopback_redirect(settings_.redirect)) {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-}
+    : settings_(std::move(settings)), app_(app), redirect_(loopback_redirect(settings_.redirect)) {}
 
 FacebookWeb::~FacebookWeb() {
     closing_ = true;  // a request without a network would otherwise hold the game's exit up
     listener_.stop();
     for (Worker& w : workers_) w.thread.join();
     wipe(token_);
-    curl_global_cleanup();
+    if (curl_started_) curl_global_cleanup();
 }
 
 void FacebookWeb::init(InitCallback on_init_complete, HideCallback on_hide) {
@@ -183,6 +181,9 @@ void FacebookWeb::window_focus(bool focused) {
 }
 
 void FacebookWeb::run_off_main(std::function<void()> work) {
+    // libcurl (and the TLS library under it) starts with the first request, on this thread
+    // before any worker runs, rather than costing every start of the game.
+    if (!curl_started_) curl_started_ = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     // Finished workers are joined as new ones start, so their number stays small.
     std::erase_if(workers_, [](Worker& w) {
         if (!*w.done) return false;
