@@ -94,6 +94,12 @@ BareStep::BareStep(LevelRun& level) : level_(level) {
     }
 }
 
+void BareStep::set_direction(float horizontal) {
+    auto balls = level_.balls();
+    for (size_t i = 0; i < pushes_.size() && i < balls.size(); ++i)
+        pushes_[i].second = Vec2{horizontal, 0.0f} * balls[i]->get<Ball_Movement>()->speed;
+}
+
 void BareStep::operator()() {
     for (size_t i = 0; i < pushes_.size(); ++i)
         if (length(pushes_[i].first->velocity()) < limits_[i]) pushes_[i].first->add_force(pushes_[i].second);

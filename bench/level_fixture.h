@@ -44,6 +44,8 @@ class BareStep {
 public:
     explicit BareStep(LevelRun& level);
     void operator()();
+    /// The way the push goes: 1 right, -1 left (as the game's horizontal input).
+    void set_direction(float horizontal);
 
 private:
     LevelRun& level_;

@@ -29,10 +29,17 @@ public:
     BareStep& step() { return *step_; }
     const LevelRun& level() const { return *ours_; }
     int reopened() const { return reopened_; }
+    /// Between batches: the ball turns back (so it rocks about its start rather than rolling
+    /// into what ends the level), and a stopped level is opened again.
     void keep_running() {
-        if (ours_->game->time_scale() > 0.0f && ours_->game->scene_name() == heaviest_level().name) return;
-        ++reopened_;
-        open();
+        direction_ = direction_ > 0.0f ? -0.5f : 0.5f;
+        if (ours_->game->time_scale() <= 0.0f || ours_->game->scene_name() != heaviest_level().name) {
+            ++reopened_;
+            open();
+            direction_ = 0.5f;
+        }
+        ours_->game->input_state().horizontal = direction_;
+        step_->set_direction(direction_);
     }
 
 private:
@@ -45,6 +52,7 @@ private:
 
     int copies_;
     int reopened_ = 0;
+    float direction_ = 0.5f;
     std::unique_ptr<LevelRun> ours_, bare_;
     std::unique_ptr<BareStep> step_;
 };
