@@ -225,13 +225,6 @@ void SceneRenderer::draw(Game& game, const PointerState& pointer) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
 
-    Color background = Camera{}.background;
-    if (SceneObject* cam = game.main_camera(); cam && cam->camera) background = cam->camera->background;
-    fill(view_.area, background);
-    SDL_Rect clip{static_cast<int>(view_.area.x), static_cast<int>(view_.area.y), static_cast<int>(view_.area.w),
-                  static_cast<int>(view_.area.h)};
-    SDL_RenderSetClipRect(renderer_, &clip);
-
     items_.clear();
     float alpha = game.physics_alpha();
     for (auto& r : game.roots()) collect_world(*r, nullptr, alpha, game, items_);
@@ -239,6 +232,27 @@ void SceneRenderer::draw(Game& game, const PointerState& pointer) {
         if (a.particles != b.particles) return !a.particles;  // effects over the level
         return a.order < b.order;
     });
+
+    // The camera's colour shows only where the level leaves the view open: under a floor
+    // picture without clear pixels it is not drawn for nothing, only in the strips around it.
+    Color background = Camera{}.background;
+    if (SceneObject* cam = game.main_camera(); cam && cam->camera) background = cam->camera->background;
+    PixelRect floor;
+    if (items_.empty() || !opaque_floor(items_.front(), floor)) {
+        fill(view_.area, background);
+    } else {
+        const PixelRect& a = view_.area;
+        float right = a.x + a.w, bottom = a.y + a.h;
+        float top = std::clamp(floor.y, a.y, bottom), low = std::clamp(floor.y + floor.h, top, bottom);
+        if (top > a.y) fill({a.x, a.y, a.w, top - a.y}, background);
+        if (low < bottom) fill({a.x, low, a.w, bottom - low}, background);
+        float left = std::clamp(floor.x, a.x, right), end = std::clamp(floor.x + floor.w, left, right);
+        if (left > a.x) fill({a.x, top, left - a.x, low - top}, background);
+        if (end < right) fill({end, top, right - end, low - top}, background);
+    }
+    SDL_Rect clip{static_cast<int>(view_.area.x), static_cast<int>(view_.area.y), static_cast<int>(view_.area.w),
+                  static_cast<int>(view_.area.h)};
+    SDL_RenderSetClipRect(renderer_, &clip);
     for (const WorldItem& item : items_) {
         if (item.particles) draw_particles(*item.object, item.transform);
         else draw_sprite(*item.object, item.transform, item.object->sprite->color);
@@ -246,6 +260,26 @@ void SceneRenderer::draw(Game& game, const PointerState& pointer) {
     draw_canvas(game, pointer);
     flush_triangles();
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+bool SceneRenderer::opaque_floor(const WorldItem& item, PixelRect& box) {
+    const SceneObject& o = *item.object;
+    if (item.particles || !o.sprite || o.sprite->shape != SpriteShape::Image || o.sprite->image.empty()) return false;
+    if (o.sprite->color.a < 1.0f || animated(o)) return false;
+    SDL_Texture* texture = image(o.sprite->image);
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    if (!texture || SDL_GetTextureBlendMode(texture, &blend) != 0 || blend != SDL_BLENDMODE_NONE) return false;
+    const Vec2 half = o.sprite->size * 0.5f;
+    Vec2 a = item.transform.to_screen({-half.x, -half.y}, view_), b = item.transform.to_screen({half.x, half.y}, view_);
+    Vec2 c = item.transform.to_screen({-half.x, half.y}, view_);
+    constexpr float slack = 0.01f;
+    if (std::fabs(c.x - a.x) > slack || std::fabs(b.y - c.y) > slack) return false;  // turned
+    if (a.x > b.x || c.y > a.y) return false;  // mirrored
+    // Where draw_image puts it: on whole pixels.
+    Vec2 centre = (a + b) * 0.5f;
+    float w = b.x - a.x, h = a.y - c.y;
+    box = {std::round(centre.x - w * 0.5f), std::round(centre.y - h * 0.5f), std::round(w), std::round(h)};
+    return box.w >= 1.0f && box.h >= 1.0f;
 }
 
 void SceneRenderer::collect_world(SceneObject& o, const Transform* moved, float alpha, Game& game,

@@ -60,6 +60,8 @@ private:
     struct WorldItem;
 
     void collect_world(SceneObject& o, const Transform* moved, float alpha, Game& game, std::vector<WorldItem>& out);
+    /// Whether a world item is an upright picture without clear pixels, and where it is drawn.
+    bool opaque_floor(const WorldItem& item, PixelRect& box);
     void draw_sprite(const SceneObject& o, const Transform& t, Color color);
     bool draw_as_rect(const Sprite& s, const Transform& t, Color color);
     void draw_shape(const SceneObject& o, const Transform& t, Color color);
