@@ -35,7 +35,7 @@ class Level:
     def __init__(self, number, theme, comment):
         self.number = number
         self.theme = theme
-        self.comment = "Level %d, %s (made by scripts/make-levels-%d)" % (number, comment, theme)
+        self.comment = "Level %d, %s (made by scripts/make-levels)" % (number, comment)
         self.objects = []
         self.stars = 0
         self.walls = 0

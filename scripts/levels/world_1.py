@@ -308,13 +308,6 @@ def updraft(number):
     return L
 
 
-def made(entry):
-    number, make = entry
-    level = make(number)
-    level.rate(MEASURED.get(level.number))
-    return level
-
-
 # In order of play: the bomb keeps level 2 and the sliding hole level 9; each other level brings its
 # piece after the pieces it holds, and the levels rise with their measured time.
 LEVELS = [(1, first_roll), (2, brick_wall), (3, bumper_yard), (4, pendulum_hall), (5, golden_gate),

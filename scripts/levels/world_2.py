@@ -328,13 +328,6 @@ def grand_tour(number):
     return L
 
 
-def made(entry):
-    number, make = entry
-    level = make(number)
-    level.rate(MEASURED.get(level.number))
-    return level
-
-
 # In order of play: the gates keep their levels (11 and 16); a piece's own level comes before the levels
 # that mix it with others, and the mixed levels rise with their measured time.
 LEVELS = [(11, red_gate), (12, powder_keg), (13, needles_eye), (14, storm_field), (15, storm_locks),
