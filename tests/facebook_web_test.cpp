@@ -17,6 +17,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/facebook/curl_library.h"
 #include "engine/facebook/facebook_urls.h"
 #include "engine/facebook/facebook_web.h"
 #include "engine/facebook/oauth_secrets.h"
@@ -381,6 +382,36 @@ TEST(FacebookUrls, QueryParametersAreDecodedAndEncodingRoundTrips) {
     EXPECT_EQ(q["z"], "");
     EXPECT_EQ(q["%zz"], "3");
     EXPECT_TRUE(query_parameters("/no-query").empty());
+}
+
+// libcurl is opened when the first request needs it: a library that is missing, or that is not
+// libcurl, is refused with its reason instead of a call through a null function.
+TEST(CurlLibrary, AMissingLibraryOrOneWithoutCurlsFunctionsIsRefusedWithItsReason) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"libmarbelo-no-such-curl.so.4", "cannot load libmarbelo-no-such-curl.so.4"},
+        {"libz.so.1", "libcurl lacks curl_global_init"},
+    };
+    for (const auto& [soname, reason] : cases) {
+        std::string error;
+        EXPECT_EQ(open_curl_library(soname, error), nullptr) << soname;
+        EXPECT_NE(error.find(reason), std::string::npos) << error;
+    }
+    std::string error;
+    const CurlLibrary* system_curl = curl_library(error);
+    ASSERT_NE(system_curl, nullptr) << error;
+    EXPECT_EQ(curl_library(error), system_curl);  // opened once
+}
+
+TEST(OAuthSecrets, TheChallengeIsSha256InBase64UrlAndSecretsCompareByEveryByte) {
+    EXPECT_EQ(pkce_challenge("abc"), "ungWv48Bz-pBQUDeXa4iI7ADYaOWF3qctBD_YfIAFa0");
+    EXPECT_TRUE(same_secret("state-1", "state-1"));
+    EXPECT_FALSE(same_secret("state-1", "state-2"));
+    EXPECT_FALSE(same_secret("state-1", "state-12"));
+    EXPECT_FALSE(same_secret("", "x"));
+    auto a = random_base64url(32), b = random_base64url(32);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->size(), 43u);  // 32 bytes, unpadded
+    EXPECT_NE(*a, *b);
 }
 
 }  // namespace

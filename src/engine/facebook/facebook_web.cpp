@@ -1,9 +1,8 @@
 #include "engine/facebook/facebook_web.h"
 
-#include <curl/curl.h>
-
 #include <nlohmann/json.hpp>
 
+#include "engine/facebook/curl_library.h"
 #include "engine/facebook/http_get.h"
 #include "engine/facebook/oauth_secrets.h"
 
@@ -26,7 +25,6 @@ FacebookWeb::~FacebookWeb() {
     listener_.stop();
     for (Worker& w : workers_) w.thread.join();
     wipe(token_);
-    if (curl_started_) curl_global_cleanup();
 }
 
 void FacebookWeb::init(InitCallback on_init_complete, HideCallback on_hide) {
@@ -63,6 +61,11 @@ void FacebookWeb::log_in_with_read_permissions(const std::vector<std::string>& p
         app_.log("facebook: no random numbers for the log-in");
         return;
     }
+    std::string challenge = pkce_challenge(*verifier);
+    if (challenge.empty()) {
+        app_.log("facebook: cannot load libcrypto for the log-in's challenge; log-in not started");
+        return;
+    }
     unsigned generation = ++login_generation_;
     std::string error;
     bool listening = listener_.start(
@@ -78,7 +81,7 @@ void FacebookWeb::log_in_with_read_permissions(const std::vector<std::string>& p
         app_.log("facebook: " + error + "; log-in not started");
         return;
     }
-    open_dialog(login_dialog_url(settings_, permissions, *state, pkce_challenge(*verifier)));
+    open_dialog(login_dialog_url(settings_, permissions, *state, challenge));
     wipe(*state);
     wipe(*verifier);
 }
@@ -181,9 +184,10 @@ void FacebookWeb::window_focus(bool focused) {
 }
 
 void FacebookWeb::run_off_main(std::function<void()> work) {
-    // libcurl (and the TLS library under it) starts with the first request, on this thread
-    // before any worker runs, rather than costing every start of the game.
-    if (!curl_started_) curl_started_ = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    // libcurl (and the TLS library under it) is loaded and started with the first request,
+    // rather than with every start of the game. A failure is told by each request's answer.
+    std::string unused;
+    curl_library(unused);
     // Finished workers are joined as new ones start, so their number stays small.
     std::erase_if(workers_, [](Worker& w) {
         if (!*w.done) return false;

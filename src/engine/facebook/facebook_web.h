@@ -68,7 +68,6 @@ private:
     std::string token_;         // main thread only
     unsigned login_generation_ = 0;  // a log-out or a newer log-in makes older answers stale
     LoginListener listener_;
-    bool curl_started_ = false;  // main thread only
 
     std::mutex mutex_;
     std::vector<std::function<void()>> done_;  // to run on the main thread

@@ -1,7 +1,6 @@
 #include "engine/facebook/http_get.h"
 
-#include <curl/curl.h>
-
+#include "engine/facebook/curl_library.h"
 #include "engine/facebook/oauth_secrets.h"
 
 namespace marbelo {
@@ -29,7 +28,9 @@ int check_cancel(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 HttpAnswer http_get(const std::string& url, const std::string& bearer, double timeout_seconds,
                     const std::atomic<bool>* cancel) {
     HttpAnswer answer;
-    CURL* curl = curl_easy_init();
+    const CurlLibrary* lib = curl_library(answer.error);
+    if (!lib) return answer;  // told like a network that cannot be reached
+    CURL* curl = lib->easy_init();
     if (!curl) {
         answer.error = "cannot start a request";
         return answer;
@@ -38,35 +39,35 @@ HttpAnswer http_get(const std::string& url, const std::string& bearer, double ti
     curl_slist* headers = nullptr;
     if (!bearer.empty()) {
         header = "Authorization: Bearer " + bearer;
-        headers = curl_slist_append(headers, header.c_str());
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        headers = lib->slist_append(headers, header.c_str());
+        lib->easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     }
     char error[CURL_ERROR_SIZE] = "";
     long timeout_ms = static_cast<long>(timeout_seconds * 1000.0);
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https,http");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeout_ms);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeout_ms);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // off the main thread: no alarm signals
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer.body);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    lib->easy_setopt(curl, CURLOPT_URL, url.c_str());
+    lib->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https,http");
+    lib->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    lib->easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeout_ms);
+    lib->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeout_ms);
+    lib->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // off the main thread: no alarm signals
+    lib->easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+    lib->easy_setopt(curl, CURLOPT_WRITEDATA, &answer.body);
+    lib->easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
     if (cancel) {
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, check_cancel);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(cancel));
+        lib->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        lib->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, check_cancel);
+        lib->easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(cancel));
     }
-    CURLcode code = curl_easy_perform(curl);
+    CURLcode code = lib->easy_perform(curl);
     if (code == CURLE_OK) {
         answer.reached = true;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
+        lib->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
     } else {
-        answer.error = error[0] ? error : curl_easy_strerror(code);
+        answer.error = error[0] ? error : lib->easy_strerror(code);
         answer.body.clear();
     }
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
+    lib->slist_free_all(headers);
+    lib->easy_cleanup(curl);
     wipe(header);
     return answer;
 }

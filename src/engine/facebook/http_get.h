@@ -1,6 +1,7 @@
 #pragma once
-// One HTTPS GET through libcurl, bounded in time. Blocking: the social network runs it off the
-// main thread. Nothing here logs: the caller decides what of a failure may be said.
+// One HTTPS GET through libcurl (opened on the first request), bounded in time. Blocking: the
+// social network runs it off the main thread. Nothing here logs: the caller decides what of a
+// failure may be said; a libcurl that cannot be loaded comes back as an answer not reached.
 #include <atomic>
 #include <string>
 
