@@ -1,6 +1,5 @@
 #include "engine/front/front_end.h"
 
-#include <SDL_image.h>
 
 #include <cstring>
 
