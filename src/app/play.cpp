@@ -43,7 +43,8 @@ bool waits_for_vsync(SDL_Renderer* renderer) {
 }
 
 /// Frames until the player closes the window (or `frames` of them, when not 0): one a vsync, or
-/// about 60 a second without one. Sound starts once the first frame is on screen.
+/// about 60 a second without one. Sound, gamepads and the accelerometer start once the first
+/// frame is on screen.
 void run_frames(FrontEnd& front, SqliteStore& store, DeviceAudio& audio, int frames) {
     bool vsync = waits_for_vsync(front.renderer());
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -56,7 +57,10 @@ void run_frames(FrontEnd& front, SqliteStore& store, DeviceAudio& audio, int fra
         if (std::string notice = store.take_notice(); !notice.empty()) front.show_notice(notice);
         store.retry_failed_save();
         if (!front.step(dt) || frame == frames) break;
-        if (frame == 1) audio.start();
+        if (frame == 1) {
+            audio.start();
+            front.start_devices();
+        }
         if (!vsync) {
             float spent = static_cast<float>(static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency);
             if (spent < target_frame_seconds) SDL_Delay(static_cast<Uint32>((target_frame_seconds - spent) * 1000.0f));

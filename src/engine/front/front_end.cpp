@@ -29,8 +29,6 @@ FrontEnd::FrontEnd(Game& game, const FrontOptions& options, SdlApp* app) : game_
         return;
     }
     started_video_ = true;
-    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // no pad support only means no pad
-    SDL_InitSubSystem(SDL_INIT_SENSOR);
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.hidden ? static_cast<Uint32>(SDL_WINDOW_HIDDEN) : 0u);
     window_ = SDL_CreateWindow("Marbelo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
@@ -58,11 +56,19 @@ FrontEnd::~FrontEnd() {
     scene_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
-    if (started_video_) {
+    if (started_devices_) {
         SDL_QuitSubSystem(SDL_INIT_SENSOR);
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+    if (started_video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void FrontEnd::start_devices() {
+    if (!ok() || started_devices_) return;
+    started_devices_ = true;
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // no pad support only means no pad
+    SDL_InitSubSystem(SDL_INIT_SENSOR);
+    input_->open_accelerometer();  // pads present now arrive as SDL_CONTROLLERDEVICEADDED events
 }
 
 View FrontEnd::current_view() {

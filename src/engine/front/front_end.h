@@ -43,6 +43,9 @@ public:
     /// One frame of `real_dt` seconds; false once the window was closed or the game quit, and then
     /// the store is saved.
     bool step(float real_dt);
+    /// Starts the gamepads and the accelerometer. Called once the first frame is shown: SDL scans
+    /// the system's input devices for them, which would hold the first frame up.
+    void start_devices();
     /// Handles one event as if it came from the window (steps also drain SDL's queue).
     void handle_event(const SDL_Event& event);
     /// Draws the current state of the game (no present).
@@ -80,6 +83,7 @@ private:
     FrontOptions options_;
     std::string error_;
     bool started_video_ = false;
+    bool started_devices_ = false;  // gamepads and sensors, after the first frame
     bool closed_ = false;
     bool ended_ = false;  // the end-of-game save is done
     SDL_Window* window_ = nullptr;

@@ -17,12 +17,13 @@ Landscape current_landscape() {
 
 }  // namespace
 
-SdlInput::SdlInput() {
-    if (SDL_WasInit(SDL_INIT_SENSOR)) {
-        for (int i = 0; i < SDL_NumSensors() && !accelerometer_; ++i)
-            if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) accelerometer_ = SDL_SensorOpen(i);
-    }
-    // Gamepads present at start arrive as SDL_CONTROLLERDEVICEADDED events too.
+SdlInput::SdlInput() { open_accelerometer(); }
+
+void SdlInput::open_accelerometer() {
+    if (!SDL_WasInit(SDL_INIT_SENSOR)) return;
+    for (int i = 0; i < SDL_NumSensors() && !accelerometer_; ++i)
+        if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) accelerometer_ = SDL_SensorOpen(i);
+    // Gamepads present at start arrive as SDL_CONTROLLERDEVICEADDED events.
 }
 
 SdlInput::~SdlInput() {

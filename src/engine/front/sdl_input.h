@@ -16,13 +16,15 @@ namespace marbelo {
 
 class SdlInput {
 public:
-    /// Opens the accelerometer and the gamepads there are; the video, game controller and sensor
-    /// subsystems should be started first (a missing one only means no such device).
+    /// Opens the accelerometer when the sensor subsystem already runs (else open_accelerometer()).
     SdlInput();
     ~SdlInput();
     SdlInput(const SdlInput&) = delete;
     SdlInput& operator=(const SdlInput&) = delete;
 
+    /// Opens the first accelerometer there is, once the sensor subsystem is started; gamepads
+    /// need no call, they arrive as events once the game controller subsystem runs.
+    void open_accelerometer();
     void handle_event(const SDL_Event& event);
     /// Writes this frame's axes, acceleration and device type; `dt` is real time.
     void sample(InputState& state, float dt, const View& view);
