@@ -1,5 +1,6 @@
 #include "engine/front/front_end.h"
 
+#include <SDL_image.h>
 
 #include <cstring>
 

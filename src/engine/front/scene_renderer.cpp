@@ -1,11 +1,12 @@
 #include "engine/front/scene_renderer.h"
 
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string_view>
 
 #include "engine/front/ad_overlay.h"
-#include "engine/front/png_files.h"
 #include "engine/game.h"
 
 namespace marbelo {
@@ -156,12 +157,12 @@ SDL_Texture* SceneRenderer::image(const std::string& file) {
     if (missing_images_.count(file)) return nullptr;
     std::filesystem::path path = data_dir_ / file;
     if (!std::filesystem::exists(path)) path = std::filesystem::path(MARBELO_SOURCE_ASSETS) / file;
-    std::string error;
-    SDL_Surface* surface = load_png(path, error);
+    SDL_Surface* loaded = IMG_Load(path.string().c_str());
+    SDL_Surface* surface = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    SDL_FreeSurface(loaded);
     SDL_Texture* t = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
-    if (surface && !t) error = SDL_GetError();
     if (!t) {
-        log_("cannot load the sprite " + file + ": " + error + " (drawn as a box)");
+        log_("cannot load the sprite " + file + ": " + IMG_GetError() + " (drawn as a box)");
         SDL_FreeSurface(surface);
         missing_images_.insert(file);
         return nullptr;
@@ -550,7 +551,10 @@ bool save_png(SDL_Renderer* renderer, const std::filesystem::path& file, std::st
     }
     bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
     if (!ok) error = std::string("cannot read the frame: ") + SDL_GetError();
-    if (ok) ok = write_png(shot, file, error);
+    if (ok && IMG_SavePNG(shot, file.string().c_str()) != 0) {
+        error = "cannot write " + file.string() + ": " + IMG_GetError();
+        ok = false;
+    }
     SDL_FreeSurface(shot);
     return ok;
 }
