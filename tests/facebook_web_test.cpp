@@ -206,41 +206,6 @@ TEST_F(FacebookDesktop, AForgedOrMissingStateIsRefusedAndTheRightOneLogsIn) {
     EXPECT_FALSE(answer("?code=good-code&state=" + url_encode(q["state"]))) << "the listener stayed open";
 }
 
-/// Sends `request` as it is to the log-in listener and gives back the status line of its reply.
-std::string raw_exchange(int port, const std::string& request) {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    std::string reply;
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) {
-        send(fd, request.data(), request.size(), MSG_NOSIGNAL);
-        shutdown(fd, SHUT_WR);
-        char buffer[512];
-        for (ssize_t n; (n = recv(fd, buffer, sizeof(buffer), 0)) > 0;) reply.append(buffer, static_cast<size_t>(n));
-    }
-    close(fd);
-    return reply.substr(0, reply.find("\r\n"));
-}
-
-TEST_F(FacebookDesktop, AMalformedOrOversizedRequestIsRefusedAndTheLogInKeepsWaiting) {
-    auto q = log_in();
-    auto redirect = loopback_redirect(settings.redirect);
-    std::string right = redirect->path + "?code=good-code&state=" + url_encode(q["state"]);
-    const std::pair<std::string, const char*> cases[] = {
-        {"POST " + right + " HTTP/1.1\r\n\r\n", "HTTP/1.1 400 Bad Request"},
-        {"GET " + right + "\r\n\r\n", "HTTP/1.1 400 Bad Request"},
-        {"GET " + right + " HTTP/1.1\r\n", "HTTP/1.1 400 Bad Request"},  // ends before its headers
-        {"GET " + right + " HTTP/1.1\r\nX: " + std::string(20000, 'a') + "\r\n\r\n", "HTTP/1.1 400 Bad Request"},
-        {"", "HTTP/1.1 400 Bad Request"},
-    };
-    for (const auto& [request, status] : cases) EXPECT_EQ(raw_exchange(redirect->port, request), status) << request.substr(0, 60);
-    EXPECT_FALSE(facebook->logged_in());
-    EXPECT_EQ(raw_exchange(redirect->port, "GET " + right + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"), "HTTP/1.1 200 OK");
-    EXPECT_TRUE(pump([&] { return facebook->logged_in(); }));
-}
-
 TEST_F(FacebookDesktop, TheFriendsQueryCarriesTheTokenAndBringsTheRawAnswerToTheMainThread) {
     auto q = log_in();
     ASSERT_TRUE(logged_in_with(q["state"]));

@@ -1,16 +1,21 @@
 #pragma once
-// The log-in's loopback listener: a small plain-HTTP server on 127.0.0.1 only that waits for the
-// browser to bring back the OAuth dialog's answer. It takes only a GET on the redirect's path
-// whose `state` is this log-in's; any other is refused and it keeps waiting. It closes once the
-// answer came, on its timeout, or when stopped. Written on POSIX sockets: the packaged HTTP
-// library comes built with TLS and compression, which would load with every start of the game
-// for one request line from this machine's own browser.
+// The log-in's loopback listener: a small HTTP server on 127.0.0.1 only (cpp-httplib) that
+// waits for the browser to bring back the OAuth dialog's answer. It takes only an answer on the
+// redirect's path whose `state` is this log-in's; any other is refused and it keeps waiting.
+// It closes once the answer came, on its timeout, or when stopped.
+#include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
 #include "engine/facebook/facebook_urls.h"
+
+namespace httplib {
+class Server;
+}
 
 namespace marbelo {
 
@@ -39,21 +44,16 @@ public:
     bool listening() const;
 
 private:
-    void serve(double timeout_seconds);
-    void wait_for_answers(double timeout_seconds);
-    void handle(int client);
-    bool read_request(int client, std::string& request);
     void answer(LoginAnswer a);
-    void close_sockets();
 
-    std::string path_;
+    std::unique_ptr<httplib::Server> server_;
     std::string state_;
     OnAnswer on_answer_;
-    std::thread server_thread_;
+    std::thread server_thread_, timer_thread_;
     mutable std::mutex mutex_;
+    std::condition_variable wake_;
     bool finished_ = false;
-    int listen_fd_ = -1;
-    int wake_read_ = -1, wake_write_ = -1;  // a byte here stops the server at once
+    std::atomic<bool> server_done_{true};
 };
 
 }  // namespace marbelo
