@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "engine/sqlite_store.h"
+#include "store_files.h"
 
 namespace {
 
@@ -30,23 +31,9 @@ constexpr const char* kCannotSave = "Progress cannot be saved right now; the gam
 constexpr const char* kNewer = "This save is from a newer version of Marbelo; progress will not be saved.";
 constexpr const char* kInUse = "The save file is in use by another program; progress will be saved once it is free.";
 
-std::string read_bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void write_bytes(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
-
-void raw_exec(const fs::path& file, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
+using store_files::raw_exec;
+using store_files::read_bytes;
+using store_files::write_bytes;
 
 // Session one saves A; session two opens it clean (so A is backed up) and saves B, which
 // spans several pages so that truncations cut into it.

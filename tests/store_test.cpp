@@ -1,6 +1,7 @@
 // The SQLite preference store: values survive restarts exactly, saves cost nothing when nothing
 // changed, and a damaged file never stops the game or gets overwritten.
 #include "engine/sqlite_store.h"
+#include "store_files.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -22,26 +23,9 @@ using marbelo::SqliteStore;
 using Value = SqliteStore::Value;
 using Entries = std::vector<std::pair<std::string, Value>>;
 
-std::string read_bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void write_bytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
-// Runs SQL on a file directly, the way another program (or an older build) would.
-void raw_exec(const fs::path& file, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
+using store_files::raw_exec;
+using store_files::read_bytes;
+using store_files::write_bytes;
 
 void put(SqliteStore& store, const std::string& key, const Value& value) {
     if (const auto* i = std::get_if<int32_t>(&value)) store.set_int(key, *i);
