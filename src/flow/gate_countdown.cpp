@@ -27,16 +27,15 @@ ComponentType Gate_Countdown::describe() {
 
 void Gate_Countdown::start() { set_active(label.get(), false); }
 
-bool Gate_Countdown::armed() const {
-    auto* manager = find_component<Level_Manager>(world(), "Level_Manager");
-    return manager && (manager->food_count == manager->food_num || manager->in_var == 4);
+bool Gate_Countdown::armed(const Level_Manager& manager) {
+    return manager.food_count == manager.food_num || manager.in_var == 4;
 }
 
 void Gate_Countdown::tick(float dt) {
     auto* manager = find_component<Level_Manager>(world(), "Level_Manager");
     if (!manager) return;
     if (armed_for_ < 0.0f) {
-        if (!armed()) return;
+        if (!armed(*manager)) return;
         armed_for_ = 0.0f;
     } else {
         armed_for_ += dt;

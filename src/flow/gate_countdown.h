@@ -7,6 +7,8 @@
 
 namespace marbelo {
 
+class Level_Manager;
+
 class Gate_Countdown : public Component {
 public:
     /// Level data: the gate's delay in seconds, and the label that shows what is left of it
@@ -22,7 +24,7 @@ public:
     float armed_for() const { return armed_for_; }
 
 private:
-    bool armed() const;
+    static bool armed(const Level_Manager& manager);
     void show(float left, bool danger);
 
     float armed_for_ = -1.0f;
