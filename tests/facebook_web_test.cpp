@@ -20,6 +20,7 @@
 #include "engine/facebook/curl_library.h"
 #include "engine/facebook/facebook_urls.h"
 #include "engine/facebook/facebook_web.h"
+#include "engine/facebook/loopback_server.h"
 #include "engine/facebook/oauth_secrets.h"
 #include "harness.h"
 #include "services/facebook_script.h"
@@ -400,6 +401,22 @@ TEST(CurlLibrary, AMissingLibraryOrOneWithoutCurlsFunctionsIsRefusedWithItsReaso
     const CurlLibrary* system_curl = curl_library(error);
     ASSERT_NE(system_curl, nullptr) << error;
     EXPECT_EQ(curl_library(error), system_curl);  // opened once
+}
+
+// The listener's server comes from our module, opened on the first log-in: a module that is
+// missing, or a library that is not it, is refused with its reason; the real one serves.
+TEST(LoopbackModule, AMissingModuleOrAnotherLibraryIsRefusedWithItsReason) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/nonexistent/marbelo-loopback.so", "cannot load /nonexistent/marbelo-loopback.so"},
+        {"libz.so.1", "lacks the loopback server's entry point"},
+    };
+    for (const auto& [path, reason] : cases) {
+        std::string error;
+        EXPECT_EQ(open_loopback_module(path, error), nullptr) << path;
+        EXPECT_NE(error.find(reason), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_NE(make_loopback_server(error), nullptr) << error;
 }
 
 TEST(OAuthSecrets, TheChallengeIsSha256InBase64UrlAndSecretsCompareByEveryByte) {

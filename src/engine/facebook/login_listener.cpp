@@ -1,7 +1,5 @@
 #include "engine/facebook/login_listener.h"
 
-#include <httplib.h>
-
 #include <chrono>
 
 #include "engine/facebook/oauth_secrets.h"
@@ -24,43 +22,32 @@ LoginListener::~LoginListener() { stop(); }
 bool LoginListener::start(const LoopbackRedirect& where, std::string state, double timeout_seconds,
                           OnAnswer on_answer, std::string& error) {
     stop();
-    server_ = std::make_unique<httplib::Server>();
+    server_ = make_loopback_server(error);
+    if (!server_) return false;
     state_ = std::move(state);
     on_answer_ = std::move(on_answer);
     finished_ = false;
-    // Not httplib's default SO_REUSEPORT: a port that another program holds makes the log-in
-    // fail to start rather than share the browser's answer with it.
-    server_->set_socket_options([](socket_t sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-    });
-    server_->set_read_timeout(5, 0);
-    server_->set_keep_alive_max_count(1);
-    server_->Get(where.path, [this](const httplib::Request& req, httplib::Response& res) {
-        bool right_state = req.has_param("state") && same_secret(req.get_param_value("state"), state_);
-        if (!right_state) {
-            res.status = 403;
-            res.set_content(page("This answer is not for the log-in Marbelo is waiting for."), "text/html");
+    auto handle = [this](const LoopbackParams& params) -> LoopbackReply {
+        if (params.count("state") == 0 || !same_secret(first_param(params, "state"), state_)) {
             answer({LoginAnswer::Kind::Refused, {}});
-            return;
+            return {403, page("This answer is not for the log-in Marbelo is waiting for.")};
         }
-        if (req.has_param("code") && !req.get_param_value("code").empty()) {
-            res.set_content(page("Logged in. You can go back to Marbelo."), "text/html");
-            answer({LoginAnswer::Kind::Code, req.get_param_value("code")});
-        } else {
-            res.set_content(page("Log-in cancelled. You can go back to Marbelo."), "text/html");
-            answer({LoginAnswer::Kind::Denied, {}});
+        std::string code = first_param(params, "code");
+        if (!code.empty()) {
+            answer({LoginAnswer::Kind::Code, std::move(code)});
+            return {200, page("Logged in. You can go back to Marbelo.")};
         }
-    });
-    // The loopback address only: nothing beyond this machine can answer for the player.
-    if (!server_->bind_to_port("127.0.0.1", where.port)) {
+        answer({LoginAnswer::Kind::Denied, {}});
+        return {200, page("Log-in cancelled. You can go back to Marbelo.")};
+    };
+    if (!server_->bind(where.path, where.port, 5, handle)) {
         error = "cannot listen on 127.0.0.1:" + std::to_string(where.port);
         server_.reset();
         return false;
     }
     server_done_ = false;
     server_thread_ = std::thread([this] {
-        server_->listen_after_bind();
+        server_->serve();
         server_done_ = true;
     });
     timer_thread_ = std::thread([this, timeout_seconds] {

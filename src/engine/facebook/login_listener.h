@@ -1,5 +1,6 @@
 #pragma once
-// The log-in's loopback listener: a small HTTP server on 127.0.0.1 only (cpp-httplib) that
+// The log-in's loopback listener: a small HTTP server on 127.0.0.1 only (cpp-httplib, from the
+// module that loopback_server.h opens on the first log-in) that
 // waits for the browser to bring back the OAuth dialog's answer. It takes only an answer on the
 // redirect's path whose `state` is this log-in's; any other is refused and it keeps waiting.
 // It closes once the answer came, on its timeout, or when stopped.
@@ -12,10 +13,7 @@
 #include <thread>
 
 #include "engine/facebook/facebook_urls.h"
-
-namespace httplib {
-class Server;
-}
+#include "engine/facebook/loopback_server.h"
 
 namespace marbelo {
 
@@ -36,7 +34,8 @@ public:
     LoginListener(const LoginListener&) = delete;
     LoginListener& operator=(const LoginListener&) = delete;
 
-    /// Listens on 127.0.0.1 at the redirect's port; false with `error` when the port is taken.
+    /// Listens on 127.0.0.1 at the redirect's port; false with `error` when the port is taken or
+    /// the server's module cannot be loaded.
     bool start(const LoopbackRedirect& where, std::string state, double timeout_seconds, OnAnswer on_answer,
                std::string& error);
     /// Closes the listener (no further answers); waits for its threads.
@@ -46,7 +45,7 @@ public:
 private:
     void answer(LoginAnswer a);
 
-    std::unique_ptr<httplib::Server> server_;
+    std::unique_ptr<LoopbackServer> server_;
     std::string state_;
     OnAnswer on_answer_;
     std::thread server_thread_, timer_thread_;
