@@ -213,6 +213,35 @@ TEST_F(StoreTest, OnlySavedWritesSurviveReopen) {
     expect_entries(*store, {{"saved", int32_t{1}}});
 }
 
+// The last good copy is the store as a launch opened it: taken once the game asks (after its
+// first frame) or by the run's first save, whichever comes first, and only once a launch.
+TEST_F(StoreTest, TheBackupHoldsTheStoreAsTheLaunchOpenedIt) {
+    const fs::path backup = file_.string() + ".backup";
+    auto read_backup = [&] {
+        auto copy = open(backup);
+        return copy->entries();
+    };
+    for (bool asked_first : {true, false}) {
+        SCOPED_TRACE(asked_first ? "asked after the first frame" : "first save before");
+        fs::remove(backup);
+        {
+            auto store = open();
+            store->set_int("launch", 1);
+            store->save();
+        }
+        auto store = open();
+        if (asked_first) store->back_up_launch_state();
+        store->set_int("launch", 2);
+        store->save();
+        store->back_up_launch_state();
+        store->set_int("launch", 3);
+        store->save();
+        store.reset();
+        ASSERT_TRUE(fs::exists(backup));
+        EXPECT_EQ(read_backup(), (Entries{{"launch", int32_t{1}}}));
+    }
+}
+
 TEST_F(StoreTest, SaveWithoutChangesCommitsNothing) {
     auto store = open();
     store->save();

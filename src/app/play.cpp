@@ -44,7 +44,7 @@ bool waits_for_vsync(SDL_Renderer* renderer) {
 
 /// Frames until the player closes the window (or `frames` of them, when not 0): one a vsync, or
 /// about 60 a second without one. Sound, gamepads and the accelerometer start once the first
-/// frame is on screen.
+/// frame is on screen, and the store's launch backup is taken then (or by an earlier save).
 void run_frames(FrontEnd& front, SqliteStore& store, DeviceAudio& audio, int frames) {
     bool vsync = waits_for_vsync(front.renderer());
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -58,6 +58,7 @@ void run_frames(FrontEnd& front, SqliteStore& store, DeviceAudio& audio, int fra
         store.retry_failed_save();
         if (!front.step(dt) || frame == frames) break;
         if (frame == 1) {
+            store.back_up_launch_state();
             audio.start();
             front.start_devices();
         }

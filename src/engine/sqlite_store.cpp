@@ -138,13 +138,17 @@ bool SqliteStore::attach(const StoreVerdict& verdict, bool backup, std::string& 
     SqliteDb db = connect_store(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (!db) return error = "cannot open it", false;
     if (!make_writable(db.get(), error)) return false;
-    std::string backup_error;
-    if (backup && !back_up(db.get(), path_, backup_error))
-        say("preference store " + path_.string() + ": no backup this time (" + backup_error + ")");
     const int64_t layout = verdict.kind == Kind::fresh ? 0 : verdict.layout;
-    if (!prepare_layout(db.get(), layout, verdict.values))
-        return error = std::string("cannot prepare it: ") + sqlite3_errmsg(db.get()), false;
     db_ = std::move(db);
+    backup_due_ = backup;
+    // A store in today's layout is copied when the run first writes to it (or once the first
+    // frame is shown); one that needs rebuilding is copied before the rebuild writes.
+    if (layout != kCurrentLayout) back_up_launch_state();
+    if (!prepare_layout(db_.get(), layout, verdict.values)) {
+        error = std::string("cannot prepare it: ") + sqlite3_errmsg(db_.get());
+        db_.reset();
+        return false;
+    }
     writer_ = std::make_unique<RowWriter>(db_.get());
     if (joined_) values_ = verdict.values;
     else join_file_values(verdict.values);
@@ -225,6 +229,14 @@ void SqliteStore::delete_all() {
     clear_pending_ = true;
 }
 
+void SqliteStore::back_up_launch_state() {
+    if (!backup_due_ || !db_) return;
+    backup_due_ = false;
+    std::string error;
+    if (!back_up(db_.get(), path_, error))
+        say("preference store " + path_.string() + ": no backup this time (" + error + ")");
+}
+
 void SqliteStore::retry_failed_save(Retry when) {
     if (failure_.empty()) return;
     if (when == Retry::now) next_try_ = {};
@@ -236,7 +248,9 @@ void SqliteStore::save() {
     // After a failure the file is tried again at a bounded rate, not on every frame's save.
     if (!failure_.empty() && options_.clock() < next_try_) return;
     std::string error;
-    if ((!db_ && !retry_attach(error)) || !write_changes(error)) return save_failed(error);
+    if (!db_ && !retry_attach(error)) return save_failed(error);
+    back_up_launch_state();  // the store as it opened, before the run's first write
+    if (!write_changes(error)) return save_failed(error);
     if (!failure_.empty()) {
         say("preference store " + path_.string() + ": saved again after " + std::to_string(failed_saves_) +
             " failed attempts");

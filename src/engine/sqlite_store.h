@@ -58,6 +58,11 @@ public:
     /// whose save failed catches up without waiting for the game's next save.
     void retry_failed_save(Retry when = Retry::when_due);
 
+    /// Copies the store as it opened to its backup (the last good copy), once a launch and only
+    /// for a store that opened clean. save() does it first when it comes before; the game calls
+    /// it once its first frame is shown, so the copy does not hold up the start.
+    void back_up_launch_state();
+
     /// Transactions committed by save(); a save with nothing to write leaves it unchanged.
     int committed_transactions() const { return commits_; }
     /// The file this store was asked to use (even when it is not writing it).
@@ -100,6 +105,7 @@ private:
     StoreValues values_;
     std::set<std::string, std::less<>> dirty_;
     bool clear_pending_ = false;  // delete_all() since the last save
+    bool backup_due_ = false;     // the launch's backup is still to be taken
     int commits_ = 0;
 
     // A run that started without its file: what it held at launch, for joining the file later.
