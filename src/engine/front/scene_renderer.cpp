@@ -57,6 +57,28 @@ int quantised(float pixels) {
 
 bool opaque(SDL_Color c) { return c.a == 255; }
 
+constexpr SDL_Color white{255, 255, 255, 255};
+Uint32 rgba(SDL_Color c) {
+    return static_cast<Uint32>(c.r) << 24 | static_cast<Uint32>(c.g) << 16 | static_cast<Uint32>(c.b) << 8 | c.a;
+}
+
+/// Multiplies every pixel of an ARGB8888 surface by a tint, as SDL's colour and alpha modulation
+/// does when it copies (each channel times the tint's, over 255).
+void apply_tint(SDL_Surface* s, SDL_Color tint) {
+    if (rgba(tint) == rgba(white)) return;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            Uint32 p = row[x];
+            Uint32 a = (p >> 24) * tint.a / 255, r = (p >> 16 & 0xff) * tint.r / 255;
+            Uint32 g = (p >> 8 & 0xff) * tint.g / 255, b = (p & 0xff) * tint.b / 255;
+            row[x] = a << 24 | r << 16 | g << 8 | b;
+        }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+}
+
 /// Whether a picture has a pixel that is not fully opaque (then it is blended when drawn).
 bool has_clear_pixels(SDL_Surface* s) {
     if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return true;
@@ -174,18 +196,24 @@ SDL_Texture* SceneRenderer::image(const std::string& file) {
     return t;
 }
 
-SDL_Texture* SceneRenderer::sized_image(SDL_Texture* texture, int w, int h) {
-    // A picture shown at one size frame after frame is scaled once, so that drawing it is a copy.
-    auto key = std::make_tuple(texture, w, h);
+SDL_Texture* SceneRenderer::sized_image(SDL_Texture* texture, int w, int h, SDL_Color tint) {
+    // A picture shown at one size and in one tint frame after frame is scaled and tinted once, so
+    // that drawing it is a plain copy (SDL's software renderer tints every pixel of every copy
+    // through its slowest blitter).
+    auto key = std::make_tuple(texture, w, h, rgba(tint));
     if (auto it = sized_images_.find(key); it != sized_images_.end()) return it->second;
     auto pixels = image_pixels_.find(texture);
     if (pixels == image_pixels_.end() || w > 4096 || h > 4096) return nullptr;
-    if (pixels->second->w == w && pixels->second->h == h) return texture;
+    bool same_size = pixels->second->w == w && pixels->second->h == h;
+    if (same_size && rgba(tint) == rgba(white)) return texture;
     if (sized_images_.size() >= 256) clear_sized_images();  // sizes come and go with the window
-    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* scaled = same_size ? SDL_DuplicateSurface(pixels->second)
+                                    : SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Texture* made = nullptr;
-    if (scaled && SDL_SoftStretchLinear(pixels->second, nullptr, scaled, nullptr) == 0)
+    if (scaled && (same_size || SDL_SoftStretchLinear(pixels->second, nullptr, scaled, nullptr) == 0)) {
+        apply_tint(scaled, tint);
         made = SDL_CreateTextureFromSurface(renderer_, scaled);
+    }
     SDL_FreeSurface(scaled);
     if (!made) return nullptr;
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
@@ -417,7 +445,10 @@ void SceneRenderer::draw_image(SDL_Texture* texture, Vec2 size, const Transform&
         // A plain copy on whole pixels, so a texture made at this size is not stretched.
         dst = {std::round(dst.x), std::round(dst.y), std::round(w), std::round(h)};
         if (resize && dst.w >= 1.0f && dst.h >= 1.0f)
-            if (SDL_Texture* sized = sized_image(texture, static_cast<int>(dst.w), static_cast<int>(dst.h))) texture = sized;
+            if (SDL_Texture* sized = sized_image(texture, static_cast<int>(dst.w), static_cast<int>(dst.h), c)) {
+                texture = sized;
+                c = white;  // the copy carries the tint
+            }
     }
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);

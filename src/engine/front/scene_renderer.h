@@ -81,7 +81,8 @@ private:
     void note_drawn_vertices(size_t first);
     void flush_triangles();
     SDL_Texture* image(const std::string& file);
-    SDL_Texture* sized_image(SDL_Texture* texture, int w, int h);
+    /// The picture scaled to `w` x `h` and multiplied by `tint`, made once; nullptr if it cannot be.
+    SDL_Texture* sized_image(SDL_Texture* texture, int w, int h, SDL_Color tint);
     void clear_sized_images();
 
     SDL_Renderer* renderer_;
@@ -92,7 +93,7 @@ private:
     std::map<std::string, SDL_Texture*> images_;
     std::set<std::string> missing_images_;
     std::map<SDL_Texture*, SDL_Surface*> image_pixels_;  // each picture as loaded, for scaled copies
-    std::map<std::tuple<SDL_Texture*, int, int>, SDL_Texture*> sized_images_;
+    std::map<std::tuple<SDL_Texture*, int, int, Uint32>, SDL_Texture*> sized_images_;  // picture, size, RGBA tint
     ShapeTextures shapes_;
     // Triangles (polygons, particles) gathered until something else is drawn, then sent at once.
     std::vector<SDL_Vertex> vertices_;
