@@ -165,7 +165,8 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::filesystem::path data_
       data_dir_(std::move(data_dir)),
       log_(app, "renderer"),
       text_(renderer, std::move(font_path), Log(app, "text")),
-      shapes_(renderer) {}
+      shapes_(renderer),
+      fills_(renderer) {}
 
 SceneRenderer::~SceneRenderer() {
     clear_sized_images();
@@ -182,14 +183,16 @@ SDL_Texture* SceneRenderer::image(const std::string& file) {
     SDL_Surface* loaded = IMG_Load(path.string().c_str());
     SDL_Surface* surface = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     SDL_FreeSurface(loaded);
-    SDL_Texture* t = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+    // A picture without clear pixels is copied as it is, in the window's own pixel format.
+    bool clear = surface && has_clear_pixels(surface);
+    SDL_Texture* t = !surface ? nullptr : clear ? SDL_CreateTextureFromSurface(renderer_, surface) : opaque_texture(renderer_, surface);
     if (!t) {
         log_("cannot load the sprite " + file + ": " + IMG_GetError() + " (drawn as a box)");
         SDL_FreeSurface(surface);
         missing_images_.insert(file);
         return nullptr;
     }
-    SDL_SetTextureBlendMode(t, has_clear_pixels(surface) ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetTextureBlendMode(t, clear ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);  // sprites are drawn smaller or larger than drawn
     images_[file] = t;
     image_pixels_[t] = surface;
@@ -209,15 +212,15 @@ SDL_Texture* SceneRenderer::sized_image(SDL_Texture* texture, int w, int h, SDL_
     if (sized_images_.size() >= 256) clear_sized_images();  // sizes come and go with the window
     SDL_Surface* scaled = same_size ? SDL_DuplicateSurface(pixels->second)
                                     : SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &blend);
     SDL_Texture* made = nullptr;
     if (scaled && (same_size || SDL_SoftStretchLinear(pixels->second, nullptr, scaled, nullptr) == 0)) {
         apply_tint(scaled, tint);
-        made = SDL_CreateTextureFromSurface(renderer_, scaled);
+        made = blend == SDL_BLENDMODE_NONE ? opaque_texture(renderer_, scaled) : SDL_CreateTextureFromSurface(renderer_, scaled);
     }
     SDL_FreeSurface(scaled);
     if (!made) return nullptr;
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureBlendMode(texture, &blend);
     SDL_SetTextureBlendMode(made, blend);
     sized_images_.emplace(key, made);
     return made;
@@ -233,12 +236,13 @@ void SceneRenderer::fill(const PixelRect& r, Color c) {
     flush_triangles();
     SDL_Color s = to_sdl(c);
     if (s.a == 0) return;
+    SDL_FRect f{r.x, r.y, r.w, r.h};
+    drawn_.push_back(f);
+    if (fills_.fill(f, s)) return;
     // An opaque colour replaces what is under it: blending would only cost a read of every pixel.
     SDL_SetRenderDrawBlendMode(renderer_, opaque(s) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, s.a);
-    SDL_FRect f{r.x, r.y, r.w, r.h};
     SDL_RenderFillRectF(renderer_, &f);
-    drawn_.push_back(f);
 }
 
 void SceneRenderer::draw(Game& game, const PointerState& pointer) {

@@ -15,6 +15,7 @@
 #include "core/object_ref.h"
 #include "core/widgets.h"
 #include "engine/front/shape_textures.h"
+#include "engine/front/solid_fills.h"
 #include "engine/front/text.h"
 #include "engine/front/view.h"
 
@@ -95,6 +96,7 @@ private:
     std::map<SDL_Texture*, SDL_Surface*> image_pixels_;  // each picture as loaded, for scaled copies
     std::map<std::tuple<SDL_Texture*, int, int, Uint32>, SDL_Texture*> sized_images_;  // picture, size, RGBA tint
     ShapeTextures shapes_;
+    SolidFills fills_;
     // Triangles (polygons, particles) gathered until something else is drawn, then sent at once.
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
