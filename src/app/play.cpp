@@ -6,6 +6,7 @@
 #include "app/commands.h"
 #include "core/fields.h"
 #include "engine/front/front_end.h"
+#include "engine/front/media_libraries.h"
 #include "engine/front/sdl_app.h"
 #include "engine/front/sounds.h"
 #include "engine/facebook/facebook_web.h"
@@ -72,6 +73,8 @@ void run_frames(FrontEnd& front, SqliteStore& store, DeviceAudio& audio, int fra
 }  // namespace
 
 int run_play_command(const CommandLine& cl) {
+    // The picture and text libraries load on a worker while the store and the window open.
+    MediaPreload media;
     auto list = load_build_list(cl);
     if (!list) return 2;
     const fs::path pref_dir = game_pref_dir();

@@ -1,7 +1,5 @@
 #include "engine/front/front_end.h"
 
-#include <SDL_image.h>
-
 #include <cstring>
 
 #include "engine/front/ad_overlay.h"

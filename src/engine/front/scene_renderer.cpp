@@ -1,7 +1,5 @@
 #include "engine/front/scene_renderer.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string_view>
@@ -180,14 +178,16 @@ SDL_Texture* SceneRenderer::image(const std::string& file) {
     if (missing_images_.count(file)) return nullptr;
     std::filesystem::path path = data_dir_ / file;
     if (!std::filesystem::exists(path)) path = std::filesystem::path(MARBELO_SOURCE_ASSETS) / file;
-    SDL_Surface* loaded = IMG_Load(path.string().c_str());
+    std::string error;
+    const ImageLibrary* img = image_library(error);
+    SDL_Surface* loaded = img ? img->load(path.string().c_str()) : nullptr;
     SDL_Surface* surface = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     SDL_FreeSurface(loaded);
     // A picture without clear pixels is copied as it is, in the window's own pixel format.
     bool clear = surface && has_clear_pixels(surface);
     SDL_Texture* t = !surface ? nullptr : clear ? SDL_CreateTextureFromSurface(renderer_, surface) : opaque_texture(renderer_, surface);
     if (!t) {
-        log_("cannot load the sprite " + file + ": " + IMG_GetError() + " (drawn as a box)");
+        log_("cannot load the sprite " + file + ": " + (img ? SDL_GetError() : error) + " (drawn as a box)");
         SDL_FreeSurface(surface);
         missing_images_.insert(file);
         return nullptr;
@@ -552,7 +552,7 @@ void SceneRenderer::draw_text(const std::string& text, float canvas_size, Color 
     TTF_Font* font = text_.font(px);
     if (!font) return;
     flush_triangles();
-    float line_height = static_cast<float>(TTF_FontLineSkip(font));
+    float line_height = static_cast<float>(text_.line_skip(font));
     float top = box.y + box.h * 0.5f - line_height * static_cast<float>(line_count(text)) * 0.5f;
     SDL_Color c = to_sdl(color);
     int i = 0;
@@ -586,8 +586,10 @@ bool save_png(SDL_Renderer* renderer, const std::filesystem::path& file, std::st
     }
     bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
     if (!ok) error = std::string("cannot read the frame: ") + SDL_GetError();
-    if (ok && IMG_SavePNG(shot, file.string().c_str()) != 0) {
-        error = "cannot write " + file.string() + ": " + IMG_GetError();
+    const ImageLibrary* img = ok ? image_library(error) : nullptr;
+    if (ok && !img) ok = false;
+    if (ok && img->save_png(shot, file.string().c_str()) != 0) {
+        error = "cannot write " + file.string() + ": " + SDL_GetError();
         ok = false;
     }
     SDL_FreeSurface(shot);

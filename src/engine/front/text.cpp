@@ -11,18 +11,25 @@ constexpr size_t max_cached_lines = 256;
 
 TextCache::TextCache(SDL_Renderer* renderer, std::string font_path, Log log)
     : renderer_(renderer), font_path_(std::move(font_path)), log_(std::move(log)) {
-    if (TTF_Init() != 0) {
+    std::string error;
+    const TextLibrary* ttf = text_library(error);
+    if (!ttf) {
+        log_("no text: " + error);
+        font_ok_ = false;
+        return;
+    }
+    if (ttf->init() != 0) {
         log_(std::string("cannot start SDL_ttf: ") + TTF_GetError());
         font_ok_ = false;
         return;
     }
-    ttf_started_ = true;
+    ttf_ = ttf;
 }
 
 TextCache::~TextCache() {
     for (auto& [key, l] : lines_) SDL_DestroyTexture(l.texture);
-    for (auto& [size, f] : fonts_) TTF_CloseFont(f);
-    if (ttf_started_) TTF_Quit();
+    for (auto& [size, f] : fonts_) ttf_->close_font(f);
+    if (ttf_) ttf_->quit();
 }
 
 TTF_Font* TextCache::font(int pixel_size) {
@@ -30,7 +37,7 @@ TTF_Font* TextCache::font(int pixel_size) {
     pixel_size = std::clamp(pixel_size, 1, 512);
     auto it = fonts_.find(pixel_size);
     if (it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(font_path_.c_str(), pixel_size);
+    TTF_Font* f = ttf_->open_font(font_path_.c_str(), pixel_size);
     if (!f) {
         log_("cannot open the font " + font_path_ + ": " + TTF_GetError());
         font_ok_ = false;
@@ -48,7 +55,7 @@ SDL_Texture* TextCache::line(const std::string& text, int pixel_size, int& width
     if (it == lines_.end()) {
         TTF_Font* f = font(pixel_size);
         if (!f) return nullptr;
-        SDL_Surface* surface = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* surface = ttf_->render_utf8_blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
         if (!surface) return nullptr;
         Line l;
         l.texture = SDL_CreateTextureFromSurface(renderer_, surface);

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/front/media_libraries.h"
 #include "engine/log.h"
 
 namespace marbelo {
@@ -25,6 +26,8 @@ public:
     SDL_Texture* line(const std::string& text, int pixel_size, int& width, int& height);
     /// The font at a pixel size, or nullptr.
     TTF_Font* font(int pixel_size);
+    /// The distance from one line's top to the next one's at `font` (one of this cache's).
+    int line_skip(TTF_Font* font) const { return ttf_->font_line_skip(font); }
     bool has_font() const { return font_ok_; }
 
 private:
@@ -40,7 +43,7 @@ private:
     std::string font_path_;
     Log log_;
     bool font_ok_ = true;
-    bool ttf_started_ = false;
+    const TextLibrary* ttf_ = nullptr;  // SDL2_ttf once it started
     std::map<int, TTF_Font*> fonts_;
     std::map<std::pair<std::string, int>, Line> lines_;
     unsigned use_counter_ = 0;
