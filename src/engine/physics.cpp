@@ -7,6 +7,7 @@
 
 #include "core/scene_object.h"
 #include "engine/physical_limits.h"
+#include "engine/physics_entry.h"
 
 namespace marbelo {
 
@@ -49,7 +50,8 @@ bool is_sound_polygon(const std::vector<b2Vec2>& p) {
     return std::fabs(area) * 0.5f > 1e-4f;
 }
 
-/// True when one object is the other or one of its ancestors: an object never meets its own parts.
+}  // namespace
+
 bool same_family(const SceneObject* a, const SceneObject* b) {
     for (const SceneObject* o = a; o; o = o->parent())
         if (o == b) return true;
@@ -58,36 +60,10 @@ bool same_family(const SceneObject* a, const SceneObject* b) {
     return false;
 }
 
-}  // namespace
-
-struct PhysicsWorld::Entry {
-    SceneObject* object = nullptr;
-    ObjectRef ref;
-    b2Body* body = nullptr;
-    Vec2 built_scale{1.0f, 1.0f};
-    BodyConstraints constraints;
-    bool moved_by_code = false;  // a static collider that code moves takes part in trigger tests
-    // A kinematic body moved by code is driven to its new place over the next step, so what
-    // it pushes is pushed rather than passed through.
-    bool driven = false;
-    b2Vec2 drive_position{0.0f, 0.0f};
-    float drive_angle = 0.0f;
-    // The last two physics states, for drawing between them (drawing only).
-    b2Vec2 previous_position{0.0f, 0.0f};
-    float previous_angle = 0.0f;
-    b2Vec2 stepped_position{0.0f, 0.0f};
-    float stepped_angle = 0.0f;
-    bool has_steps = false;
-    // Forces the frame ticks added, and the ones every step of this frame applies.
-    b2Vec2 frame_force{0.0f, 0.0f};
-    b2Vec2 step_force{0.0f, 0.0f};
-};
-
 /// The Body that components see; a thin view on the Box2D body of its entry.
-class BoxBody final : public Body {
+class PhysicsWorld::BoxBody final : public Body {
 public:
-    BoxBody(b2Body* body, BodyConstraints* constraints, b2Vec2* frame_force, bool* statics_moved)
-        : body_(body), constraints_(constraints), frame_force_(frame_force), statics_moved_(statics_moved) {}
+    BoxBody(PhysicsWorld& world, Entry& entry) : world_(world), entry_(entry), body_(entry.body) {}
     BodyType type() const override {
         switch (body_->GetType()) {
             case b2_staticBody: return BodyType::Static;
@@ -97,7 +73,7 @@ public:
     }
     void set_type(BodyType type) override {
         body_->SetType(to_box2d(type));
-        *statics_moved_ = true;
+        world_.roster_changed();
     }
     Vec2 velocity() const override {
         b2Vec2 v = body_->GetLinearVelocity();
@@ -106,12 +82,17 @@ public:
     void set_velocity(Vec2 v) override { body_->SetLinearVelocity({clamp_to(Q::Speed, v.x), clamp_to(Q::Speed, v.y)}); }
     // Collected for the steps of the next frame (see PhysicsWorld::begin_frame).
     void add_force(Vec2 f) override {
-        *frame_force_ += b2Vec2(clamp_to(Q::Force, f.x), clamp_to(Q::Force, f.y));
-        if (f.x != 0.0f || f.y != 0.0f) body_->SetAwake(true);
+        if (f.x == 0.0f && f.y == 0.0f) return;
+        entry_.frame_force += b2Vec2(clamp_to(Q::Force, f.x), clamp_to(Q::Force, f.y));
+        body_->SetAwake(true);
+        if (!entry_.pushed) {
+            entry_.pushed = true;
+            world_.pushed_.push_back(&entry_);
+        }
     }
-    BodyConstraints constraints() const override { return *constraints_; }
+    BodyConstraints constraints() const override { return entry_.constraints; }
     void set_constraints(BodyConstraints c) override {
-        *constraints_ = c;
+        entry_.constraints = c;
         body_->SetFixedRotation(c.freeze_rotation);
         b2Vec2 v = body_->GetLinearVelocity();
         if (c.freeze_x) v.x = 0.0f;
@@ -120,10 +101,9 @@ public:
     }
 
 private:
+    PhysicsWorld& world_;
+    Entry& entry_;
     b2Body* body_;
-    BodyConstraints* constraints_;
-    b2Vec2* frame_force_;
-    bool* statics_moved_;
 };
 
 /// Which pairs of colliders may meet at all. An object and its descendants never meet (the hole
@@ -131,8 +111,8 @@ private:
 /// flying across the hole, a slow-down area sliding over a heart): in play only bodies enter areas.
 bool PhysicsWorld::may_meet(b2Fixture& a, b2Fixture& b) {
     if (a.IsSensor() && b.IsSensor()) return false;
-    auto* ea = reinterpret_cast<Entry*>(a.GetUserData().pointer);
-    auto* eb = reinterpret_cast<Entry*>(b.GetUserData().pointer);
+    Entry* ea = owner_of(a);
+    Entry* eb = owner_of(b);
     if (!ea || !eb) return true;
     return !same_family(ea->object, eb->object);
 }
@@ -157,8 +137,8 @@ public:
 
 private:
     void record(b2Contact* contact, bool begin) {
-        auto* a = reinterpret_cast<Entry*>(contact->GetFixtureA()->GetUserData().pointer);
-        auto* b = reinterpret_cast<Entry*>(contact->GetFixtureB()->GetUserData().pointer);
+        Entry* a = owner_of(*contact->GetFixtureA());
+        Entry* b = owner_of(*contact->GetFixtureB());
         if (!a || !b || a == b) return;
         bool trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
         PhysicsEvent::Kind kind;
@@ -213,10 +193,10 @@ void PhysicsWorld::add_object(SceneObject& object) {
     entry->body = world_->CreateBody(&bd);
     entry->constraints = def.constraints;
     build_fixtures(*entry);
-    object.set_body(std::make_unique<BoxBody>(entry->body, &entry->constraints, &entry->frame_force, &statics_moved_));
+    object.set_body(std::make_unique<BoxBody>(*this, *entry));
     entry_by_object_[&object] = entry.get();
-    statics_moved_ = true;
     entries_.push_back(std::move(entry));
+    roster_changed();
 }
 
 void PhysicsWorld::build_fixtures(Entry& entry) {
@@ -225,6 +205,8 @@ void PhysicsWorld::build_fixtures(Entry& entry) {
         entry.body->DestroyFixture(f);
         f = next;
     }
+    // Watched neighbours are fixtures of fixed colliders: their lists must be made again.
+    if (entry.body->GetType() != b2_dynamicBody) watches_stale_ = true;
     Vec2 s = entry.object->world_scale();
     entry.built_scale = s;
     float sx = std::max(std::fabs(clamp_to(Q::Scale, s.x)), 1e-4f), sy = std::max(std::fabs(clamp_to(Q::Scale, s.y)), 1e-4f);
@@ -268,15 +250,37 @@ void PhysicsWorld::remove_object(SceneObject& object) {
     collector_->out = nullptr;
     world_->DestroyBody(gone->body);
     std::erase_if(static_overlaps_, [&](const Overlap& o) { return o.first == gone || o.second == gone; });
-    statics_moved_ = true;
+    std::erase(pushed_, gone);
+    std::erase(pushing_, gone);
+    std::erase(driven_, gone);
     entry_by_object_.erase(&object);
     entries_.erase(it);
+    roster_changed();
 }
 
 void PhysicsWorld::set_enabled(SceneObject& object, bool enabled) {
     if (Entry* e = entry_of(object)) {
         e->body->SetEnabled(enabled);
-        statics_moved_ = true;
+        roster_changed();
+    }
+}
+
+void PhysicsWorld::roster_changed() {
+    roster_stale_ = true;
+    statics_moved_ = true;
+}
+
+void PhysicsWorld::refresh_roster() {
+    if (!roster_stale_) return;
+    roster_stale_ = false;
+    watches_stale_ = true;
+    moving_.clear();
+    trigger_movers_.clear();
+    for (auto& e : entries_) {
+        b2BodyType type = e->body->GetType();
+        if (type != b2_staticBody) moving_.push_back(e.get());
+        e->trigger_mover = type != b2_dynamicBody && e->body->IsEnabled() && (e->moved_by_code || type == b2_kinematicBody);
+        if (e->trigger_mover) trigger_movers_.push_back(e.get());
     }
 }
 
@@ -288,9 +292,13 @@ void PhysicsWorld::sync_from_object(SceneObject& object) {
     if (s.x != e->built_scale.x || s.y != e->built_scale.y) build_fixtures(*e);
     b2Vec2 p = world_point(object.position());
     float angle = world_angle(object.world_rotation());
-    e->moved_by_code = true;
+    if (!e->moved_by_code) {
+        e->moved_by_code = true;
+        roster_changed();  // a fixed collider becomes a mover
+    }
     if (e->body->GetType() != b2_dynamicBody) statics_moved_ = true;
     if (e->body->GetType() == b2_kinematicBody && e->body->IsEnabled()) {
+        if (!e->driven) driven_.push_back(e);
         e->driven = true;
         e->drive_position = p;
         e->drive_angle = angle;
@@ -303,8 +311,10 @@ void PhysicsWorld::sync_from_object(SceneObject& object) {
 
 void PhysicsWorld::settle_driven_bodies() { finish_drives(); }
 
+// driven_ may list an entry whose drive was called off (it is then no longer `driven`), or list
+// one twice: each drive is done once, by the entry's flag.
 void PhysicsWorld::start_drives() {
-    for (auto& e : entries_) {
+    for (Entry* e : driven_) {
         if (!e->driven) continue;
         if (e->body->GetType() != b2_kinematicBody || !e->body->IsEnabled()) {
             e->driven = false;
@@ -322,13 +332,14 @@ void PhysicsWorld::start_drives() {
 
 void PhysicsWorld::finish_drives() {
     // Box2D caps a step's travel: land exactly where the code put the body, and stop there.
-    for (auto& e : entries_) {
+    for (Entry* e : driven_) {
         if (!e->driven) continue;
         e->driven = false;
         e->body->SetTransform(e->drive_position, e->drive_angle);
         e->body->SetLinearVelocity({0.0f, 0.0f});
         e->body->SetAngularVelocity(0.0f);
     }
+    driven_.clear();
 }
 
 Body& PhysicsWorld::add_body(SceneObject& object, BodyType type) {
@@ -354,53 +365,29 @@ Body& PhysicsWorld::add_body(SceneObject& object, BodyType type) {
 }
 
 void PhysicsWorld::begin_frame() {
-    for (auto& e : entries_) {
+    for (Entry* e : pushing_) e->step_force = {0.0f, 0.0f};
+    pushing_.swap(pushed_);
+    pushed_.clear();
+    for (Entry* e : pushing_) {
         e->step_force = e->frame_force;
         e->frame_force = {0.0f, 0.0f};
+        e->pushed = false;
     }
 }
 
 void PhysicsWorld::step(std::vector<PhysicsEvent>& events) {
     for (auto& e : collector_->pending) events.push_back(e);
     collector_->pending.clear();
-    for (auto& e : entries_) {
-        b2Vec2 f{clamp_to(Q::Force, e->step_force.x), clamp_to(Q::Force, e->step_force.y)};
-        if (f.x != 0.0f || f.y != 0.0f) e->body->ApplyForceToCenter(f, false);
-    }
-
-    // Axis freezes: physics must not change a frozen coordinate.
-    before_step_.clear();
-    for (auto& e : entries_) {
-        before_step_.push_back({e->body->GetPosition().x, e->body->GetPosition().y});
-        // A kinematic body with a velocity moves in this step: trigger areas may see it arrive.
-        if (e->body->GetType() == b2_kinematicBody && e->body->IsEnabled() &&
-            (e->body->GetLinearVelocity().LengthSquared() > 0.0f || e->body->GetAngularVelocity() != 0.0f))
-            statics_moved_ = true;
-        e->previous_position = e->body->GetPosition();
-        e->previous_angle = e->body->GetAngle();
-        b2Vec2 v = e->body->GetLinearVelocity();
-        if (e->constraints.freeze_x) v.x = 0.0f;
-        if (e->constraints.freeze_y) v.y = 0.0f;
-        e->body->SetLinearVelocity(v);
-    }
-
+    refresh_roster();
+    apply_forces();
+    prepare_step();
     start_drives();
     collector_->out = &events;
     world_->Step(fixed_step, 8, 3);
     collector_->out = nullptr;
     finish_drives();
-
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        Entry& e = *entries_[i];
-        if (!e.constraints.freeze_x && !e.constraints.freeze_y) continue;
-        b2Vec2 p = e.body->GetPosition();
-        b2Vec2 v = e.body->GetLinearVelocity();
-        if (e.constraints.freeze_x) p.x = before_step_[i].x, v.x = 0.0f;
-        if (e.constraints.freeze_y) p.y = before_step_[i].y, v.y = 0.0f;
-        e.body->SetTransform(p, e.body->GetAngle());
-        e.body->SetLinearVelocity(v);
-    }
-    for (auto& e : entries_) {
+    restore_frozen_axes();
+    for (Entry* e : moving_) {
         e->stepped_position = e->body->GetPosition();
         e->stepped_angle = e->body->GetAngle();
         e->has_steps = true;
@@ -409,9 +396,48 @@ void PhysicsWorld::step(std::vector<PhysicsEvent>& events) {
     collect_static_triggers(events);
 }
 
+void PhysicsWorld::apply_forces() {
+    for (Entry* e : pushing_) {
+        b2Vec2 f{clamp_to(Q::Force, e->step_force.x), clamp_to(Q::Force, e->step_force.y)};
+        if (f.x != 0.0f || f.y != 0.0f) e->body->ApplyForceToCenter(f, false);
+    }
+}
+
+/// Notes where each body starts the step (for drawing between steps and for axis freezes), and
+/// takes a frozen axis out of its velocity. Fixed bodies do not move in a step.
+void PhysicsWorld::prepare_step() {
+    for (Entry* e : moving_) {
+        b2Body& body = *e->body;
+        // A kinematic body with a velocity moves in this step: trigger areas may see it arrive.
+        if (body.GetType() == b2_kinematicBody && body.IsEnabled() &&
+            (body.GetLinearVelocity().LengthSquared() > 0.0f || body.GetAngularVelocity() != 0.0f))
+            statics_moved_ = true;
+        e->previous_position = body.GetPosition();
+        e->previous_angle = body.GetAngle();
+        if (!e->constraints.freeze_x && !e->constraints.freeze_y) continue;
+        b2Vec2 v = body.GetLinearVelocity();
+        if (e->constraints.freeze_x) v.x = 0.0f;
+        if (e->constraints.freeze_y) v.y = 0.0f;
+        body.SetLinearVelocity(v);
+    }
+}
+
+/// Axis freezes: physics must not change a frozen coordinate.
+void PhysicsWorld::restore_frozen_axes() {
+    for (Entry* e : moving_) {
+        if (!e->constraints.freeze_x && !e->constraints.freeze_y) continue;
+        b2Vec2 p = e->body->GetPosition();
+        b2Vec2 v = e->body->GetLinearVelocity();
+        if (e->constraints.freeze_x) p.x = e->previous_position.x, v.x = 0.0f;
+        if (e->constraints.freeze_y) p.y = e->previous_position.y, v.y = 0.0f;
+        e->body->SetTransform(p, e->body->GetAngle());
+        e->body->SetLinearVelocity(v);
+    }
+}
+
 void PhysicsWorld::write_back() {
     writing_back_ = true;
-    for (auto& e : entries_) {
+    for (Entry* e : moving_) {
         if (e->body->GetType() != b2_dynamicBody || !e->body->IsEnabled()) continue;
         SceneObject& o = *e->object;
         b2Vec2 p = e->body->GetPosition();
@@ -420,66 +446,6 @@ void PhysicsWorld::write_back() {
         o.set_rotation(e->body->GetAngle() * degrees_per_radian - parent_rotation);
     }
     writing_back_ = false;
-}
-
-/// The non-dynamic colliders whose shapes a moving collider's fixture overlaps, where one of the
-/// two is a trigger area, as ordered pairs.
-class PhysicsWorld::NearbyFixtures final : public b2QueryCallback {
-public:
-    NearbyFixtures(b2Fixture& fixture, Entry& owner, std::vector<Overlap>& out)
-        : fixture_(fixture), owner_(owner), out_(out) {}
-    bool ReportFixture(b2Fixture* other) override {
-        auto* e = reinterpret_cast<Entry*>(other->GetUserData().pointer);
-        if (!e || e == &owner_ || e->body->GetType() == b2_dynamicBody || !e->body->IsEnabled()) return true;
-        if (!fixture_.IsSensor() && !other->IsSensor()) return true;  // solids meet through Box2D
-        if (!may_meet(fixture_, *other) || same_family(owner_.object, e->object)) return true;
-        if (!b2TestOverlap(fixture_.GetShape(), 0, other->GetShape(), 0, owner_.body->GetTransform(),
-                           e->body->GetTransform()))
-            return true;
-        out_.push_back(&owner_ < e ? Overlap{&owner_, e} : Overlap{e, &owner_});
-        return true;
-    }
-
-private:
-    b2Fixture& fixture_;
-    Entry& owner_;
-    std::vector<Overlap>& out_;
-};
-
-void PhysicsWorld::collect_static_triggers(std::vector<PhysicsEvent>& events) {
-    auto moves = [](const Entry& e) { return e.moved_by_code || e.body->GetType() == b2_kinematicBody; };
-    // Box2D makes no contact unless a dynamic body takes part; a kinematic obstacle or a
-    // collider moved by code entering a trigger area must still count, so test those pairs here.
-    if (!statics_moved_) return;  // nothing non-dynamic moved: the overlaps are as they were
-    statics_moved_ = false;
-    std::vector<Overlap>& now = overlaps_now_;
-    now.clear();
-    // Only the colliders that move can start or stop touching: each asks Box2D's broad phase for
-    // what lies near it, so the work grows with the movers, not with every pair of the level.
-    for (auto& mover : entries_) {
-        if (!moves(*mover) || mover->body->GetType() == b2_dynamicBody || !mover->body->IsEnabled()) continue;
-        for (b2Fixture* fa = mover->body->GetFixtureList(); fa; fa = fa->GetNext()) {
-            NearbyFixtures nearby(*fa, *mover, now);
-            for (int child = 0; child < fa->GetShape()->GetChildCount(); ++child)
-                world_->QueryAABB(&nearby, fa->GetAABB(child));
-        }
-    }
-    std::sort(now.begin(), now.end());
-    now.erase(std::unique(now.begin(), now.end()), now.end());
-    auto had = [](const std::vector<Overlap>& set, const Overlap& pair) {
-        return std::binary_search(set.begin(), set.end(), pair);
-    };
-    for (auto& pair : now)
-        if (!had(static_overlaps_, pair)) {
-            events.push_back({PhysicsEvent::Kind::TriggerEnter, pair.first->ref, pair.second->ref});
-            events.push_back({PhysicsEvent::Kind::TriggerEnter, pair.second->ref, pair.first->ref});
-        }
-    for (auto& pair : static_overlaps_)
-        if (!had(now, pair)) {
-            events.push_back({PhysicsEvent::Kind::TriggerExit, pair.first->ref, pair.second->ref});
-            events.push_back({PhysicsEvent::Kind::TriggerExit, pair.second->ref, pair.first->ref});
-        }
-    static_overlaps_.swap(now);
 }
 
 Bounds PhysicsWorld::bounds(const SceneObject& object) const {

@@ -82,31 +82,58 @@ public:
 private:
     class ContactCollector;
     class PairFilter;
-    class NearbyFixtures;
+    class BoxBody;
+    class Neighbours;
     struct Entry;
+    struct Watch;
+    using Overlap = std::pair<Entry*, Entry*>;
 
     static bool may_meet(b2Fixture& a, b2Fixture& b);
+    static Entry* owner_of(const b2Fixture& fixture);
 
     void build_fixtures(Entry& entry);
     Entry* entry_of(const SceneObject& object) const;
-    void collect_static_triggers(std::vector<PhysicsEvent>& events);
+    /// Bodies were added, removed, enabled, disabled, retyped or reshaped: the lists go stale.
+    void roster_changed();
+    void refresh_roster();
+    void apply_forces();
+    void prepare_step();
+    void restore_frozen_axes();
     /// Kinematic bodies moved by code get the velocity that lands them on their new place.
     void start_drives();
     void finish_drives();
     void write_back();
+    void collect_static_triggers(std::vector<PhysicsEvent>& events);
+    void watch_movers();
+    bool watched_boxes_hold() const;
+    void find_static_overlaps(std::vector<Overlap>& out) const;
+    static void test_overlap(const Watch& watch, b2Fixture& other, Entry& owner, std::vector<Overlap>& out);
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<ContactCollector> collector_;
     std::unique_ptr<PairFilter> filter_;
     std::vector<std::unique_ptr<Entry>> entries_;  // in build order: later ones are on top for taps
     std::unordered_map<const SceneObject*, Entry*> entry_by_object_;  // every moved object asks
+    // Most colliders of a level are fixed walls: a step only visits the bodies it can move and
+    // the ones that code pushed or moved. The lists are in build order and rebuilt after a
+    // change of the roster (see roster_changed).
+    std::vector<Entry*> moving_;          // dynamic and kinematic bodies
+    std::vector<Entry*> trigger_movers_;  // enabled non-dynamic colliders that move (kinematic or moved by code)
+    bool roster_stale_ = true;
+    std::vector<Entry*> pushed_;    // given a force by this frame's ticks
+    std::vector<Entry*> pushing_;   // whose force acts on this frame's steps
+    std::vector<Entry*> driven_;    // kinematic bodies on their way to where code put them
     // Trigger overlaps among non-dynamic colliders, sorted; tested again only after one of
     // them moved, turned, changed shape, type or enabled state, or came or went.
-    using Overlap = std::pair<Entry*, Entry*>;
     std::vector<Overlap> static_overlaps_;
     std::vector<Overlap> overlaps_now_;
     bool statics_moved_ = true;
-    std::vector<Vec2> before_step_;  // positions before the step, for axis freezes
+    // Each fixture of a trigger mover, with a box around it and the fixed colliders that lie in
+    // the box and might meet it. While every mover stays inside its box, the overlaps come from
+    // these lists alone, without a search of the broad phase.
+    std::vector<Watch> watches_;
+    std::vector<std::pair<size_t, b2Fixture*>> neighbours_;  // (watch, fixed fixture), by watch
+    bool watches_stale_ = true;
     bool writing_back_ = false;
 };
 

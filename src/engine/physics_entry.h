@@ -1,0 +1,51 @@
+#pragma once
+// What the physics world keeps for each body, shared by its files (physics.cpp builds and steps
+// the bodies, physics_triggers.cpp tests trigger areas against moving non-dynamic colliders).
+#include <box2d/box2d.h>
+
+#include "engine/physics.h"
+
+namespace marbelo {
+
+struct PhysicsWorld::Entry {
+    SceneObject* object = nullptr;
+    ObjectRef ref;
+    b2Body* body = nullptr;
+    Vec2 built_scale{1.0f, 1.0f};
+    BodyConstraints constraints;
+    bool moved_by_code = false;  // a static collider that code moves takes part in trigger tests
+    // A kinematic body moved by code is driven to its new place over the next step, so what
+    // it pushes is pushed rather than passed through.
+    bool driven = false;
+    b2Vec2 drive_position{0.0f, 0.0f};
+    float drive_angle = 0.0f;
+    // The last two physics states, for drawing between them (drawing only).
+    b2Vec2 previous_position{0.0f, 0.0f};
+    float previous_angle = 0.0f;
+    b2Vec2 stepped_position{0.0f, 0.0f};
+    float stepped_angle = 0.0f;
+    bool has_steps = false;
+    // Forces the frame ticks added, and the ones every step of this frame applies.
+    b2Vec2 frame_force{0.0f, 0.0f};
+    b2Vec2 step_force{0.0f, 0.0f};
+    bool pushed = false;  // listed in pushed_
+    bool trigger_mover = false;  // listed in trigger_movers_
+};
+
+/// One fixture (one child of its shape) of a trigger mover and the box its neighbours were
+/// looked up in: while the fixture stays inside it, no other fixed collider can reach it.
+struct PhysicsWorld::Watch {
+    b2Fixture* fixture = nullptr;
+    int child = 0;
+    Entry* owner = nullptr;
+    b2AABB box;
+};
+
+inline PhysicsWorld::Entry* PhysicsWorld::owner_of(const b2Fixture& f) {
+    return reinterpret_cast<PhysicsWorld::Entry*>(const_cast<b2Fixture&>(f).GetUserData().pointer);  // Box2D has no const getter
+}
+
+/// True when one object is the other or one of its ancestors: an object never meets its own parts.
+bool same_family(const SceneObject* a, const SceneObject* b);
+
+}  // namespace marbelo
