@@ -67,6 +67,7 @@ enum class Kept {
     last_good_copy,    // moved aside, the backup (A) restored and saved to from now on
     file_as_found,     // not touched; the run keeps what it could read in memory
     nothing_readable,  // the path cannot hold a store; the run plays from memory
+    saved_in_place,    // no file can be made or renamed there, but the store's own files take the saves
 };
 
 struct DamageCase {
@@ -78,6 +79,16 @@ struct DamageCase {
 };
 
 void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
+
+void make_folder_read_only(const fs::path& file) {
+    if (geteuid() != 0) fs::permissions(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+    else if (!can_make_immutable(file.parent_path(), true)) GTEST_SKIP() << "no way to make a folder read-only for root here";
+}
+
+void undo_read_only_folder(const fs::path& file) {
+    if (geteuid() == 0) can_make_immutable(file.parent_path(), false);
+    else fs::permissions(file.parent_path(), fs::perms::owner_all);
+}
 
 void truncate_to(const fs::path& file, uintmax_t size) {
     ASSERT_GT(fs::file_size(file), size);
@@ -136,16 +147,17 @@ const DamageCase kCases[] = {
          if (geteuid() == 0) can_make_immutable(f, false);
          else fs::permissions(f, fs::perms::owner_all);
      }},
-    {"read_only_folder",
+    // The store's log and its index stay beside it between runs, so a folder that turned
+    // read-only still takes saves (only the backup cannot be written)...
+    {"read_only_folder", [](const fs::path& f) { make_folder_read_only(f); }, Kept::saved_in_place, "",
+     undo_read_only_folder},
+    // ... but without them it cannot: they cannot be made there.
+    {"read_only_folder_without_the_log",
      [](const fs::path& f) {
-         if (geteuid() != 0) fs::permissions(f.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
-         else if (!can_make_immutable(f.parent_path(), true)) GTEST_SKIP() << "no way to make a folder read-only for root here";
+         for (const char* journal : {"-wal", "-shm"}) fs::remove(f.string() + journal);
+         make_folder_read_only(f);
      },
-     Kept::file_as_found, kCannotSave,
-     [](const fs::path& f) {
-         if (geteuid() == 0) can_make_immutable(f.parent_path(), false);
-         else fs::permissions(f.parent_path(), fs::perms::owner_all);
-     }},
+     Kept::file_as_found, kCannotSave, undo_read_only_folder},
 };
 
 class DamagedStore : public ::testing::TestWithParam<DamageCase> {
@@ -207,6 +219,16 @@ TEST_P(DamagedStore, ThePlayerIsToldInOneLineAndNoGoodProgressIsLost) {
             store->save();
             EXPECT_EQ(read_bytes(file_), found) << "the file is left exactly as found";
             break;
+        case Kept::saved_in_place: {
+            EXPECT_FALSE(store->in_memory());
+            EXPECT_EQ(store->get_int("star_score"), saved_stars_of_b());
+            EXPECT_EQ(damaged_files(), 0);
+            store->set_int("star_score", 99);
+            store->save();
+            store.reset();
+            EXPECT_EQ(SqliteStore::open(file_, {})->get_int("star_score"), 99) << "the save was written";
+            break;
+        }
         case Kept::nothing_readable:
             EXPECT_TRUE(store->in_memory());
             EXPECT_EQ(damaged_files(), 0);

@@ -286,6 +286,56 @@ TEST_F(StoreTest, RewritingTheHeldValueIsNotAChange) {
     }
 }
 
+// A save's sync is cheapest when it writes over blocks the file already has: a log that grows
+// makes the sync commit the file's new size as well. The log is made long enough once, the
+// saves go round in it, and it is kept for the next run.
+TEST_F(StoreTest, SavesGoRoundInALogOfFixedLengthKeptBetweenRuns) {
+    const fs::path log = file_.string() + "-wal";
+    uintmax_t length = 0;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run + 1));
+        auto store = open();
+        if (run == 0) length = fs::file_size(log);
+        EXPECT_GT(length, 100u * 4096) << "room for a round of saves from the start";
+        EXPECT_EQ(store->get_int("star_score"), run * 250);
+        for (int save = 1; save <= 250; ++save) {
+            store->set_int("star_score", run * 250 + save);
+            store->save();
+            ASSERT_EQ(fs::file_size(log), length) << "save " << save << " made the log grow";
+        }
+        store.reset();
+        ASSERT_TRUE(fs::exists(log)) << "the log is kept for the next run";
+        EXPECT_EQ(fs::file_size(log), length);
+    }
+    EXPECT_EQ(open()->get_int("star_score"), 500);
+}
+
+// The log kept after a clean close holds nothing: every save in it is in the file, and its
+// header is cleared. A copy of the file put back by hand reads as that copy, not as the copy
+// with the last run's pages laid over it.
+TEST_F(StoreTest, AnOlderCopyPutBackReadsAsItselfBesideTheKeptLog) {
+    {
+        auto store = open();
+        store->set_int("star_score", 10);
+        store->set_string("language", "en");
+        store->save();
+    }
+    const std::string older = read_bytes(file_);
+    {
+        auto store = open();
+        store->set_int("star_score", 25);
+        for (int i = 0; i < 50; ++i) store->set_string("filler_" + std::to_string(i), std::string(60, 'f'));
+        store->save();
+    }
+    ASSERT_TRUE(fs::exists(file_.string() + "-wal"));
+    write_bytes(file_, older);
+
+    auto store = open();
+    EXPECT_EQ(store->notice(), "");
+    expect_entries(*store, {{"language", std::string("en")}, {"star_score", int32_t{10}}});
+    EXPECT_TRUE(damaged_files().empty());
+}
+
 TEST_F(StoreTest, DeleteAllEmptiesTheFileAtTheNextSave) {
     {
         auto store = open();

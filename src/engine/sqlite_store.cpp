@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <bit>
-#include <cstring>
 #include <thread>
 
 #include "engine/store_merge.h"
@@ -14,26 +13,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Kind = StoreVerdict::Kind;
-
-bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-
-// Write-ahead log with a sync at every commit: a save costs one fdatasync and survives a crash
-// or a power cut the moment save() returns. False when the file cannot take writes.
-bool make_writable(sqlite3* db, std::string& error) {
-    if (sqlite3_db_readonly(db, "main") == 1) return error = "the file is read-only", false;
-    char mode[16] = {};
-    auto keep_mode = [](void* out, int, char** values, char**) {
-        if (values[0]) std::strncpy(static_cast<char*>(out), values[0], 15);
-        return 0;
-    };
-    if (sqlite3_exec(db, "PRAGMA journal_mode=WAL", keep_mode, mode, nullptr) != SQLITE_OK ||
-        std::strcmp(mode, "wal") != 0 || !exec(db, "PRAGMA synchronous=FULL"))
-        return error = std::string("cannot use a write-ahead log: ") + sqlite3_errmsg(db), false;
-    // Taking the write lock opens the log and its index: a folder that takes no new files fails here.
-    if (!exec(db, "BEGIN IMMEDIATE")) return error = std::string("cannot write: ") + sqlite3_errmsg(db), false;
-    exec(db, "ROLLBACK");
-    return true;
-}
 
 // Same type and same bits: 0.0f and -0.0f differ, and a NaN equals itself.
 bool same(const StoreValue& a, const StoreValue& b) {
@@ -61,6 +40,7 @@ SqliteStore::SqliteStore(fs::path path, Log log, Options options)
 
 SqliteStore::~SqliteStore() {
     writer_.reset();  // its statement goes before the connection
+    close_store(std::move(db_));
 }
 
 std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& file, Log log) {
@@ -137,7 +117,7 @@ void SqliteStore::recover_damaged(const std::string& reason) {
 bool SqliteStore::attach(const StoreVerdict& verdict, bool backup, std::string& error) {
     SqliteDb db = connect_store(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (!db) return error = "cannot open it", false;
-    if (!make_writable(db.get(), error)) return false;
+    if (!use_write_ahead_log(db.get(), error)) return false;
     const int64_t layout = verdict.kind == Kind::fresh ? 0 : verdict.layout;
     db_ = std::move(db);
     backup_due_ = backup;
@@ -146,7 +126,7 @@ bool SqliteStore::attach(const StoreVerdict& verdict, bool backup, std::string& 
     if (layout != kCurrentLayout) back_up_launch_state();
     if (!prepare_layout(db_.get(), layout, verdict.values)) {
         error = std::string("cannot prepare it: ") + sqlite3_errmsg(db_.get());
-        db_.reset();
+        close_store(std::move(db_));
         return false;
     }
     writer_ = std::make_unique<RowWriter>(db_.get());
@@ -266,13 +246,12 @@ void SqliteStore::save() {
 
 // One transaction, so a crash leaves either every change since the last save or none.
 bool SqliteStore::write_changes(std::string& error) {
-    sqlite3* db = db_.get();
-    bool ok = exec(db, "BEGIN IMMEDIATE");
+    bool ok = writer_->begin();
     if (ok && clear_pending_) ok = writer_->clear();
     for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) ok = writer_->put(*it, values_.at(*it));
-    if (ok && exec(db, "COMMIT")) return true;
-    error = sqlite3_errmsg(db);  // read before ROLLBACK replaces it
-    exec(db, "ROLLBACK");
+    if (ok && writer_->commit()) return true;
+    error = sqlite3_errmsg(db_.get());  // read before ROLLBACK replaces it
+    writer_->rollback();
     return false;
 }
 

@@ -158,6 +158,52 @@ bool is_empty_file(const fs::path& file) {
     return fs::file_size(file, ec) == 0 && !ec;
 }
 
+// The write-ahead log is copied into the file once it holds this many pages, and the save after
+// that writes over it from its start; so the log stays about this long, and is kept between runs.
+// A save that fits in blocks already written costs one data sync; a save that makes the log
+// grow costs about twice as much, since the sync then commits the file's new size as well.
+constexpr int kLogPages = 100;
+// The log is made this many frames long once, in written zeros, room for a whole round and a
+// save of several pages. Zeros are frames SQLite reads as the log's end.
+constexpr int kLogFrames = kLogPages + 28;
+constexpr int kLogHeaderBytes = 32;
+constexpr int kFrameHeaderBytes = 24;
+
+sqlite3_file* log_file(sqlite3* db) {
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || !log || !log->pMethods)
+        return nullptr;
+    return log;
+}
+
+// Lengthens a short log with written and synced zeros, so that the saves of this and later runs
+// write over blocks the file system already holds instead of growing the file. Only the game's
+// own connection, holding the write lock, writes the log meanwhile. A disk without room for it
+// gets the log back as it was.
+void lengthen_log(sqlite3* db) {
+    sqlite3_file* log = log_file(db);
+    int error = SQLITE_OK;
+    const int64_t page = query_number(db, "PRAGMA page_size", error);
+    sqlite3_int64 size = 0;
+    if (!log || error != SQLITE_OK || log->pMethods->xFileSize(log, &size) != SQLITE_OK) return;
+    const sqlite3_int64 wanted = kLogHeaderBytes + kLogFrames * (page + kFrameHeaderBytes);
+    static const std::vector<char> zeros(64 * 1024, 0);
+    bool ok = true;
+    for (sqlite3_int64 at = size; ok && at < wanted; at += static_cast<sqlite3_int64>(zeros.size())) {
+        const auto count = static_cast<int>(std::min<sqlite3_int64>(wanted - at, zeros.size()));
+        ok = log->pMethods->xWrite(log, zeros.data(), count, at) == SQLITE_OK;
+    }
+    if (size < wanted && !(ok && log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) == SQLITE_OK))
+        log->pMethods->xTruncate(log, size);
+}
+
+// Overwrites the log's header with zeros through SQLite's own handle of the file. SQLite reads
+// a log with no valid header as empty, and ignores the frames behind it.
+void clear_log_header(sqlite3* db) {
+    const std::array<char, kLogHeaderBytes> zeros{};
+    if (sqlite3_file* log = log_file(db)) log->pMethods->xWrite(log, zeros.data(), kLogHeaderBytes, 0);
+}
+
 std::string timestamp() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -261,6 +307,45 @@ SqliteDb connect_store(const fs::path& file, int flags) {
     return db;
 }
 
+bool use_write_ahead_log(sqlite3* db, std::string& error) {
+    if (sqlite3_db_readonly(db, "main") == 1) return error = "the file is read-only", false;
+    // Write-ahead log with a sync at every commit: a save survives a crash or a power cut the
+    // moment it returns. journal_size_limit keeps its default (no limit): with a limit SQLite
+    // cuts the log to nothing when it closes, and the next run would grow it again.
+    int code = SQLITE_OK;
+    int keep_log = 1;
+    if (query_one(db, "PRAGMA journal_mode=WAL", code) != "wal" || !exec(db, "PRAGMA synchronous=FULL") ||
+        !exec(db, "PRAGMA wal_autocheckpoint=" + std::to_string(kLogPages)) ||
+        sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &keep_log) != SQLITE_OK)
+        return error = std::string("cannot use a write-ahead log: ") + sqlite3_errmsg(db), false;
+    // Taking the write lock opens the log and its index: a folder that takes no new files fails here.
+    if (!exec(db, "BEGIN IMMEDIATE")) return error = std::string("cannot write: ") + sqlite3_errmsg(db), false;
+    lengthen_log(db);
+    exec(db, "ROLLBACK");
+    return true;
+}
+
+void close_store(SqliteDb db) {
+    sqlite3* raw = db.get();
+    if (!raw) return;
+    // In exclusive locking mode a write lock is an exclusive lock on the file, kept until the
+    // connection closes: no other connection can add a save to the log after the checkpoint.
+    int in_log = -1, copied = -1;
+    const bool alone = exec(raw, "PRAGMA locking_mode=EXCLUSIVE") && exec(raw, "BEGIN IMMEDIATE") && exec(raw, "COMMIT");
+    if (alone && sqlite3_wal_checkpoint_v2(raw, "main", SQLITE_CHECKPOINT_PASSIVE, &in_log, &copied) == SQLITE_OK &&
+        in_log >= 0 && in_log == copied)
+        clear_log_header(raw);  // no sync needed: the old header only names pages the file holds
+}
+
+bool log_holds_saves(const fs::path& wal) {
+    std::ifstream in(wal, std::ios::binary);
+    if (!in) return false;
+    std::array<char, kLogHeaderBytes> header{};
+    in.read(header.data(), header.size());
+    // SQLite itself reads a log whose header is all zeros (or shorter than a header) as empty.
+    return std::any_of(header.begin(), header.begin() + in.gcount(), [](char c) { return c != 0; });
+}
+
 fs::path with_suffix(const fs::path& file, std::string_view suffix) {
     fs::path result = file;
     result += suffix;
@@ -273,8 +358,7 @@ StoreVerdict examine_store(const fs::path& file) {
     if (status.type() == fs::file_type::not_found) {
         // A log without its file holds saves of a store that is gone: it is set aside, never
         // played into the new store made at this path.
-        const fs::path wal = with_suffix(file, "-wal");
-        if (fs::exists(wal, ec) && !is_empty_file(wal))
+        if (log_holds_saves(with_suffix(file, "-wal")))
             return verdict(Kind::damaged, "the file is missing but its write-ahead log is there");
         return verdict(Kind::fresh, "");
     }
@@ -282,8 +366,7 @@ StoreVerdict examine_store(const fs::path& file) {
     if (::access(file.c_str(), R_OK) != 0) return verdict(Kind::unusable, "cannot read it");
     // An empty file may still be a store whose first saves sit in its write-ahead log.
     if (is_empty_file(file)) {
-        fs::path wal = with_suffix(file, "-wal");
-        if (!fs::exists(wal, ec) || is_empty_file(wal)) return verdict(Kind::fresh, "");
+        if (!log_holds_saves(with_suffix(file, "-wal"))) return verdict(Kind::fresh, "");
     } else if (!has_sqlite_magic(file)) {
         return verdict(Kind::damaged, "not an SQLite database");
     }
@@ -293,7 +376,7 @@ StoreVerdict examine_store(const fs::path& file) {
     if (result.kind != Kind::unusable) return result;
     // In a folder that takes no new files the log's index cannot be created; a store whose log
     // was checkpointed away can still be read as an unchanging file.
-    if (fs::exists(with_suffix(file, "-wal"), ec)) return result;
+    if (log_holds_saves(with_suffix(file, "-wal"))) return result;
     db = connect_store(immutable_uri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
     if (!db) return result;
     StoreVerdict read_only = check_contents(db.get());

@@ -21,6 +21,19 @@ using SqliteDb = std::unique_ptr<sqlite3, SqliteCloser>;
 /// Opens `file` with `flags`, extended result codes on and a short busy timeout; null on failure.
 SqliteDb connect_store(const std::filesystem::path& file, int flags);
 
+/// Makes the game's own connection write-ahead logged with a sync at every commit, and keeps the
+/// log's file for the next run; false with a reason when the file cannot take writes.
+bool use_write_ahead_log(sqlite3* db, std::string& error);
+
+/// Closes the game's own connection. Once every save in the log has been copied into the file
+/// and synced there, the log's header is cleared under an exclusive lock: the log then holds
+/// nothing, yet its blocks stay on disk for the next run to write over.
+void close_store(SqliteDb db);
+
+/// True when the write-ahead log at `wal` may hold saves: anything but an absent or empty file
+/// or a log whose header close_store() cleared.
+bool log_holds_saves(const std::filesystem::path& wal);
+
 /// What lies at the store's path.
 struct StoreVerdict {
     enum Kind {

@@ -114,7 +114,22 @@ bool read_rows(sqlite3* db, int64_t layout, StoreValues& values, std::string& er
     return damage.empty() && error.empty();
 }
 
-RowWriter::~RowWriter() { sqlite3_finalize(upsert_); }
+RowWriter::~RowWriter() {
+    for (sqlite3_stmt* stmt : {upsert_, begin_, commit_, rollback_}) sqlite3_finalize(stmt);
+}
+
+// Steps a statement without parameters, preparing it the first time: a save runs the same few
+// statements every time, so none is parsed again.
+bool RowWriter::run(sqlite3_stmt*& stmt, const char* sql) {
+    if (!stmt && sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) return false;
+    const bool done = sqlite3_step(stmt) == SQLITE_DONE;
+    sqlite3_reset(stmt);
+    return done;
+}
+
+bool RowWriter::begin() { return run(begin_, "BEGIN IMMEDIATE"); }
+bool RowWriter::commit() { return run(commit_, "COMMIT"); }
+void RowWriter::rollback() { run(rollback_, "ROLLBACK"); }
 
 bool RowWriter::put(const std::string& key, const StoreValue& value) {
     if (!upsert_ &&

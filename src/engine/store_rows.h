@@ -43,14 +43,26 @@ public:
     RowWriter(const RowWriter&) = delete;
     RowWriter& operator=(const RowWriter&) = delete;
 
+    /// Starts a transaction that holds the write lock from its start; false when it cannot.
+    bool begin();
+    /// Commits the transaction begin() started; false (still in it) on an SQLite error.
+    bool commit();
+    /// Abandons the transaction begin() started.
+    void rollback();
+
     /// Inserts or replaces one row of `prefs`; false on an SQLite error.
     bool put(const std::string& key, const StoreValue& value);
     /// Deletes every row of `prefs`.
     bool clear();
 
 private:
+    bool run(sqlite3_stmt*& stmt, const char* sql);
+
     sqlite3* db_;
     sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
 };
 
 }  // namespace marbelo
