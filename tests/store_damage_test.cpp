@@ -193,6 +193,11 @@ TEST_P(DamagedStore, ThePlayerIsToldInOneLineAndNoGoodProgressIsLost) {
     std::vector<std::string> log;
     auto store = SqliteStore::open(file_, [&](std::string_view line) { log.emplace_back(line); });
     EXPECT_EQ(store->notice(), c.player_sees);
+    // A store that takes saves in place says so when its launch backup fails, at the first save.
+    if (c.kept == Kept::saved_in_place) {
+        store->set_int("star_score", 99);
+        store->save();
+    }
     ASSERT_FALSE(log.empty()) << "the log says what happened";
     EXPECT_NE(log[0].find(file_.string()), std::string::npos) << log[0];
 
@@ -221,10 +226,9 @@ TEST_P(DamagedStore, ThePlayerIsToldInOneLineAndNoGoodProgressIsLost) {
             break;
         case Kept::saved_in_place: {
             EXPECT_FALSE(store->in_memory());
-            EXPECT_EQ(store->get_int("star_score"), saved_stars_of_b());
+            EXPECT_EQ(store->get_int("3"), 2) << "the run plays with what it read";
             EXPECT_EQ(damaged_files(), 0);
-            store->set_int("star_score", 99);
-            store->save();
+            EXPECT_EQ(store->committed_transactions(), 1);
             store.reset();
             EXPECT_EQ(SqliteStore::open(file_, {})->get_int("star_score"), 99) << "the save was written";
             break;
