@@ -74,7 +74,7 @@ void Ball_Movement::push() {
 }
 
 void Ball_Movement::show_infinity_effect() {
-    auto* powers = on_main_camera<PowerFlags>(world());
+    auto* powers = powers_.on_camera(world());
     if (powers && powers->infinity_state) set_active(object().child(1), true);
 }
 

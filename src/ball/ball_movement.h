@@ -29,6 +29,7 @@ private:
 
     Vec3 dirInit;
     int32_t gyro_mode = 0;
+    SceneLookup<PowerFlags> powers_;
 };
 
 }  // namespace marbelo

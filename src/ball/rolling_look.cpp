@@ -18,10 +18,27 @@ Vec3 normalised(Vec3 v) {
     return {v.x / n, v.y / n, v.z / n};
 }
 
-Vec2 turned(Vec2 p, float degrees) {
-    float a = degrees * pi / 180.0f;
-    float c = std::cos(a), s = std::sin(a);
-    return {p.x * c - p.y * s, p.x * s + p.y * c};
+/// atan2(y, x) in degrees, as std::atan2 gives it to within a float's last digit, for the
+/// dozen marks placed every tick at a fraction of its cost. In double: the argument is brought
+/// to |t| <= tan(15 degrees), where six terms of the series leave an error below 3e-9.
+float direction_degrees(float y, float x) {
+    constexpr double half_pi = 1.57079632679489662, sixth_pi = 0.523598775598298873;
+    constexpr double root3 = 1.73205080756887729, tan_15 = 0.267949192431122706;
+    constexpr double degrees_per_radian = 57.2957795130823209;
+    const double ax = std::fabs(static_cast<double>(x)), ay = std::fabs(static_cast<double>(y));
+    if (ax == 0.0 && ay == 0.0) return std::atan2(y, x) * 180.0f / pi;  // the signed zeros' cases
+    const bool steep = ay > ax;
+    double t = steep ? ax / ay : ay / ax;  // 0..1
+    double base = 0.0;
+    if (t > tan_15) {
+        t = (t * root3 - 1.0) / (t + root3);  // atan(t) = 30 degrees + atan of this
+        base = sixth_pi;
+    }
+    const double t2 = t * t;
+    double a = base + t * (1.0 + t2 * (-1.0 / 3 + t2 * (1.0 / 5 + t2 * (-1.0 / 7 + t2 * (1.0 / 9 - t2 / 11)))));
+    if (steep) a = half_pi - a;
+    if (x < 0.0f) a = 2.0 * half_pi - a;
+    return static_cast<float>((y < 0.0f || (y == 0.0f && std::signbit(y)) ? -a : a) * degrees_per_radian);
 }
 
 /// The rotation by `angle` radians about the unit axis (x, y, z), row-major.
@@ -42,6 +59,17 @@ std::array<float, 9> product(const std::array<float, 9>& a, const std::array<flo
 
 }  // namespace
 
+/// A turn about z by some degrees, as its cosine and sine (worked out once for all the parts).
+struct Rolling_Look::Turn {
+    float c, s;
+    explicit Turn(float degrees) {
+        float a = degrees * pi / 180.0f;
+        c = std::cos(a);
+        s = std::sin(a);
+    }
+    Vec2 operator()(Vec2 p) const { return {p.x * c - p.y * s, p.x * s + p.y * c}; }
+};
+
 ComponentType Rolling_Look::describe() {
     return make_type<Rolling_Look>("Rolling_Look",
                                    {field("marks", &Rolling_Look::marks), field("shine", &Rolling_Look::shine),
@@ -60,9 +88,7 @@ void Rolling_Look::start() {
     if (SceneObject* s = shine.get()) shine_offset_ = s->local_position();
     if (SceneObject* s = shadow.get()) shadow_offset_ = s->local_position();
     last_rotation_ = object().world_rotation();
-    place_marks();
-    place_upright(shine, shine_offset_);
-    place_upright(shadow, shadow_offset_);
+    place_parts(last_rotation_);
 }
 
 void Rolling_Look::tick(float dt) {
@@ -72,9 +98,15 @@ void Rolling_Look::tick(float dt) {
     Vec2 velocity = object().body() ? object().body()->velocity() : Vec2{};
     float radius = 0.5f * std::fabs(object().world_scale().x);
     roll(velocity * dt, spun, radius);
-    place_marks();
-    place_upright(shine, shine_offset_);
-    place_upright(shadow, shadow_offset_);
+    place_parts(rotation);
+}
+
+void Rolling_Look::place_parts(float body_turn) const {
+    // The parts are children of the ball: turning back by the body's turn keeps them upright.
+    const Turn back(-body_turn);
+    place_marks(body_turn, back);
+    place_upright(shine, shine_offset_, body_turn, back);
+    place_upright(shadow, shadow_offset_, body_turn, back);
 }
 
 void Rolling_Look::roll(Vec2 moved, float spun, float radius) {
@@ -96,8 +128,7 @@ Vec3 Rolling_Look::mark_direction(size_t i) const {
             m[6] * d.x + m[7] * d.y + m[8] * d.z};
 }
 
-void Rolling_Look::place_marks() const {
-    float body_turn = object().world_rotation();
+void Rolling_Look::place_marks(float body_turn, const Turn& back) const {
     for (size_t i = 0; i < marks.size() && i < directions_.size(); ++i) {
         SceneObject* o = marks[i].get();
         if (!o) continue;
@@ -106,23 +137,19 @@ void Rolling_Look::place_marks() const {
         if (o->sprite) o->sprite->enabled = depth > hidden_below;
         if (depth <= hidden_below) continue;
         // Seen from above, a mark near the rim is squeezed along the radius.
-        Vec2 at = turned({w.x * mark_radius, w.y * mark_radius}, -body_turn);
-        o->set_local_position({at.x, at.y, 0.0f});
-        float radial = std::atan2(w.y, w.x) * 180.0f / pi;
-        o->set_rotation(radial - body_turn);
+        Vec2 at = back({w.x * mark_radius, w.y * mark_radius});
+        float radial = direction_degrees(w.y, w.x);
         Vec3 s = mark_scales_[i];
-        o->set_local_scale({s.x * std::max(depth, 0.08f), s.y, s.z});
+        o->set_local_transform({at.x, at.y, 0.0f}, radial - body_turn, {s.x * std::max(depth, 0.08f), s.y, s.z});
         if (o->sprite) o->sprite->color.a = std::min(1.0f, depth / fade_depth);
     }
 }
 
-void Rolling_Look::place_upright(const ObjectRef& part, Vec3 offset) const {
+void Rolling_Look::place_upright(const ObjectRef& part, Vec3 offset, float body_turn, const Turn& back) const {
     SceneObject* s = part.get();
     if (!s) return;
-    float body_turn = object().world_rotation();
-    Vec2 at = turned({offset.x, offset.y}, -body_turn);
-    s->set_local_position({at.x, at.y, offset.z});
-    s->set_rotation(-body_turn);
+    Vec2 at = back({offset.x, offset.y});
+    s->set_local_transform({at.x, at.y, offset.z}, -body_turn, s->local_scale());
 }
 
 void Rolling_Look::straighten() {

@@ -31,8 +31,11 @@ public:
 
 private:
     using Matrix = std::array<float, 9>;
-    void place_marks() const;
-    void place_upright(const ObjectRef& part, Vec3 offset) const;
+    struct Turn;
+    /// Places the marks, the shine and the shadow for the ball's turn of `body_turn` degrees.
+    void place_parts(float body_turn) const;
+    void place_marks(float body_turn, const Turn& back) const;
+    void place_upright(const ObjectRef& part, Vec3 offset, float body_turn, const Turn& back) const;
     void straighten();
 
     Matrix orientation_{1, 0, 0, 0, 1, 0, 0, 0, 1};

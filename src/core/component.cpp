@@ -15,6 +15,7 @@ void Component::set_enabled(bool enabled) {
 void Component::start_routine(Routine routine) {
     if (routine.done()) return;
     routines_.push_back(std::move(routine));
+    world().on_routine_started(*this);
     // Runs at once up to its first wait, as the game expects of a routine just started.
     bool was_resuming = resuming_;
     resuming_ = true;

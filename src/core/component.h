@@ -1,5 +1,6 @@
 #pragma once
 // The base of every behaviour component a scene attaches to its objects.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -82,5 +83,35 @@ T* find_component(World& world, std::string_view name) {
     SceneObject* object = world.find(name);
     return object ? object->get<T>() : nullptr;
 }
+
+/// A component of class T that a component looks up every tick: the answer of the last
+/// lookup holds until the scene changes (objects join, leave, show, hide or gain components).
+template <class T>
+class SceneLookup {
+public:
+    /// As find_component: on the active object named `name` (the same name on every call).
+    T* named(World& world, std::string_view name) {
+        if (revision_ != world.scene_revision()) {
+            found_ = find_component<T>(world, name);
+            revision_ = world.scene_revision();
+        }
+        return found_;
+    }
+    /// As on_main_camera (the camera is asked each time: it may give up its tag).
+    T* on_camera(World& world) {
+        SceneObject* camera = world.main_camera();
+        if (revision_ != world.scene_revision() || camera != object_) {
+            object_ = camera;
+            found_ = camera ? camera->get<T>() : nullptr;
+            revision_ = world.scene_revision();
+        }
+        return found_;
+    }
+
+private:
+    uint64_t revision_ = UINT64_MAX;  // none yet
+    SceneObject* object_ = nullptr;
+    T* found_ = nullptr;
+};
 
 }  // namespace marbelo

@@ -37,6 +37,8 @@ struct ComponentType {
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
+    /// False when the class keeps the do-nothing tick: the frame's tick pass leaves it out.
+    bool ticks = true;
 
     const FieldInfo* field(std::string_view n) const;
     const OperationInfo* operation(std::string_view n) const;
@@ -84,10 +86,14 @@ OperationInfo operation(std::string name, void (C::*fn)(A)) {
                          [fn](Component& c, const FieldValue& v) { (static_cast<C&>(c).*fn)(std::get<Arg>(v)); }};
 }
 
+/// True when C (or a base between it and Component) has its own tick.
+template <class C>
+constexpr bool has_own_tick = !std::is_same_v<decltype(&C::tick), void (Component::*)(float)>;
+
 template <class C>
 ComponentType make_type(std::string name, std::vector<FieldInfo> fields, std::vector<OperationInfo> operations) {
     return ComponentType{std::move(name), [] { return std::make_unique<C>(); }, std::move(fields),
-                         std::move(operations)};
+                         std::move(operations), has_own_tick<C>};
 }
 
 /// Every component class the scene files may name.

@@ -104,6 +104,13 @@ void SceneObject::set_local_scale(Vec3 s) {
     notify_transform_changed();
 }
 
+void SceneObject::set_local_transform(Vec3 position, float degrees, Vec3 scale) {
+    local_position_ = position;
+    rotation_ = degrees;
+    local_scale_ = scale;
+    notify_transform_changed();
+}
+
 void SceneObject::notify_transform_changed() { world_->on_transform_changed(*this); }
 
 SceneObject* SceneObject::child(size_t index) const {

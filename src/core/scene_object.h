@@ -47,6 +47,8 @@ public:
     float world_rotation() const;
     Vec3 local_scale() const { return local_scale_; }
     void set_local_scale(Vec3 s);
+    /// Local position, rotation and scale at once (one change for the scene to follow).
+    void set_local_transform(Vec3 position, float degrees, Vec3 scale);
     Vec2 world_scale() const;
     /// A point in this object's local space, in world space.
     Vec2 to_world(Vec2 local) const;

@@ -25,6 +25,16 @@ public:
     virtual void save() = 0;
     /// Deletes every key (in memory; durable with the next save).
     virtual void delete_all() = 0;
+
+    /// Goes up whenever a value may have changed (a write, a delete, values joined from the
+    /// file): what a label shows of the store is read again only after it moved.
+    uint64_t revision() const { return revision_; }
+
+protected:
+    void changed() { ++revision_; }
+
+private:
+    uint64_t revision_ = 0;
 };
 
 }  // namespace marbelo

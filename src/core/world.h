@@ -1,5 +1,6 @@
 #pragma once
 // The running game as components see it: the scene, time, the store, input, services.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,9 @@ public:
     virtual SceneObject* find(std::string_view name_or_path) = 0;
     virtual SceneObject* find_with_tag(std::string_view tag) = 0;
     virtual SceneObject* main_camera() = 0;
+    /// Goes up whenever objects join or leave the scene, are shown, hidden or reordered, or
+    /// gain components: an answer looked up before holds while it stays the same.
+    virtual uint64_t scene_revision() const = 0;
 
     /// Copies an object with its children and components, placed at a world position,
     /// under `parent` (nullptr: the scene root). The copy starts at the next frame.
@@ -78,6 +82,8 @@ public:
     virtual void on_component_enabled(class Component& component) { (void)component; }
     /// Children, sibling order or components of an object changed (scene order may differ).
     virtual void on_hierarchy_changed(SceneObject& object) { (void)object; }
+    /// A component started a timed routine (the frame's routine pass has work again).
+    virtual void on_routine_started(class Component& component) { (void)component; }
 };
 
 }  // namespace marbelo

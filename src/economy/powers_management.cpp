@@ -64,18 +64,32 @@ void Powers_Management::bind_labels() {
 
 void Powers_Management::tick(float dt) {
     refresh_labels();
-    // The countdown shows the time left before this tick's step, rounded to whole seconds.
-    set_label(i_time_text.get(), std::to_string(std::lround(infinity_time)));
+    // The countdown shows the time left before this tick's step, rounded to whole seconds
+    // (without infinity it is cleared below).
+    if (infinity_state) set_label(i_time_text.get(), seconds_left_text());
     count_down_infinity(dt);
 }
 
 void Powers_Management::refresh_labels() {
+    static constexpr std::array<const char*, stock_count> stock_keys{
+        keys::star_score, keys::bomb_stock, keys::infinity_stock, keys::heart_stock, keys::hint_stock};
     PreferenceStore& s = store();
-    set_label(star_text.get(), std::to_string(s.get_int(keys::star_score)));
-    set_label(bomb_text.get(), std::to_string(s.get_int(keys::bomb_stock)));
-    set_label(infinity_text.get(), std::to_string(s.get_int(keys::infinity_stock)));
-    set_label(heart_text.get(), std::to_string(s.get_int(keys::heart_stock)));
-    set_label(hint_text.get(), std::to_string(s.get_int(keys::hint_stock)));
+    if (s.revision() != stocks_revision_) {
+        stocks_revision_ = s.revision();
+        for (size_t i = 0; i < stock_count; ++i) stock_texts_[i] = std::to_string(s.get_int(stock_keys[i]));
+    }
+    const std::array<const ObjectRef*, stock_count> labels{&star_text, &bomb_text, &infinity_text, &heart_text,
+                                                           &hint_text};
+    for (size_t i = 0; i < stock_count; ++i) set_label(labels[i]->get(), stock_texts_[i]);
+}
+
+const std::string& Powers_Management::seconds_left_text() {
+    long seconds = std::lround(infinity_time);
+    if (seconds != seconds_shown_ || seconds_text_.empty()) {
+        seconds_shown_ = seconds;
+        seconds_text_ = std::to_string(seconds);
+    }
+    return seconds_text_;
 }
 
 void Powers_Management::count_down_infinity(float dt) {

@@ -1,6 +1,10 @@
 #pragma once
 // The power-up manager on the main camera: stock labels, the five power-up buttons and the
 // infinity countdown; other pieces read its flags.
+#include <array>
+#include <cstdint>
+#include <string>
+
 #include "core/fields.h"
 #include "core/level_state.h"
 
@@ -36,11 +40,20 @@ public:
 private:
     void bind_labels();
     void refresh_labels();
+    /// The whole seconds of infinity left, as the countdown shows them.
+    const std::string& seconds_left_text();
     void count_down_infinity(float dt);
     /// Takes one from a stock and saves; false (nothing written) when the stock is below 1.
     bool spend(const char* stock_key);
     Routine Recovery_time();
     Routine Call_();
+
+    // What the labels show, formatted again only when the store or the seconds changed.
+    static constexpr size_t stock_count = 5;
+    std::array<std::string, stock_count> stock_texts_;
+    uint64_t stocks_revision_ = UINT64_MAX;
+    long seconds_shown_ = -1;
+    std::string seconds_text_;
 };
 
 }  // namespace marbelo

@@ -56,11 +56,20 @@ SceneObject* first_in_scene(const std::vector<std::unique_ptr<SceneObject>>& roo
     return nullptr;
 }
 
-void collect_live(SceneObject& o, std::vector<Component*>& components, std::vector<SceneObject*>& animated) {
+struct LiveLists {
+    std::vector<Component*>& components;
+    std::vector<Component*>& ticking;
+    std::vector<SceneObject*>& animated;
+};
+
+void collect_live(SceneObject& o, LiveLists& out) {
     if (o.destroyed() || !o.active_self()) return;
-    for (auto& c : o.components()) components.push_back(c.get());
-    if (o.animator || o.particles) animated.push_back(&o);
-    for (auto& c : o.children()) collect_live(*c, components, animated);
+    for (auto& c : o.components()) {
+        out.components.push_back(c.get());
+        if (c->type().ticks) out.ticking.push_back(c.get());
+    }
+    if (o.animator || o.particles) out.animated.push_back(&o);
+    for (auto& c : o.children()) collect_live(*c, out);
 }
 
 }  // namespace
@@ -377,6 +386,8 @@ void sync_subtree(PhysicsWorld& physics, SceneObject& o) {
 }  // namespace
 
 void Game::on_transform_changed(SceneObject& object) {
+    // Only bodies follow their objects: a leaf without one (a mark, a label) has none to move.
+    if (!object.body() && object.children().empty()) return;
     // Physics writing a body's pose back moves nothing else: nothing to follow then.
     if (physics_->writing_back()) return;
     sync_subtree(*physics_, object);
@@ -388,9 +399,13 @@ void Game::on_component_enabled(Component&) { starts_due_ = true; }
 
 void Game::on_hierarchy_changed(SceneObject&) { scene_changed(); }
 
+void Game::on_routine_started(Component&) { routines_may_run_ = true; }
+
 void Game::scene_changed() {
     live_stale_ = true;
+    ++scene_revision_;
     starts_due_ = true;
+    routines_may_run_ = true;  // an object shown again may bring routines back into the pass
     by_name_.clear();
     camera_ = nullptr;
 }
@@ -398,14 +413,17 @@ void Game::scene_changed() {
 void Game::refresh_live() {
     if (!live_stale_) return;
     live_.clear();
+    ticking_.clear();
     animated_.clear();
-    for (auto& r : roots_) collect_live(*r, live_, animated_);
+    LiveLists lists{live_, ticking_, animated_};
+    for (auto& r : roots_) collect_live(*r, lists);
     live_stale_ = false;
 }
 
-const std::vector<Component*>& Game::components_for_pass() {
+const std::vector<Component*>& Game::components_for_pass(bool ticking_only) {
     refresh_live();
-    pass_.assign(live_.begin(), live_.end());
+    const std::vector<Component*>& from = ticking_only ? ticking_ : live_;
+    pass_.assign(from.begin(), from.end());
     return pass_;
 }
 
@@ -484,15 +502,27 @@ void Game::deliver(const PhysicsEvent& event) {
 }
 
 void Game::run_ticks() {
-    for (Component* c : components_for_pass()) {
-        if (!c->started || !c->enabled() || c->object().destroyed() || !c->object().active_in_hierarchy()) continue;
+    const std::vector<Component*>& pass = components_for_pass(true);
+    // Every object of the pass was active and in the scene when it was listed: only after the
+    // scene changed (a tick showed, hid or destroyed something) must each be asked again.
+    const uint64_t listed = scene_revision_;
+    for (Component* c : pass) {
+        if (!c->started || !c->enabled()) continue;
+        if (scene_revision_ != listed && (c->object().destroyed() || !c->object().active_in_hierarchy())) continue;
         c->tick(delta_time_);
     }
 }
 
 void Game::run_routines() {
-    for (Component* c : components_for_pass())
-        if (c->routine_count() > 0 && c->object().active_in_hierarchy()) c->resume_due_routines(clock_);
+    if (!routines_may_run_) return;
+    routines_may_run_ = false;  // a routine started during the pass, or a scene change, sets it again
+    bool any = false;
+    for (Component* c : components_for_pass()) {
+        if (c->routine_count() == 0) continue;
+        if (c->object().active_in_hierarchy()) c->resume_due_routines(clock_);
+        any = any || c->routine_count() > 0;
+    }
+    routines_may_run_ = routines_may_run_ || any;
 }
 
 void Game::run_animations() {

@@ -88,6 +88,7 @@ public:
     SceneObject* find(std::string_view name_or_path) override;
     SceneObject* find_with_tag(std::string_view tag) override;
     SceneObject* main_camera() override;
+    uint64_t scene_revision() const override { return scene_revision_; }
     SceneObject* instantiate(SceneObject& original, Vec3 position, SceneObject* parent) override;
     void destroy(SceneObject& object) override;
     int build_index() const override { return build_index_; }
@@ -114,6 +115,7 @@ public:
     void on_component_disabled(Component& component) override;
     void on_component_enabled(Component& component) override;
     void on_hierarchy_changed(SceneObject& object) override;
+    void on_routine_started(Component& component) override;
 
 private:
     /// Hashes names by their characters, so a lookup by string_view builds no string.
@@ -125,9 +127,10 @@ private:
     /// Something was added, removed, shown, hidden or reordered: the live list and the
     /// remembered lookups are rebuilt when next needed.
     void scene_changed();
-    /// Components on active objects in scene order, copied for one pass over them (a pass may
-    /// change the scene; the copy keeps its capacity, so steady frames allocate nothing).
-    const std::vector<Component*>& components_for_pass();
+    /// Components on active objects in scene order (all, or only those with a tick), copied for
+    /// one pass over them (a pass may change the scene; the copy keeps its capacity, so steady
+    /// frames allocate nothing).
+    const std::vector<Component*>& components_for_pass(bool ticking_only = false);
     void refresh_live();
     void clear_scene();
     /// Labels with their own Turkish and English texts show the stored language's.
@@ -172,9 +175,12 @@ private:
     float physics_time_ = 0.0f;
     std::mt19937 random_{20261223u};
 
-    std::vector<Component*> live_;  // components on active objects, in scene order
+    std::vector<Component*> live_;     // components on active objects, in scene order
+    std::vector<Component*> ticking_;  // those of them whose class has a tick, in the same order
     std::vector<Component*> pass_;
     bool live_stale_ = true;
+    uint64_t scene_revision_ = 0;
+    bool routines_may_run_ = true;  // a live component may hold a timed routine
     bool starts_due_ = true;  // some component may still need its start step
     std::unordered_map<std::string, SceneObject*, NameHash, std::equal_to<>> by_name_;  // bare-name lookups
     SceneObject* camera_ = nullptr;  // the main camera, once found

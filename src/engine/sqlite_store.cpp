@@ -73,6 +73,7 @@ void SqliteStore::open_at_launch() {
         case Kind::valid:
             if (attach(verdict, verdict.kind == Kind::valid, error)) return;
             values_ = launch_values_ = verdict.values;  // play with what it holds; save once it can
+            changed();
             return run_in_memory(error, kCannotSave);
         case Kind::damaged: return recover_damaged(verdict.reason);
         case Kind::newer:
@@ -132,6 +133,7 @@ bool SqliteStore::attach(const StoreVerdict& verdict, bool backup, std::string& 
     writer_ = std::make_unique<RowWriter>(db_.get());
     if (joined_) values_ = verdict.values;
     else join_file_values(verdict.values);
+    changed();
     return true;
 }
 
@@ -195,6 +197,7 @@ void SqliteStore::set(std::string_view key, Value value) {
     std::string owned(key);
     values_.insert_or_assign(owned, std::move(value));
     dirty_.insert(std::move(owned));
+    changed();
 }
 
 void SqliteStore::set_int(std::string_view key, int32_t value) { set(key, Value(std::in_place_type<int32_t>, value)); }
@@ -205,6 +208,7 @@ void SqliteStore::set_string(std::string_view key, std::string_view value) {
 
 void SqliteStore::delete_all() {
     values_.clear();
+    changed();
     dirty_.clear();
     clear_pending_ = true;
 }

@@ -32,7 +32,7 @@ bool Gate_Countdown::armed(const Level_Manager& manager) {
 }
 
 void Gate_Countdown::tick(float dt) {
-    auto* manager = find_component<Level_Manager>(world(), "Level_Manager");
+    auto* manager = manager_.named(world(), "Level_Manager");
     if (!manager) return;
     if (armed_for_ < 0.0f) {
         if (!armed(*manager)) return;
@@ -42,7 +42,7 @@ void Gate_Countdown::tick(float dt) {
     }
     // The count stands aside for every panel (it is drawn over the level's own canvas).
     auto shown = [](const ObjectRef& panel) { return panel.get() && panel->active_self(); };
-    auto* powers = on_main_camera<PowerFlags>(world());
+    auto* powers = powers_.on_camera(world());
     bool covered = shown(manager->Panel_win) || shown(manager->Panel_gameover) || shown(manager->Panel_pause) ||
                    (powers && shown(powers->Panel_Hint));
     set_active(label.get(), !covered);

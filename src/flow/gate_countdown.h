@@ -4,6 +4,7 @@
 // manager's first check, red while the ball is on the losing side of level 11's gate and green
 // on the safe side. It only shows; the rule itself is the level manager's.
 #include "core/fields.h"
+#include "core/level_state.h"
 
 namespace marbelo {
 
@@ -28,6 +29,8 @@ private:
     void show(float left, bool danger);
 
     float armed_for_ = -1.0f;
+    SceneLookup<Level_Manager> manager_;
+    SceneLookup<PowerFlags> powers_;
 };
 
 }  // namespace marbelo

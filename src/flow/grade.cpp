@@ -61,9 +61,21 @@ void Grade::tick(float dt) {
 }
 
 void Grade::show_timer() {
-    std::string language = store().get_string(keys::language);
-    if (language == "tr") set_label(Text_Time.get(), whole_seconds(level_time) + " sn");
-    else if (language == "en") set_label(Text_Time.get(), whole_seconds(level_time) + " sec");
+    PreferenceStore& prefs = store();
+    if (prefs.revision() != language_revision_) {
+        language_revision_ = prefs.revision();
+        std::string language = prefs.get_string(keys::language);
+        const char* unit = language == "tr" ? " sn" : (language == "en" ? " sec" : nullptr);
+        if (unit != timer_unit_) timer_text_.clear();
+        timer_unit_ = unit;
+    }
+    if (!timer_unit_) return;
+    int32_t seconds = saturated_floor(level_time);
+    if (seconds != timer_seconds_ || timer_text_.empty()) {
+        timer_seconds_ = seconds;
+        timer_text_ = std::to_string(seconds) + timer_unit_;
+    }
+    set_label(Text_Time.get(), timer_text_);
 }
 
 void Grade::take_progress_step() {

@@ -1,6 +1,9 @@
 #pragma once
 // The rating on the main camera: the level timer, the progress bar and stars, and once the
 // level is finished its rating, score, best score and stored result.
+#include <cstdint>
+#include <string>
+
 #include "core/fields.h"
 #include "core/level_state.h"
 #include "flow/star_win.h"
@@ -42,6 +45,12 @@ private:
     void show_star(size_t index, bool shown);
 
     ComponentRef<Star_Win> star_Win;
+
+    // The timer's text, made again only when its whole seconds or the stored language changed.
+    uint64_t language_revision_ = UINT64_MAX;
+    const char* timer_unit_ = nullptr;  // " sn", " sec", or none for another language
+    int32_t timer_seconds_ = 0;
+    std::string timer_text_;
 };
 
 }  // namespace marbelo

@@ -42,6 +42,7 @@ private:
     // for one check a delay later; ticks at the same game time (a paused game) ask for the same
     // moment, so they share one entry and one routine serves them all.
     std::deque<double> gate_checks_;
+    SceneLookup<PowerFlags> powers_;
 };
 
 }  // namespace marbelo

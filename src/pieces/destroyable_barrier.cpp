@@ -13,7 +13,7 @@ void Destroyable_barrier::start() { Powder_object = world().find("Powder"); }
 
 void Destroyable_barrier::tick(float) {
     // Arming a new bomb clears the dust the last one left.
-    auto* powers = on_main_camera<PowerFlags>(world());
+    auto* powers = powers_.on_camera(world());
     if (powers && powers->wall_state) set_active(Powder_object.get(), false);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A barrier the armed bomb removes: a tap on it blows it away and leaves dust in its place.
 #include "core/fields.h"
+#include "core/level_state.h"
 
 namespace marbelo {
 
@@ -12,6 +13,9 @@ public:
     void tick(float dt) override;
     void on_tap() override;
     static ComponentType describe();
+
+private:
+    SceneLookup<PowerFlags> powers_;
 };
 
 }  // namespace marbelo

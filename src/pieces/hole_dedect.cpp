@@ -23,7 +23,7 @@ void Hole_Dedect::start() {
 }
 
 void Hole_Dedect::tick(float) {
-    auto* manager = find_component<LevelCounters>(world(), "Level_Manager");
+    auto* manager = manager_.named(world(), "Level_Manager");
     if (!manager || hole_effect_state || manager->food_count != manager->food_num) return;
     set_active(object().child(0), true);
     hole_effect_state = true;

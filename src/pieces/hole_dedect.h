@@ -34,6 +34,7 @@ private:
 
     ComponentRef<StarTally> star_Win;
     bool hole_effect_state = false;  // the effect object (child 0) has been shown
+    SceneLookup<LevelCounters> manager_;
 };
 
 }  // namespace marbelo
