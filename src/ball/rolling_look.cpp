@@ -18,27 +18,27 @@ Vec3 normalised(Vec3 v) {
     return {v.x / n, v.y / n, v.z / n};
 }
 
-/// atan2(y, x) in degrees, as std::atan2 gives it to within a float's last digit, for the
-/// dozen marks placed every tick at a fraction of its cost. In double: the argument is brought
-/// to |t| <= tan(15 degrees), where six terms of the series leave an error below 3e-9.
+/// atan2(y, x) in degrees, as std::atan2 gives it to within a float's last digits, for the
+/// dozen marks placed every tick at a fraction of its cost. In double: the angle below 45
+/// degrees is brought under 15 (atan t = 30 degrees + atan((t sqrt 3 - 1) / (t + sqrt 3))),
+/// where six terms of the series leave an error below 3e-9; no branch but for the origin.
 float direction_degrees(float y, float x) {
     constexpr double half_pi = 1.57079632679489662, sixth_pi = 0.523598775598298873;
     constexpr double root3 = 1.73205080756887729, tan_15 = 0.267949192431122706;
     constexpr double degrees_per_radian = 57.2957795130823209;
     const double ax = std::fabs(static_cast<double>(x)), ay = std::fabs(static_cast<double>(y));
-    if (ax == 0.0 && ay == 0.0) return std::atan2(y, x) * 180.0f / pi;  // the signed zeros' cases
-    const bool steep = ay > ax;
-    double t = steep ? ax / ay : ay / ax;  // 0..1
-    double base = 0.0;
-    if (t > tan_15) {
-        t = (t * root3 - 1.0) / (t + root3);  // atan(t) = 30 degrees + atan of this
-        base = sixth_pi;
-    }
+    const double hi = std::max(ax, ay), lo = std::min(ax, ay);
+    if (hi == 0.0) return std::atan2(y, x) * 180.0f / pi;  // the signed zeros' cases
+    const double t0 = lo / hi;                                // 0..1
+    const double t1 = (lo * root3 - hi) / (lo + hi * root3);  // t0 brought down by 30 degrees
+    const bool far = t0 > tan_15;
+    const double t = far ? t1 : t0;
     const double t2 = t * t;
-    double a = base + t * (1.0 + t2 * (-1.0 / 3 + t2 * (1.0 / 5 + t2 * (-1.0 / 7 + t2 * (1.0 / 9 - t2 / 11)))));
-    if (steep) a = half_pi - a;
-    if (x < 0.0f) a = 2.0 * half_pi - a;
-    return static_cast<float>((y < 0.0f || (y == 0.0f && std::signbit(y)) ? -a : a) * degrees_per_radian);
+    double a = (far ? sixth_pi : 0.0) +
+               t * (1.0 + t2 * (-1.0 / 3 + t2 * (1.0 / 5 + t2 * (-1.0 / 7 + t2 * (1.0 / 9 - t2 / 11)))));
+    a = ay > ax ? half_pi - a : a;
+    a = x < 0.0f ? 2.0 * half_pi - a : a;
+    return static_cast<float>(std::copysign(a, static_cast<double>(y)) * degrees_per_radian);
 }
 
 /// The rotation by `angle` radians about the unit axis (x, y, z), row-major.
@@ -85,6 +85,8 @@ void Rolling_Look::start() {
         directions_.push_back(o ? normalised(o->local_position()) : Vec3{0.0f, 0.0f, 1.0f});
         mark_scales_.push_back(o ? o->local_scale() : Vec3{1.0f, 1.0f, 1.0f});
     }
+    seen_.assign(directions_.size(), Vec3{});
+    radial_.assign(directions_.size(), 0.0f);
     if (SceneObject* s = shine.get()) shine_offset_ = s->local_position();
     if (SceneObject* s = shadow.get()) shadow_offset_ = s->local_position();
     last_rotation_ = object().world_rotation();
@@ -101,7 +103,7 @@ void Rolling_Look::tick(float dt) {
     place_parts(rotation);
 }
 
-void Rolling_Look::place_parts(float body_turn) const {
+void Rolling_Look::place_parts(float body_turn) {
     // The parts are children of the ball: turning back by the body's turn keeps them upright.
     const Turn back(-body_turn);
     place_marks(body_turn, back);
@@ -128,19 +130,24 @@ Vec3 Rolling_Look::mark_direction(size_t i) const {
             m[6] * d.x + m[7] * d.y + m[8] * d.z};
 }
 
-void Rolling_Look::place_marks(float body_turn, const Turn& back) const {
-    for (size_t i = 0; i < marks.size() && i < directions_.size(); ++i) {
+void Rolling_Look::place_marks(float body_turn, const Turn& back) {
+    const size_t count = std::min(marks.size(), directions_.size());
+    // The arithmetic of every mark first, in one run the processor overlaps, then the objects.
+    for (size_t i = 0; i < count; ++i) {
+        seen_[i] = mark_direction(i);
+        radial_[i] = direction_degrees(seen_[i].y, seen_[i].x);
+    }
+    for (size_t i = 0; i < count; ++i) {
         SceneObject* o = marks[i].get();
         if (!o) continue;
-        Vec3 w = mark_direction(i);
+        Vec3 w = seen_[i];
         float depth = w.z;
         if (o->sprite) o->sprite->enabled = depth > hidden_below;
         if (depth <= hidden_below) continue;
         // Seen from above, a mark near the rim is squeezed along the radius.
         Vec2 at = back({w.x * mark_radius, w.y * mark_radius});
-        float radial = direction_degrees(w.y, w.x);
         Vec3 s = mark_scales_[i];
-        o->set_local_transform({at.x, at.y, 0.0f}, radial - body_turn, {s.x * std::max(depth, 0.08f), s.y, s.z});
+        o->set_local_transform({at.x, at.y, 0.0f}, radial_[i] - body_turn, {s.x * std::max(depth, 0.08f), s.y, s.z});
         if (o->sprite) o->sprite->color.a = std::min(1.0f, depth / fade_depth);
     }
 }

@@ -33,14 +33,16 @@ private:
     using Matrix = std::array<float, 9>;
     struct Turn;
     /// Places the marks, the shine and the shadow for the ball's turn of `body_turn` degrees.
-    void place_parts(float body_turn) const;
-    void place_marks(float body_turn, const Turn& back) const;
+    void place_parts(float body_turn);
+    void place_marks(float body_turn, const Turn& back);
     void place_upright(const ObjectRef& part, Vec3 offset, float body_turn, const Turn& back) const;
     void straighten();
 
     Matrix orientation_{1, 0, 0, 0, 1, 0, 0, 0, 1};
     std::vector<Vec3> directions_;  // of the marks, in the ball's own frame
     std::vector<Vec3> mark_scales_;
+    std::vector<Vec3> seen_;     // this tick's direction of each mark in the world
+    std::vector<float> radial_;  // and its angle about the ball's centre, in degrees
     Vec3 shine_offset_;
     Vec3 shadow_offset_;
     float last_rotation_ = 0.0f;

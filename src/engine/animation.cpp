@@ -57,6 +57,19 @@ float sample(const std::vector<Keyframe>& keys, float t) {
     return keys.back().value;
 }
 
+/// std::fmod(t, period), exact as it is, without its bit-by-bit loop: for t >= period > 0 the
+/// remainder and every step to it are multiples of the period's last digit, so the double sums
+/// below are exact while the count of periods is not too large.
+float wrap(float t, float period) {
+    if (t >= 0.0f && t < period) return t;
+    const double turns = std::floor(static_cast<double>(t) / period);
+    if (!(t >= 0.0f) || !(turns < 268435456.0)) return std::fmod(t, period);  // negative, huge or NaN
+    double r = static_cast<double>(t) - turns * period;
+    if (r < 0.0) r += period;
+    else if (r >= period) r -= period;
+    return static_cast<float>(r);
+}
+
 }  // namespace
 
 void animate(SceneObject& object, float dt) {
@@ -66,7 +79,7 @@ void animate(SceneObject& object, float dt) {
     if (clip == a.states.end()) return;
     a.time += dt;
     float t = a.time;
-    if (clip->second.loop && clip->second.duration > 0.0f) t = std::fmod(t, clip->second.duration);
+    if (clip->second.loop && clip->second.duration > 0.0f) t = wrap(t, clip->second.duration);
     for (const AnimationTrack& track : clip->second.tracks)
         if (SceneObject* target = track_target(object, track.child))
             apply_track(*target, track.property, sample(track.keys, t));
