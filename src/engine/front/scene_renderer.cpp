@@ -164,7 +164,8 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::filesystem::path data_
       log_(app, "renderer"),
       text_(renderer, std::move(font_path), Log(app, "text")),
       shapes_(renderer),
-      fills_(renderer) {}
+      fills_(renderer),
+      turned_(renderer) {}
 
 SceneRenderer::~SceneRenderer() {
     clear_sized_images();
@@ -199,6 +200,20 @@ SDL_Texture* SceneRenderer::image(const std::string& file) {
     return t;
 }
 
+SDL_Surface* SceneRenderer::sized_pixels(SDL_Texture* texture, int w, int h, SDL_Color tint) {
+    auto pixels = image_pixels_.find(texture);
+    if (pixels == image_pixels_.end() || w > 4096 || h > 4096) return nullptr;
+    bool same_size = pixels->second->w == w && pixels->second->h == h;
+    SDL_Surface* scaled = same_size ? SDL_DuplicateSurface(pixels->second)
+                                    : SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (scaled && !same_size && SDL_SoftStretchLinear(pixels->second, nullptr, scaled, nullptr) != 0) {
+        SDL_FreeSurface(scaled);
+        return nullptr;
+    }
+    if (scaled) apply_tint(scaled, tint);
+    return scaled;
+}
+
 SDL_Texture* SceneRenderer::sized_image(SDL_Texture* texture, int w, int h, SDL_Color tint) {
     // A picture shown at one size and in one tint frame after frame is scaled and tinted once, so
     // that drawing it is a plain copy (SDL's software renderer tints every pixel of every copy
@@ -206,24 +221,38 @@ SDL_Texture* SceneRenderer::sized_image(SDL_Texture* texture, int w, int h, SDL_
     auto key = std::make_tuple(texture, w, h, rgba(tint));
     if (auto it = sized_images_.find(key); it != sized_images_.end()) return it->second;
     auto pixels = image_pixels_.find(texture);
-    if (pixels == image_pixels_.end() || w > 4096 || h > 4096) return nullptr;
-    bool same_size = pixels->second->w == w && pixels->second->h == h;
-    if (same_size && rgba(tint) == rgba(white)) return texture;
+    if (pixels == image_pixels_.end()) return nullptr;
+    if (pixels->second->w == w && pixels->second->h == h && rgba(tint) == rgba(white)) return texture;
     if (sized_images_.size() >= 256) clear_sized_images();  // sizes come and go with the window
-    SDL_Surface* scaled = same_size ? SDL_DuplicateSurface(pixels->second)
-                                    : SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     SDL_GetTextureBlendMode(texture, &blend);
-    SDL_Texture* made = nullptr;
-    if (scaled && (same_size || SDL_SoftStretchLinear(pixels->second, nullptr, scaled, nullptr) == 0)) {
-        apply_tint(scaled, tint);
-        made = blend == SDL_BLENDMODE_NONE ? opaque_texture(renderer_, scaled) : SDL_CreateTextureFromSurface(renderer_, scaled);
-    }
+    SDL_Surface* scaled = sized_pixels(texture, w, h, tint);
+    SDL_Texture* made = !scaled                       ? nullptr
+                        : blend == SDL_BLENDMODE_NONE ? opaque_texture(renderer_, scaled)
+                                                      : SDL_CreateTextureFromSurface(renderer_, scaled);
     SDL_FreeSurface(scaled);
     if (!made) return nullptr;
     SDL_SetTextureBlendMode(made, blend);
     sized_images_.emplace(key, made);
     return made;
+}
+
+bool SceneRenderer::draw_turned(SDL_Texture* texture, int w, int h, SDL_Color tint, double degrees, bool flip,
+                                Vec2 centre) {
+    auto key = TurnedCopies::key(texture, w, h, rgba(tint), degrees, flip);
+    const TurnedCopies::Copy* copy = turned_.find(key);
+    if (!copy) {
+        SDL_Surface* sized = sized_pixels(texture, w, h, tint);
+        if (!sized) return false;
+        copy = turned_.make(key, sized);
+        SDL_FreeSurface(sized);
+        if (!copy) return false;
+    }
+    SDL_FRect dst{std::round(centre.x + copy->left), std::round(centre.y + copy->top), static_cast<float>(copy->w),
+                  static_cast<float>(copy->h)};
+    SDL_RenderCopyF(renderer_, copy->texture, nullptr, &dst);
+    drawn_.push_back(dst);
+    return true;
 }
 
 void SceneRenderer::clear_sized_images() {
@@ -250,6 +279,7 @@ void SceneRenderer::draw(Game& game, const PointerState& pointer) {
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     view_ = make_view(game, w, h);
     drawn_.clear();
+    turned_.next_frame();
     vertices_.clear();
     indices_.clear();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -453,6 +483,18 @@ void SceneRenderer::draw_image(SDL_Texture* texture, Vec2 size, const Transform&
                 texture = sized;
                 c = white;  // the copy carries the tint
             }
+    } else if (resize && w >= 1.0f && h >= 1.0f) {
+        // Turned: on the software renderer turned once for each angle; else scaled and tinted
+        // once, so that SDL only has the turn to make.
+        float sw = std::round(w), sh = std::round(h);
+        if (turned_.active() && draw_turned(texture, static_cast<int>(sw), static_cast<int>(sh), c, degrees,
+                                            flip == SDL_FLIP_VERTICAL, centre))
+            return;
+        if (SDL_Texture* sized = sized_image(texture, static_cast<int>(sw), static_cast<int>(sh), c)) {
+            texture = sized;
+            c = white;
+            dst = {centre.x - sw * 0.5f, centre.y - sh * 0.5f, sw, sh};
+        }
     }
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);

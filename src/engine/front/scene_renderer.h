@@ -17,6 +17,7 @@
 #include "engine/front/shape_textures.h"
 #include "engine/front/solid_fills.h"
 #include "engine/front/text.h"
+#include "engine/front/turned_copies.h"
 #include "engine/front/view.h"
 
 namespace marbelo {
@@ -84,6 +85,10 @@ private:
     SDL_Texture* image(const std::string& file);
     /// The picture scaled to `w` x `h` and multiplied by `tint`, made once; nullptr if it cannot be.
     SDL_Texture* sized_image(SDL_Texture* texture, int w, int h, SDL_Color tint);
+    /// A new surface of the picture scaled and tinted so (the caller frees it), or nullptr.
+    SDL_Surface* sized_pixels(SDL_Texture* texture, int w, int h, SDL_Color tint);
+    /// Draws the picture at `w` x `h` in `tint`, turned, from a copy turned once; false if it cannot.
+    bool draw_turned(SDL_Texture* texture, int w, int h, SDL_Color tint, double degrees, bool flip, Vec2 centre);
     void clear_sized_images();
 
     SDL_Renderer* renderer_;
@@ -97,6 +102,7 @@ private:
     std::map<std::tuple<SDL_Texture*, int, int, Uint32>, SDL_Texture*> sized_images_;  // picture, size, RGBA tint
     ShapeTextures shapes_;
     SolidFills fills_;
+    TurnedCopies turned_;
     // Triangles (polygons, particles) gathered until something else is drawn, then sent at once.
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;

@@ -1,0 +1,154 @@
+#include "engine/front/turned_copies.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace marbelo {
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+// About 16 MB of turned copies: a propeller's 90 angles take a third of it.
+constexpr long most_pixels = 4L << 20;
+
+/// A picture's pixels with alpha multiplied in, framed by one clear texel on every side, so that
+/// smoothing needs no bounds checks and clear texels do not darken an edge.
+struct Premultiplied {
+    int w, h;  // with the frame
+    std::vector<float> texels;  // a, r, g, b for each
+
+    explicit Premultiplied(const SDL_Surface* s) : w(s->w + 2), h(s->h + 2), texels(static_cast<size_t>(w * h) * 4, 0.0f) {
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+            float* out = &texels[(static_cast<size_t>(y + 1) * static_cast<size_t>(w) + 1) * 4];
+            for (int x = 0; x < s->w; ++x, out += 4) {
+                Uint32 p = row[x];
+                float a = static_cast<float>(p >> 24) / 255.0f;
+                out[0] = a;
+                out[1] = static_cast<float>(p >> 16 & 0xff) * a;
+                out[2] = static_cast<float>(p >> 8 & 0xff) * a;
+                out[3] = static_cast<float>(p & 0xff) * a;
+            }
+        }
+    }
+
+    /// Bilinear sample at (x, y) in the picture's pixels (texel centres at +0.5); 0 outside.
+    Uint32 sample(float x, float y) const {
+        x += 0.5f;  // into the framed texels, centres on whole numbers
+        y += 0.5f;
+        if (!(x >= 0.0f && y >= 0.0f && x < static_cast<float>(w - 1) && y < static_cast<float>(h - 1))) return 0;
+        int x0 = static_cast<int>(x), y0 = static_cast<int>(y);
+        float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
+        const float* t0 = &texels[(static_cast<size_t>(y0) * static_cast<size_t>(w) + static_cast<size_t>(x0)) * 4];
+        const float* t1 = t0 + static_cast<size_t>(w) * 4;
+        float w00 = (1 - fx) * (1 - fy), w10 = fx * (1 - fy), w01 = (1 - fx) * fy, w11 = fx * fy;
+        float m[4];
+        for (int i = 0; i < 4; ++i) m[i] = t0[i] * w00 + t0[4 + i] * w10 + t1[i] * w01 + t1[4 + i] * w11;
+        if (m[0] <= 0.5f / 255.0f) return 0;
+        float k = 1.0f / m[0];
+        auto channel = [&](float v) { return static_cast<Uint32>(std::min(v * k + 0.5f, 255.0f)); };
+        auto alpha = static_cast<Uint32>(std::min(m[0] * 255.0f + 0.5f, 255.0f));
+        return alpha << 24 | channel(m[1]) << 16 | channel(m[2]) << 8 | channel(m[3]);
+    }
+};
+
+}  // namespace
+
+SDL_Surface* turned_surface(const SDL_Surface* source, double degrees, bool flip, float& left, float& top) {
+    double a = degrees * pi / 180.0;
+    const float c = static_cast<float>(std::cos(a)), s = static_cast<float>(std::sin(a));
+    const float w = static_cast<float>(source->w), h = static_cast<float>(source->h);
+    // The turned box, a pixel wider on each side for the smoothed edge.
+    int bw = static_cast<int>(std::ceil(w * std::fabs(c) + h * std::fabs(s))) + 2;
+    int bh = static_cast<int>(std::ceil(w * std::fabs(s) + h * std::fabs(c))) + 2;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, bw, bh, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    const Premultiplied picture(source);
+    int x0 = bw, y0 = bh, x1 = -1, y1 = -1;  // the visible pixels
+    for (int y = 0; y < bh; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+        float dy = static_cast<float>(y) + 0.5f - static_cast<float>(bh) * 0.5f;
+        for (int x = 0; x < bw; ++x) {
+            float dx = static_cast<float>(x) + 0.5f - static_cast<float>(bw) * 0.5f;
+            // Back from the screen (turned clockwise, y down) to the picture.
+            float px = dx * c + dy * s, py = -dx * s + dy * c;
+            if (flip) py = -py;
+            row[x] = picture.sample(px + w * 0.5f, py + h * 0.5f);
+            if (row[x] >> 24) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    }
+    if (x1 < 0) x0 = y0 = 0, x1 = y1 = 0;  // nothing visible: keep one clear pixel
+    SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, x1 - x0 + 1, y1 - y0 + 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (cut) {
+        SDL_Rect from{x0, y0, cut->w, cut->h};
+        SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(out, &from, cut, nullptr);
+    }
+    SDL_FreeSurface(out);
+    left = static_cast<float>(x0) - static_cast<float>(bw) * 0.5f;
+    top = static_cast<float>(y0) - static_cast<float>(bh) * 0.5f;
+    return cut;
+}
+
+TurnedCopies::TurnedCopies(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info;
+    active_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+double TurnedCopies::step(int w, int h) {
+    // Half a step at the corner moves it under 0.8 pixel: a degree up to 180 pixels across.
+    double corner = 0.5 * std::hypot(static_cast<double>(w), static_cast<double>(h));
+    return std::clamp(128.0 / std::max(corner, 1.0), 0.125, 1.0);
+}
+
+TurnedCopies::Key TurnedCopies::key(const void* picture, int w, int h, Uint32 tint, double degrees, bool flip) {
+    double turns = std::remainder(degrees, 360.0) / step(w, h);
+    return {picture, w, h, tint, static_cast<int>(std::lround(turns)), flip};
+}
+
+const TurnedCopies::Copy* TurnedCopies::find(const Key& key) {
+    auto it = copies_.find(key);
+    if (it == copies_.end()) return nullptr;
+    it->second.last_used = frame_;
+    return &it->second;
+}
+
+const TurnedCopies::Copy* TurnedCopies::make(const Key& key, const SDL_Surface* source) {
+    double degrees = std::get<4>(key) * step(std::get<1>(key), std::get<2>(key));
+    Copy copy;
+    SDL_Surface* turned = turned_surface(source, degrees, std::get<5>(key), copy.left, copy.top);
+    if (!turned) return nullptr;
+    copy.w = turned->w;
+    copy.h = turned->h;
+    make_room(static_cast<long>(copy.w) * copy.h);
+    copy.texture = SDL_CreateTextureFromSurface(renderer_, turned);
+    SDL_FreeSurface(turned);
+    if (!copy.texture) return nullptr;
+    SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
+    copy.last_used = frame_;
+    pixels_ += static_cast<long>(copy.w) * copy.h;
+    return &copies_.insert_or_assign(key, copy).first->second;
+}
+
+void TurnedCopies::make_room(long wanted) {
+    // The copies unused longest go first; those of this frame stay (a frame may overflow).
+    while (pixels_ + wanted > most_pixels) {
+        auto oldest = copies_.end();
+        for (auto it = copies_.begin(); it != copies_.end(); ++it)
+            if (it->second.last_used != frame_ && (oldest == copies_.end() || it->second.last_used < oldest->second.last_used))
+                oldest = it;
+        if (oldest == copies_.end()) return;
+        pixels_ -= static_cast<long>(oldest->second.w) * oldest->second.h;
+        SDL_DestroyTexture(oldest->second.texture);
+        copies_.erase(oldest);
+    }
+}
+
+void TurnedCopies::clear() {
+    for (auto& [key, copy] : copies_) SDL_DestroyTexture(copy.texture);
+    copies_.clear();
+    pixels_ = 0;
+}
+
+}  // namespace marbelo

@@ -1,0 +1,137 @@
+// Pictures turned once for each angle: turned the way SDL turns them on screen (clockwise, y
+// down), mirrored when asked, cut to what shows, kept per angle step, and bounded in memory.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/front/turned_copies.h"
+
+namespace marbelo {
+
+namespace {
+
+constexpr Uint32 clear = 0x00000000u, red = 0xffff0000u, green = 0xff00ff00u;
+
+/// A picture of `w` x `h` clear pixels with a red block in its top-left quarter.
+SDL_Surface* marked(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, green);
+    SDL_Rect corner{0, 0, w / 2, h / 2};
+    SDL_FillRect(s, &corner, red);
+    return s;
+}
+
+Uint32 at(const SDL_Surface* s, int x, int y) {
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x];
+}
+
+struct TurnCase {
+    double degrees;
+    bool flip;
+    int w, h;                    // of the result
+    int red_x, red_y;            // a pixel well inside where the red quarter lands
+    int green_x, green_y;        // and one where it does not
+};
+
+TEST(TurnedSurface, TurnsClockwiseOnScreenAndMirrorsTopToBottom) {
+    SDL_Surface* picture = marked(40, 20);
+    const TurnCase cases[] = {
+        {0.0, false, 40, 20, 5, 5, 35, 15},
+        {90.0, false, 20, 40, 15, 5, 5, 35},   // the top-left quarter turns to the top right
+        {-90.0, false, 20, 40, 5, 35, 15, 5},  // and the other way to the bottom left
+        {180.0, false, 40, 20, 35, 15, 5, 5},
+        {0.0, true, 40, 20, 5, 15, 5, 5},      // mirrored: the red quarter goes to the bottom
+    };
+    for (const TurnCase& c : cases) {
+        float left = 0.0f, top = 0.0f;
+        SDL_Surface* turned = turned_surface(picture, c.degrees, c.flip, left, top);
+        ASSERT_NE(turned, nullptr);
+        EXPECT_EQ(turned->w, c.w) << c.degrees;
+        EXPECT_EQ(turned->h, c.h) << c.degrees;
+        // Cut to the visible pixels, its corner lies half its size from the centre.
+        EXPECT_NEAR(left, -c.w * 0.5f, 0.01f) << c.degrees;
+        EXPECT_NEAR(top, -c.h * 0.5f, 0.01f) << c.degrees;
+        EXPECT_EQ(at(turned, c.red_x, c.red_y), red) << c.degrees << (c.flip ? " mirrored" : "");
+        EXPECT_EQ(at(turned, c.green_x, c.green_y), green) << c.degrees << (c.flip ? " mirrored" : "");
+        SDL_FreeSurface(turned);
+    }
+    SDL_FreeSurface(picture);
+}
+
+TEST(TurnedSurface, AHalfTurnedPictureHasSmoothEdgesAndClearCorners) {
+    SDL_Surface* picture = marked(40, 40);
+    float left = 0.0f, top = 0.0f;
+    SDL_Surface* turned = turned_surface(picture, 45.0, false, left, top);
+    ASSERT_NE(turned, nullptr);
+    EXPECT_NEAR(turned->w, 57, 2);  // the diagonal
+    EXPECT_EQ(at(turned, 0, 0), clear);
+    EXPECT_EQ(at(turned, turned->w - 1, turned->h - 1), clear);
+    bool partly_clear = false;
+    for (int x = 0; x < turned->w && !partly_clear; ++x) {
+        Uint32 a = at(turned, x, turned->h / 4) >> 24;
+        partly_clear = a > 0 && a < 255;
+    }
+    EXPECT_TRUE(partly_clear);
+    SDL_FreeSurface(turned);
+    SDL_FreeSurface(picture);
+}
+
+struct TurnedCopiesTest : ::testing::Test {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ~TurnedCopiesTest() override {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(target);
+    }
+};
+
+TEST_F(TurnedCopiesTest, OneCopyForEachStepOfTheAngleKeptFromFrameToFrame) {
+    TurnedCopies copies(renderer);
+    ASSERT_TRUE(copies.active());
+    SDL_Surface* picture = marked(40, 40);
+    const int id = 0;
+    EXPECT_EQ(TurnedCopies::key(&id, 40, 40, 0xffffffffu, 30.0, false),
+              TurnedCopies::key(&id, 40, 40, 0xffffffffu, 30.2 + 360.0, false));
+    EXPECT_NE(TurnedCopies::key(&id, 40, 40, 0xffffffffu, 30.0, false),
+              TurnedCopies::key(&id, 40, 40, 0xffffffffu, 34.0, false));
+    EXPECT_NE(TurnedCopies::key(&id, 40, 40, 0xffffffffu, 30.0, false),
+              TurnedCopies::key(&id, 40, 40, 0xffffffffu, 30.0, true));
+    // A large picture turns in finer steps, so that its corners move under a pixel.
+    EXPECT_LT(TurnedCopies::step(600, 600), TurnedCopies::step(40, 40));
+
+    auto key = TurnedCopies::key(&id, 40, 40, 0xffffffffu, 30.0, false);
+    EXPECT_EQ(copies.find(key), nullptr);
+    const TurnedCopies::Copy* made = copies.make(key, picture);
+    ASSERT_NE(made, nullptr);
+    copies.next_frame();
+    EXPECT_EQ(copies.find(key), made);
+    EXPECT_EQ(copies.size(), 1u);
+    SDL_FreeSurface(picture);
+}
+
+TEST_F(TurnedCopiesTest, CopiesUnusedLongestMakeRoomWhenTheyWouldTakeTooMuchMemory) {
+    TurnedCopies copies(renderer);
+    SDL_Surface* picture = marked(256, 256);
+    const int id = 0;
+    const long budget = 4L << 20;
+    std::vector<TurnedCopies::Key> keys;
+    for (int i = 0; copies.pixels() + 256L * 256L <= budget; ++i) {
+        keys.push_back(TurnedCopies::key(&id, 256, 256, 0xffffffffu, 0.5 * i, false));
+        ASSERT_NE(copies.make(keys.back(), picture), nullptr);
+        copies.next_frame();
+    }
+    size_t kept = copies.size();
+    ASSERT_NE(copies.find(keys.back()), nullptr);  // the newest is in use this frame
+    auto one_more = TurnedCopies::key(&id, 256, 256, 0xffffffffu, 90.0, false);
+    ASSERT_NE(copies.make(one_more, picture), nullptr);
+    EXPECT_LE(copies.pixels(), budget);
+    EXPECT_LE(copies.size(), kept);
+    EXPECT_EQ(copies.find(keys.front()), nullptr);  // the oldest went
+    EXPECT_NE(copies.find(keys.back()), nullptr);
+    EXPECT_NE(copies.find(one_more), nullptr);
+    SDL_FreeSurface(picture);
+}
+
+}  // namespace
+
+}  // namespace marbelo
