@@ -50,8 +50,7 @@ TTF_Font* TextCache::font(int pixel_size) {
 SDL_Texture* TextCache::line(const std::string& text, int pixel_size, int& width, int& height) {
     width = height = 0;
     if (text.empty()) return nullptr;
-    auto key = std::make_pair(text, pixel_size);
-    auto it = lines_.find(key);
+    auto it = lines_.find(std::pair<std::string_view, int>(text, pixel_size));
     if (it == lines_.end()) {
         TTF_Font* f = font(pixel_size);
         if (!f) return nullptr;
@@ -65,7 +64,7 @@ SDL_Texture* TextCache::line(const std::string& text, int pixel_size, int& width
         if (!l.texture) return nullptr;
         SDL_SetTextureBlendMode(l.texture, SDL_BLENDMODE_BLEND);
         evict_old();
-        it = lines_.emplace(key, l).first;
+        it = lines_.emplace(std::make_pair(text, pixel_size), l).first;
     }
     it->second.last_used = ++use_counter_;
     width = it->second.width;

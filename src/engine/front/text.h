@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/front/media_libraries.h"
@@ -37,6 +38,15 @@ private:
         unsigned last_used = 0;
     };
 
+    /// Lines by text and size; looked up by a view of the text, so that finding one copies nothing.
+    struct LineOrder {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return std::pair<std::string_view, int>(a.first, a.second) < std::pair<std::string_view, int>(b.first, b.second);
+        }
+    };
+
     void evict_old();
 
     SDL_Renderer* renderer_;
@@ -45,7 +55,7 @@ private:
     bool font_ok_ = true;
     const TextLibrary* ttf_ = nullptr;  // SDL2_ttf once it started
     std::map<int, TTF_Font*> fonts_;
-    std::map<std::pair<std::string, int>, Line> lines_;
+    std::map<std::pair<std::string, int>, Line, LineOrder> lines_;
     unsigned use_counter_ = 0;
 };
 
