@@ -7,7 +7,7 @@
 #include <new>
 #include <string>
 
-#include "harness.h"
+#include "front_harness.h"
 
 namespace {
 
@@ -93,6 +93,30 @@ std::vector<SteadyCase> every_level() {
 INSTANTIATE_TEST_SUITE_P(Levels, SteadyState, ::testing::ValuesIn(every_level()), [](const auto& param_info) {
     return param_info.param.level + (param_info.param.horizontal != 0.0f ? "_rolling" : "_resting");
 });
+
+class DrawnSteadyState : public ::testing::TestWithParam<SteadyCase> {};
+
+TEST_P(DrawnSteadyState, DrawnFramesOfAStandingLevelAllocateNothing) {
+    // Whole frames through the front end, drawing included. Pictures, fill tiles, lines of text
+    // and most turned copies are made during the warm-up; the propeller of Level_20 still meets
+    // an angle it was not drawn at before, and that copy is made without operator new.
+    FrontHarness h;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(h.game->open_now(GetParam().level, errors)) << (errors.empty() ? "" : errors[0]);
+    h.open_window();
+    if (GetParam().horizontal != 0.0f) h.push_key(SDL_SCANCODE_RIGHT, true);  // held down from here on
+    h.step(warm_up_frames);
+    AllocationCount count;
+    h.step(counted_frames);
+    EXPECT_EQ(count.value(), 0) << "allocations in " << counted_frames << " drawn frames of " << GetParam().level;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, DrawnSteadyState,
+                         ::testing::Values(SteadyCase{"Level_1", 0.0f}, SteadyCase{"Level_1", 1.0f},
+                                           SteadyCase{"Level_20", 0.0f}, SteadyCase{"Level_20", 1.0f}),
+                         [](const auto& param_info) {
+                             return param_info.param.level + (param_info.param.horizontal != 0.0f ? "_rolling" : "_resting");
+                         });
 
 TEST(SteadyStateCount, SeesAnAllocation) {
     // The count itself works: a vector that grows is seen.

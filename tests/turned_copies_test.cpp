@@ -42,9 +42,10 @@ TEST(TurnedSurface, TurnsClockwiseOnScreenAndMirrorsTopToBottom) {
         {180.0, false, 40, 20, 35, 15, 5, 5},
         {0.0, true, 40, 20, 5, 15, 5, 5},      // mirrored: the red quarter goes to the bottom
     };
+    std::vector<float> scratch;
     for (const TurnCase& c : cases) {
         float left = 0.0f, top = 0.0f;
-        SDL_Surface* turned = turned_surface(picture, c.degrees, c.flip, left, top);
+        SDL_Surface* turned = turned_surface(picture, c.degrees, c.flip, left, top, scratch);
         ASSERT_NE(turned, nullptr);
         EXPECT_EQ(turned->w, c.w) << c.degrees;
         EXPECT_EQ(turned->h, c.h) << c.degrees;
@@ -61,7 +62,8 @@ TEST(TurnedSurface, TurnsClockwiseOnScreenAndMirrorsTopToBottom) {
 TEST(TurnedSurface, AHalfTurnedPictureHasSmoothEdgesAndClearCorners) {
     SDL_Surface* picture = marked(40, 40);
     float left = 0.0f, top = 0.0f;
-    SDL_Surface* turned = turned_surface(picture, 45.0, false, left, top);
+    std::vector<float> scratch;
+    SDL_Surface* turned = turned_surface(picture, 45.0, false, left, top, scratch);
     ASSERT_NE(turned, nullptr);
     EXPECT_NEAR(turned->w, 57, 2);  // the diagonal
     EXPECT_EQ(at(turned, 0, 0), clear);
@@ -116,7 +118,7 @@ TEST_F(TurnedCopiesTest, CopiesUnusedLongestMakeRoomWhenTheyWouldTakeTooMuchMemo
     const long budget = 4L << 20;
     std::vector<TurnedCopies::Key> keys;
     for (int i = 0; copies.pixels() + 256L * 256L <= budget; ++i) {
-        keys.push_back(TurnedCopies::key(&id, 256, 256, 0xffffffffu, 0.5 * i, false));
+        keys.push_back(TurnedCopies::key(&id, 256, 256, 0xffffffffu, TurnedCopies::step(256, 256) * i, false));
         ASSERT_NE(copies.make(keys.back(), picture), nullptr);
         copies.next_frame();
     }

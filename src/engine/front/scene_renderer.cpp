@@ -134,6 +134,7 @@ struct SceneRenderer::WorldItem {
     Transform transform;
     int order;
     bool particles;
+    size_t place;  // in the scene's order, which breaks ties
 };
 
 Color tinted(Color c, Look look) {
@@ -290,9 +291,11 @@ void SceneRenderer::draw(Game& game, const PointerState& pointer) {
     items_.clear();
     float alpha = game.physics_alpha();
     for (auto& r : game.roots()) collect_world(*r, nullptr, alpha, game, items_);
-    std::stable_sort(items_.begin(), items_.end(), [](const WorldItem& a, const WorldItem& b) {
+    // Ties keep the scene's order through `place`: std::stable_sort would take a buffer each frame.
+    std::sort(items_.begin(), items_.end(), [](const WorldItem& a, const WorldItem& b) {
         if (a.particles != b.particles) return !a.particles;  // effects over the level
-        return a.order < b.order;
+        if (a.order != b.order) return a.order < b.order;
+        return a.place < b.place;
     });
 
     // The camera's colour shows only where the level leaves the view open: under a floor
@@ -363,8 +366,8 @@ void SceneRenderer::collect_world(SceneObject& o, const Transform* moved, float 
         t.sin_d = moved->sin_d;
     }
     int order = o.sprite ? o.sprite->sorting_order : 0;
-    if (o.sprite && o.sprite->enabled) out.push_back({&o, t, order, false});
-    if (o.particles) out.push_back({&o, t, order, true});
+    if (o.sprite && o.sprite->enabled) out.push_back({&o, t, order, false, out.size()});
+    if (o.particles) out.push_back({&o, t, order, true, out.size()});
     for (auto& c : o.children()) collect_world(*c, t.corrected ? &t : nullptr, alpha, game, out);
 }
 

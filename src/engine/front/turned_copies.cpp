@@ -11,14 +11,16 @@ namespace {
 constexpr double pi = 3.14159265358979323846;
 // About 16 MB of turned copies: a propeller's 90 angles take a third of it.
 constexpr long most_pixels = 4L << 20;
+constexpr size_t most_copies = 2048;
 
 /// A picture's pixels with alpha multiplied in, framed by one clear texel on every side, so that
 /// smoothing needs no bounds checks and clear texels do not darken an edge.
 struct Premultiplied {
     int w, h;  // with the frame
-    std::vector<float> texels;  // a, r, g, b for each
+    std::vector<float>& texels;  // a, r, g, b for each
 
-    explicit Premultiplied(const SDL_Surface* s) : w(s->w + 2), h(s->h + 2), texels(static_cast<size_t>(w * h) * 4, 0.0f) {
+    Premultiplied(const SDL_Surface* s, std::vector<float>& room) : w(s->w + 2), h(s->h + 2), texels(room) {
+        texels.assign(static_cast<size_t>(w * h) * 4, 0.0f);
         for (int y = 0; y < s->h; ++y) {
             const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
             float* out = &texels[(static_cast<size_t>(y + 1) * static_cast<size_t>(w) + 1) * 4];
@@ -55,7 +57,8 @@ struct Premultiplied {
 
 }  // namespace
 
-SDL_Surface* turned_surface(const SDL_Surface* source, double degrees, bool flip, float& left, float& top) {
+SDL_Surface* turned_surface(const SDL_Surface* source, double degrees, bool flip, float& left, float& top,
+                            std::vector<float>& scratch) {
     double a = degrees * pi / 180.0;
     const float c = static_cast<float>(std::cos(a)), s = static_cast<float>(std::sin(a));
     const float w = static_cast<float>(source->w), h = static_cast<float>(source->h);
@@ -64,7 +67,7 @@ SDL_Surface* turned_surface(const SDL_Surface* source, double degrees, bool flip
     int bh = static_cast<int>(std::ceil(w * std::fabs(s) + h * std::fabs(c))) + 2;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, bw, bh, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!out) return nullptr;
-    const Premultiplied picture(source);
+    const Premultiplied picture(source, scratch);
     int x0 = bw, y0 = bh, x1 = -1, y1 = -1;  // the visible pixels
     for (int y = 0; y < bh; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
@@ -94,6 +97,7 @@ SDL_Surface* turned_surface(const SDL_Surface* source, double degrees, bool flip
 TurnedCopies::TurnedCopies(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_RendererInfo info;
     active_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (active_) copies_.reserve(most_copies);
 }
 
 double TurnedCopies::step(int w, int h) {
@@ -107,46 +111,62 @@ TurnedCopies::Key TurnedCopies::key(const void* picture, int w, int h, Uint32 ti
     return {picture, w, h, tint, static_cast<int>(std::lround(turns)), flip};
 }
 
+namespace {
+template <class Entries, class Key>
+auto place_of(Entries& entries, const Key& key) {
+    return std::lower_bound(entries.begin(), entries.end(), key, [](const auto& e, const Key& k) { return e.key < k; });
+}
+}  // namespace
+
 const TurnedCopies::Copy* TurnedCopies::find(const Key& key) {
-    auto it = copies_.find(key);
-    if (it == copies_.end()) return nullptr;
-    it->second.last_used = frame_;
-    return &it->second;
+    auto it = place_of(copies_, key);
+    if (it == copies_.end() || it->key != key) return nullptr;
+    it->copy.last_used = frame_;
+    return &it->copy;
 }
 
 const TurnedCopies::Copy* TurnedCopies::make(const Key& key, const SDL_Surface* source) {
     double degrees = std::get<4>(key) * step(std::get<1>(key), std::get<2>(key));
     Copy copy;
-    SDL_Surface* turned = turned_surface(source, degrees, std::get<5>(key), copy.left, copy.top);
+    SDL_Surface* turned = turned_surface(source, degrees, std::get<5>(key), copy.left, copy.top, scratch_);
     if (!turned) return nullptr;
     copy.w = turned->w;
     copy.h = turned->h;
-    make_room(static_cast<long>(copy.w) * copy.h);
     copy.texture = SDL_CreateTextureFromSurface(renderer_, turned);
     SDL_FreeSurface(turned);
     if (!copy.texture) return nullptr;
     SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
     copy.last_used = frame_;
+    if (auto it = place_of(copies_, key); it != copies_.end() && it->key == key) {  // made again
+        pixels_ -= static_cast<long>(it->copy.w) * it->copy.h;
+        SDL_DestroyTexture(it->copy.texture);
+        copies_.erase(it);
+    }
+    make_room(static_cast<long>(copy.w) * copy.h);
+    if (copies_.size() >= most_copies) {  // all in use this frame: drawn, not kept
+        SDL_DestroyTexture(copy.texture);
+        return nullptr;
+    }
     pixels_ += static_cast<long>(copy.w) * copy.h;
-    return &copies_.insert_or_assign(key, copy).first->second;
+    return &copies_.insert(place_of(copies_, key), Entry{key, copy})->copy;
 }
 
 void TurnedCopies::make_room(long wanted) {
-    // The copies unused longest go first; those of this frame stay (a frame may overflow).
-    while (pixels_ + wanted > most_pixels) {
+    // The copies unused longest go first; those of this frame stay.
+    while (pixels_ + wanted > most_pixels || copies_.size() >= most_copies) {
         auto oldest = copies_.end();
         for (auto it = copies_.begin(); it != copies_.end(); ++it)
-            if (it->second.last_used != frame_ && (oldest == copies_.end() || it->second.last_used < oldest->second.last_used))
+            if (it->copy.last_used != frame_ && (oldest == copies_.end() || it->copy.last_used < oldest->copy.last_used))
                 oldest = it;
         if (oldest == copies_.end()) return;
-        pixels_ -= static_cast<long>(oldest->second.w) * oldest->second.h;
-        SDL_DestroyTexture(oldest->second.texture);
+        pixels_ -= static_cast<long>(oldest->copy.w) * oldest->copy.h;
+        SDL_DestroyTexture(oldest->copy.texture);
         copies_.erase(oldest);
     }
 }
 
 void TurnedCopies::clear() {
-    for (auto& [key, copy] : copies_) SDL_DestroyTexture(copy.texture);
+    for (auto& e : copies_) SDL_DestroyTexture(e.copy.texture);
     copies_.clear();
     pixels_ = 0;
 }

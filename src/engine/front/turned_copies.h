@@ -6,15 +6,17 @@
 // across); an accelerated renderer turns pictures itself and is left to do so.
 #include <SDL.h>
 
-#include <map>
 #include <tuple>
+#include <vector>
 
 namespace marbelo {
 
 /// `source` (ARGB8888, straight alpha) turned clockwise on screen by `degrees` about its centre,
 /// mirrored top to bottom first when `flip`, smoothed (bilinear), cut to its visible pixels.
-/// `left`, `top`: where the result's corner lies from the picture's centre. nullptr if it cannot be made.
-SDL_Surface* turned_surface(const SDL_Surface* source, double degrees, bool flip, float& left, float& top);
+/// `left`, `top`: where the result's corner lies from the picture's centre. `scratch` is working
+/// room kept between calls. nullptr if it cannot be made.
+SDL_Surface* turned_surface(const SDL_Surface* source, double degrees, bool flip, float& left, float& top,
+                            std::vector<float>& scratch);
 
 class TurnedCopies {
 public:
@@ -38,9 +40,10 @@ public:
     static double step(int w, int h);
     /// The key of `picture` drawn `w` x `h` in `tint`, turned by about `degrees`.
     static Key key(const void* picture, int w, int h, Uint32 tint, double degrees, bool flip);
-    /// The kept copy for `key`, or nullptr.
+    /// The kept copy for `key`, or nullptr. Valid until the next `make`.
     const Copy* find(const Key& key);
-    /// Turns `source` (the picture at its size and tint) by `key`'s angle and keeps it.
+    /// Turns `source` (the picture at its size and tint) by `key`'s angle and keeps it. Once a
+    /// picture as large has been turned, this calls no operator new (SDL allocates the copy).
     const Copy* make(const Key& key, const SDL_Surface* source);
     /// Starts a frame: copies not used for a while may make room for new ones.
     void next_frame() { ++frame_; }
@@ -48,12 +51,17 @@ public:
     long pixels() const { return pixels_; }
 
 private:
+    struct Entry {
+        Key key;
+        Copy copy;
+    };
     void make_room(long wanted);
     void clear();
 
     SDL_Renderer* renderer_;
     bool active_ = false;
-    std::map<Key, Copy> copies_;
+    std::vector<Entry> copies_;  // sorted by key, with room for the most kept from the start
+    std::vector<float> scratch_;
     long pixels_ = 0;
     unsigned frame_ = 1;
 };
