@@ -39,21 +39,36 @@ TEST(Obstacles, AStillFirstFrameLeavesTheObstacleStillForever) {
     EXPECT_FLOAT_EQ(h.obj("One").position().y, 0.0f);
 }
 
+struct PushCase {
+    const char* what;
+    float ball_x;  // the pusher starts at 0 and moves 0.5 a step
+    int steps;
+};
+
+// 0.5 a step is more than the piece is wide: a teleport would jump it past the ball. One that
+// starts far away is put in place while nothing is near, and must still push once it gets there.
+const PushCase push_cases[] = {
+    {"ball just ahead", 1.2f, 8},
+    {"ball far ahead", 6.2f, 18},
+};
+
 TEST(Obstacles, AMovedKinematicPiecePushesTheBallAheadOfIt) {
-    // 0.5 a step is more than the piece is wide: a teleport would jump it past the ball.
-    Harness h;
-    h.load(R"({"objects": [
-        {"name": "Pusher", "position": [0, 0], "body": {"type": "kinematic"}, "collider": {"size": [0.2, 2]}},
-        {"prefab": "prefabs/ball.json", "position": [1.2, 0]}
-    ]})");
-    h.frames(1, 0.02f);
-    for (int i = 1; i <= 8; ++i) {
-        h.obj("Pusher").set_position({0.5f * static_cast<float>(i), 0.0f, 0.0f});
+    for (const PushCase& c : push_cases) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        h.load(std::string(R"({"objects": [
+            {"name": "Pusher", "position": [0, 0], "body": {"type": "kinematic"}, "collider": {"size": [0.2, 2]}},
+            {"prefab": "prefabs/ball.json", "position": [)") + std::to_string(c.ball_x) + ", 0]}]}");
         h.frames(1, 0.02f);
+        for (int i = 1; i <= c.steps; ++i) {
+            h.obj("Pusher").set_position({0.5f * static_cast<float>(i), 0.0f, 0.0f});
+            h.frames(1, 0.02f);
+        }
+        float end = 0.5f * static_cast<float>(c.steps);
+        EXPECT_FLOAT_EQ(h.obj("Pusher").position().x, end);
+        EXPECT_GT(h.obj("ball").position().x, end);
+        EXPECT_GT(h.obj("ball").body()->velocity().x, 0.0f);
     }
-    EXPECT_FLOAT_EQ(h.obj("Pusher").position().x, 4.0f);
-    EXPECT_GT(h.obj("ball").position().x, 4.0f);
-    EXPECT_GT(h.obj("ball").body()->velocity().x, 0.0f);
 }
 
 TEST(Obstacles, ATurningPropellerSweepsTheBallAside) {

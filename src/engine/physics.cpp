@@ -253,6 +253,7 @@ void PhysicsWorld::remove_object(SceneObject& object) {
     std::erase(pushed_, gone);
     std::erase(pushing_, gone);
     std::erase(driven_, gone);
+    std::erase(placed_, gone);
     entry_by_object_.erase(&object);
     entries_.erase(it);
     roster_changed();
@@ -275,10 +276,12 @@ void PhysicsWorld::refresh_roster() {
     roster_stale_ = false;
     watches_stale_ = true;
     moving_.clear();
+    dynamic_.clear();
     trigger_movers_.clear();
     for (auto& e : entries_) {
         b2BodyType type = e->body->GetType();
         if (type != b2_staticBody) moving_.push_back(e.get());
+        if (type == b2_dynamicBody && e->body->IsEnabled()) dynamic_.push_back(e.get());
         e->trigger_mover = type != b2_dynamicBody && e->body->IsEnabled() && (e->moved_by_code || type == b2_kinematicBody);
         if (e->trigger_mover) trigger_movers_.push_back(e.get());
     }
@@ -307,39 +310,6 @@ void PhysicsWorld::sync_from_object(SceneObject& object) {
     e->driven = false;
     e->body->SetTransform(p, angle);
     e->body->SetAwake(true);
-}
-
-void PhysicsWorld::settle_driven_bodies() { finish_drives(); }
-
-// driven_ may list an entry whose drive was called off (it is then no longer `driven`), or list
-// one twice: each drive is done once, by the entry's flag.
-void PhysicsWorld::start_drives() {
-    for (Entry* e : driven_) {
-        if (!e->driven) continue;
-        if (e->body->GetType() != b2_kinematicBody || !e->body->IsEnabled()) {
-            e->driven = false;
-            e->body->SetTransform(e->drive_position, e->drive_angle);
-            continue;
-        }
-        b2Vec2 delta = e->drive_position - e->body->GetPosition();
-        e->body->SetLinearVelocity((1.0f / fixed_step) * delta);
-        // The shorter way round: a door set from 350 to -8 degrees turns 2 degrees, not 358.
-        float turn = std::remainder(e->drive_angle - e->body->GetAngle(), 2.0f * b2_pi);
-        e->body->SetAngularVelocity(turn / fixed_step);
-        e->body->SetAwake(true);
-    }
-}
-
-void PhysicsWorld::finish_drives() {
-    // Box2D caps a step's travel: land exactly where the code put the body, and stop there.
-    for (Entry* e : driven_) {
-        if (!e->driven) continue;
-        e->driven = false;
-        e->body->SetTransform(e->drive_position, e->drive_angle);
-        e->body->SetLinearVelocity({0.0f, 0.0f});
-        e->body->SetAngularVelocity(0.0f);
-    }
-    driven_.clear();
 }
 
 Body& PhysicsWorld::add_body(SceneObject& object, BodyType type) {

@@ -13,6 +13,7 @@
 #include "core/object_ref.h"
 
 class b2World;
+struct b2AABB;
 class b2Body;
 class b2Fixture;
 
@@ -99,9 +100,12 @@ private:
     void apply_forces();
     void prepare_step();
     void restore_frozen_axes();
-    /// Kinematic bodies moved by code get the velocity that lands them on their new place.
+    /// Kinematic bodies moved by code get the velocity that lands them on their new place; one
+    /// that nothing dynamic is near is put there after the step instead (see physics_drives.cpp).
     void start_drives();
     void finish_drives();
+    void note_dynamic_reach();
+    bool clear_of_dynamic_bodies(const Entry& entry) const;
     void write_back();
     void collect_static_triggers(std::vector<PhysicsEvent>& events);
     void watch_movers();
@@ -118,11 +122,14 @@ private:
     // the ones that code pushed or moved. The lists are in build order and rebuilt after a
     // change of the roster (see roster_changed).
     std::vector<Entry*> moving_;          // dynamic and kinematic bodies
+    std::vector<Entry*> dynamic_;         // enabled dynamic bodies
+    std::vector<b2AABB> dynamic_reach_;   // how far each may be paired with something this step
     std::vector<Entry*> trigger_movers_;  // enabled non-dynamic colliders that move (kinematic or moved by code)
     bool roster_stale_ = true;
     std::vector<Entry*> pushed_;    // given a force by this frame's ticks
     std::vector<Entry*> pushing_;   // whose force acts on this frame's steps
     std::vector<Entry*> driven_;    // kinematic bodies on their way to where code put them
+    std::vector<Entry*> placed_;    // driven ones put in place by hand after the last step
     // Trigger overlaps among non-dynamic colliders, sorted; tested again only after one of
     // them moved, turned, changed shape, type or enabled state, or came or went.
     std::vector<Overlap> static_overlaps_;

@@ -19,6 +19,7 @@ struct PhysicsWorld::Entry {
     bool driven = false;
     b2Vec2 drive_position{0.0f, 0.0f};
     float drive_angle = 0.0f;
+    bool placing = false;  // nothing dynamic is near: it is put in place after this step's solve
     // The last two physics states, for drawing between them (drawing only).
     b2Vec2 previous_position{0.0f, 0.0f};
     float previous_angle = 0.0f;
@@ -43,6 +44,13 @@ struct PhysicsWorld::Watch {
 
 inline PhysicsWorld::Entry* PhysicsWorld::owner_of(const b2Fixture& f) {
     return reinterpret_cast<PhysicsWorld::Entry*>(const_cast<b2Fixture&>(f).GetUserData().pointer);  // Box2D has no const getter
+}
+
+/// The box grown by `by` on every side.
+inline b2AABB grown(b2AABB box, float by) {
+    box.lowerBound -= b2Vec2(by, by);
+    box.upperBound += b2Vec2(by, by);
+    return box;
 }
 
 /// True when one object is the other or one of its ancestors: an object never meets its own parts.

@@ -15,12 +15,6 @@ namespace {
 // or sways a little stays inside its box for good, one that travels looks again every few steps.
 constexpr float watch_margin = 0.5f;
 
-b2AABB grown(b2AABB box, float by) {
-    box.lowerBound -= b2Vec2(by, by);
-    box.upperBound += b2Vec2(by, by);
-    return box;
-}
-
 }  // namespace
 
 /// The fixed colliders in a watched box that may meet the watched fixture, where one of the two

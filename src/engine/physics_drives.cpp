@@ -1,0 +1,114 @@
+// Kinematic pieces moved by code (a turning propeller, a swinging door, a sliding barrier). Each
+// is driven over the next step with the velocity that lands it on its new place, so that what it
+// meets on the way is pushed rather than passed through, and it lands exactly there after the step.
+// A piece with nothing dynamic anywhere near cannot push anything: Box2D would solve it alone, in
+// an island of its own, only to land it where the code put it. Such a piece sleeps through the
+// solve and is put in place after it, which leaves the step the same at a fraction of its cost.
+#include <cmath>
+
+#include "engine/physics_entry.h"
+
+namespace marbelo {
+
+namespace {
+
+// How far beyond its shape Box2D's broad phase may keep a collider's box: a margin, and up to
+// four more before it moves the box again. It stretches the box of a moving collider further,
+// four times its last move. Two colliders whose boxes, each grown that far, are apart cannot be
+// paired, nor meet, in this step.
+constexpr float box_slack = 5.0f * b2_aabbExtension;
+
+/// The box around a body's colliders, grown as far as Box2D may pair them with something in
+/// this step, with a bit more room since the body's velocity may change in the step.
+b2AABB reach_of(const b2Body& body) {
+    b2AABB box{{0.0f, 0.0f}, {0.0f, 0.0f}};
+    bool first = true;
+    for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
+        for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+            if (first) box = f->GetAABB(child); else box.Combine(f->GetAABB(child));
+            first = false;
+        }
+    float travel = body.GetLinearVelocity().Length() * PhysicsWorld::fixed_step;
+    return grown(box, box_slack + b2_aabbExtension + 6.0f * travel);
+}
+
+}  // namespace
+
+void PhysicsWorld::note_dynamic_reach() {
+    dynamic_reach_.clear();
+    for (const Entry* e : dynamic_)
+        if (e->body->GetFixtureList()) dynamic_reach_.push_back(reach_of(*e->body));
+}
+
+bool PhysicsWorld::clear_of_dynamic_bodies(const Entry& entry) const {
+    const b2Body& body = *entry.body;
+    if (body.GetContactList()) return false;  // Box2D pairs a kinematic body with dynamic ones only
+    // The box around the way of every collider, each grown by how far its box may be stretched.
+    const b2Transform& from = body.GetTransform();
+    b2Transform to(entry.drive_position, b2Rot(entry.drive_angle));
+    b2AABB way{{0.0f, 0.0f}, {0.0f, 0.0f}};
+    bool first = true;
+    for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
+        for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+            b2AABB start, end, part;
+            f->GetShape()->ComputeAABB(&start, from, child);
+            f->GetShape()->ComputeAABB(&end, to, child);
+            part.Combine(start, end);
+            part = grown(part, box_slack + b2_linearSlop + b2_aabbMultiplier * (end.GetCenter() - start.GetCenter()).Length());
+            if (first) way = part; else way.Combine(part);
+            first = false;
+        }
+    for (const b2AABB& reach : dynamic_reach_)
+        if (b2TestOverlap(reach, way)) return false;
+    return true;
+}
+
+void PhysicsWorld::settle_driven_bodies() { finish_drives(); }
+
+// driven_ may list an entry whose drive was called off (it is then no longer `driven`), or list
+// one twice: each drive is done once, by the entry's flag.
+void PhysicsWorld::start_drives() {
+    // A piece put in place and not moved again is awake and still, as one driven there would be.
+    for (Entry* e : placed_)
+        if (!e->driven && e->body->GetType() == b2_kinematicBody && e->body->IsEnabled()) e->body->SetAwake(true);
+    placed_.clear();
+    if (!driven_.empty()) note_dynamic_reach();
+    for (Entry* e : driven_) {
+        if (!e->driven) continue;
+        if (e->body->GetType() != b2_kinematicBody || !e->body->IsEnabled()) {
+            e->driven = false;
+            e->body->SetTransform(e->drive_position, e->drive_angle);
+            continue;
+        }
+        if (clear_of_dynamic_bodies(*e)) {
+            e->placing = true;
+            e->body->SetAwake(false);  // out of the solve; it also stands still, as after a drive
+            continue;
+        }
+        b2Vec2 delta = e->drive_position - e->body->GetPosition();
+        e->body->SetLinearVelocity((1.0f / fixed_step) * delta);
+        // The shorter way round: a door set from 350 to -8 degrees turns 2 degrees, not 358.
+        float turn = std::remainder(e->drive_angle - e->body->GetAngle(), 2.0f * b2_pi);
+        e->body->SetAngularVelocity(turn / fixed_step);
+        e->body->SetAwake(true);
+    }
+}
+
+void PhysicsWorld::finish_drives() {
+    // Box2D caps a step's travel: land exactly where the code put the body, and stop there.
+    for (Entry* e : driven_) {
+        if (!e->driven) continue;
+        e->driven = false;
+        e->body->SetTransform(e->drive_position, e->drive_angle);
+        if (e->placing) {
+            e->placing = false;
+            placed_.push_back(e);
+            continue;  // asleep: it has no velocity
+        }
+        e->body->SetLinearVelocity({0.0f, 0.0f});
+        e->body->SetAngularVelocity(0.0f);
+    }
+    driven_.clear();
+}
+
+}  // namespace marbelo
