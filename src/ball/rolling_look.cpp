@@ -49,6 +49,12 @@ std::array<float, 9> axis_angle(Vec3 a, float angle) {
             t * a.x * a.z - s * a.y, t * a.y * a.z + s * a.x, t * a.z * a.z + c};
 }
 
+/// The matrix `m` applied to the direction `d`.
+Vec3 turned(const std::array<float, 9>& m, Vec3 d) {
+    return {m[0] * d.x + m[1] * d.y + m[2] * d.z, m[3] * d.x + m[4] * d.y + m[5] * d.z,
+            m[6] * d.x + m[7] * d.y + m[8] * d.z};
+}
+
 std::array<float, 9> product(const std::array<float, 9>& a, const std::array<float, 9>& b) {
     std::array<float, 9> out{};
     for (int r = 0; r < 3; ++r)
@@ -87,6 +93,7 @@ void Rolling_Look::start() {
     }
     seen_.assign(directions_.size(), Vec3{});
     radial_.assign(directions_.size(), 0.0f);
+    near_.assign(directions_.size(), 0);
     if (SceneObject* s = shine.get()) shine_offset_ = s->local_position();
     if (SceneObject* s = shadow.get()) shadow_offset_ = s->local_position();
     last_rotation_ = object().world_rotation();
@@ -124,26 +131,31 @@ void Rolling_Look::roll(Vec2 moved, float spun, float radius) {
 
 Vec3 Rolling_Look::mark_direction(size_t i) const {
     if (i >= directions_.size()) return {};
-    const Vec3 d = directions_[i];
-    const Matrix& m = orientation_;
-    return {m[0] * d.x + m[1] * d.y + m[2] * d.z, m[3] * d.x + m[4] * d.y + m[5] * d.z,
-            m[6] * d.x + m[7] * d.y + m[8] * d.z};
+    return turned(orientation_, directions_[i]);
 }
 
 void Rolling_Look::place_marks(float body_turn, const Turn& back) {
     const size_t count = std::min(marks.size(), directions_.size());
-    // The arithmetic of every mark first, in one run the processor overlaps, then the objects.
+    // The arithmetic first, in runs the processor overlaps, then the objects. Only the marks
+    // on the near side are drawn, so only theirs need the costly angle.
+    size_t shown = 0;
     for (size_t i = 0; i < count; ++i) {
-        seen_[i] = mark_direction(i);
+        seen_[i] = turned(orientation_, directions_[i]);
+        near_[shown] = i;
+        shown += seen_[i].z <= hidden_below ? 0 : 1;
+    }
+    for (size_t k = 0; k < shown; ++k) {
+        const size_t i = near_[k];
         radial_[i] = direction_degrees(seen_[i].y, seen_[i].x);
     }
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < count; ++i)
+        if (SceneObject* o = marks[i].get(); o && o->sprite) o->sprite->enabled = seen_[i].z > hidden_below;
+    for (size_t k = 0; k < shown; ++k) {
+        const size_t i = near_[k];
         SceneObject* o = marks[i].get();
         if (!o) continue;
-        Vec3 w = seen_[i];
-        float depth = w.z;
-        if (o->sprite) o->sprite->enabled = depth > hidden_below;
-        if (depth <= hidden_below) continue;
+        const Vec3 w = seen_[i];
+        const float depth = w.z;
         // Seen from above, a mark near the rim is squeezed along the radius.
         Vec2 at = back({w.x * mark_radius, w.y * mark_radius});
         Vec3 s = mark_scales_[i];
