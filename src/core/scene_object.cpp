@@ -44,11 +44,6 @@ void SceneObject::set_active(bool active) {
     for (SceneObject* o : affected) world_->on_active_changed(*o, active);
 }
 
-void SceneObject::set_local_position(Vec3 p) {
-    local_position_ = p;
-    notify_transform_changed();
-}
-
 Vec2 SceneObject::world_scale() const {
     Vec2 s{local_scale_.x, local_scale_.y};
     for (const SceneObject* o = parent_; o; o = o->parent_) {
@@ -94,24 +89,7 @@ void SceneObject::set_position(Vec3 p) {
     notify_transform_changed();
 }
 
-void SceneObject::set_rotation(float degrees) {
-    rotation_ = degrees;
-    notify_transform_changed();
-}
-
-void SceneObject::set_local_scale(Vec3 s) {
-    local_scale_ = s;
-    notify_transform_changed();
-}
-
-void SceneObject::set_local_transform(Vec3 position, float degrees, Vec3 scale) {
-    local_position_ = position;
-    rotation_ = degrees;
-    local_scale_ = scale;
-    notify_transform_changed();
-}
-
-void SceneObject::notify_transform_changed() { world_->on_transform_changed(*this); }
+void SceneObject::tell_world_transform_changed() { world_->on_transform_changed(*this); }
 
 SceneObject* SceneObject::child(size_t index) const {
     return index < children_.size() ? children_[index].get() : nullptr;

@@ -38,17 +38,31 @@ public:
 
     // Transform. Local values are relative to the parent; position() is in the world.
     Vec3 local_position() const { return local_position_; }
-    void set_local_position(Vec3 p);
+    void set_local_position(Vec3 p) {
+        local_position_ = p;
+        notify_transform_changed();
+    }
     Vec3 position() const;
     void set_position(Vec3 p);
     /// Rotation about z in degrees, local to the parent.
     float rotation() const { return rotation_; }
-    void set_rotation(float degrees);
+    void set_rotation(float degrees) {
+        rotation_ = degrees;
+        notify_transform_changed();
+    }
     float world_rotation() const;
     Vec3 local_scale() const { return local_scale_; }
-    void set_local_scale(Vec3 s);
+    void set_local_scale(Vec3 s) {
+        local_scale_ = s;
+        notify_transform_changed();
+    }
     /// Local position, rotation and scale at once (one change for the scene to follow).
-    void set_local_transform(Vec3 position, float degrees, Vec3 scale);
+    void set_local_transform(Vec3 position, float degrees, Vec3 scale) {
+        local_position_ = position;
+        rotation_ = degrees;
+        local_scale_ = scale;
+        notify_transform_changed();
+    }
     Vec2 world_scale() const;
     /// A point in this object's local space, in world space.
     Vec2 to_world(Vec2 local) const;
@@ -105,7 +119,13 @@ public:
     const std::shared_ptr<void>& alive_token() const { return alive_; }
 
 private:
-    void notify_transform_changed();
+    /// Only bodies follow their objects: the world hears of a move of an object with a body or
+    /// children (whose bodies move with it), never of a leaf without one (a mark, a label), which
+    /// the ball's look and the animations move every frame.
+    void notify_transform_changed() {
+        if (body_ || !children_.empty()) tell_world_transform_changed();
+    }
+    void tell_world_transform_changed();
     void collect_active(std::vector<SceneObject*>& out);
 
     World* world_;

@@ -76,6 +76,8 @@ public:
 
     // Engine hooks that SceneObject calls.
     virtual void on_active_changed(SceneObject& object, bool active) = 0;
+    /// An object with a body or children moved, turned or was scaled (a leaf without a body is
+    /// not reported: nothing follows it).
     virtual void on_transform_changed(SceneObject& object) = 0;
     virtual void on_component_disabled(class Component& component) = 0;
     /// A component was enabled again (its start step may be due).

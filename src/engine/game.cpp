@@ -386,8 +386,6 @@ void sync_subtree(PhysicsWorld& physics, SceneObject& o) {
 }  // namespace
 
 void Game::on_transform_changed(SceneObject& object) {
-    // Only bodies follow their objects: a leaf without one (a mark, a label) has none to move.
-    if (!object.body() && object.children().empty()) return;
     // Physics writing a body's pose back moves nothing else: nothing to follow then.
     if (physics_->writing_back()) return;
     sync_subtree(*physics_, object);
