@@ -29,13 +29,12 @@ float direction_degrees(float y, float x) {
     const double ax = std::fabs(static_cast<double>(x)), ay = std::fabs(static_cast<double>(y));
     const double hi = std::max(ax, ay), lo = std::min(ax, ay);
     if (hi == 0.0) return std::atan2(y, x) * 180.0f / pi;  // the signed zeros' cases
-    const double t0 = lo / hi;                                // 0..1
-    const double t1 = (lo * root3 - hi) / (lo + hi * root3);  // t0 brought down by 30 degrees
-    const bool far = t0 > tan_15;
-    const double t = far ? t1 : t0;
+    const bool far = lo > tan_15 * hi;
+    // lo / hi (0..1), or brought down by 30 degrees when above 15.
+    const double t = far ? (lo * root3 - hi) / (lo + hi * root3) : lo / hi;
     const double t2 = t * t;
     double a = (far ? sixth_pi : 0.0) +
-               t * (1.0 + t2 * (-1.0 / 3 + t2 * (1.0 / 5 + t2 * (-1.0 / 7 + t2 * (1.0 / 9 - t2 / 11)))));
+               t * (1.0 + t2 * (-1.0 / 3 + t2 * (1.0 / 5 + t2 * (-1.0 / 7 + t2 * (1.0 / 9 - t2 * (1.0 / 11))))));
     a = ay > ax ? half_pi - a : a;
     a = x < 0.0f ? 2.0 * half_pi - a : a;
     return static_cast<float>(std::copysign(a, static_cast<double>(y)) * degrees_per_radian);
@@ -53,6 +52,19 @@ std::array<float, 9> axis_angle(Vec3 a, float angle) {
 Vec3 turned(const std::array<float, 9>& m, Vec3 d) {
     return {m[0] * d.x + m[1] * d.y + m[2] * d.z, m[3] * d.x + m[4] * d.y + m[5] * d.z,
             m[6] * d.x + m[7] * d.y + m[8] * d.z};
+}
+
+/// turned() of `count` directions given by coordinate: the same sums, a coordinate at a time,
+/// which the compiler does four directions at once (the lists never overlap).
+void turn_all(const std::array<float, 9>& m, const float* __restrict dx, const float* __restrict dy,
+              const float* __restrict dz, float* __restrict wx, float* __restrict wy, float* __restrict wz,
+              size_t count) {
+    const float m0 = m[0], m1 = m[1], m2 = m[2], m3 = m[3], m4 = m[4], m5 = m[5], m6 = m[6], m7 = m[7], m8 = m[8];
+    for (size_t i = 0; i < count; ++i) {
+        wx[i] = m0 * dx[i] + m1 * dy[i] + m2 * dz[i];
+        wy[i] = m3 * dx[i] + m4 * dy[i] + m5 * dz[i];
+        wz[i] = m6 * dx[i] + m7 * dy[i] + m8 * dz[i];
+    }
 }
 
 std::array<float, 9> product(const std::array<float, 9>& a, const std::array<float, 9>& b) {
@@ -84,16 +96,17 @@ ComponentType Rolling_Look::describe() {
 }
 
 void Rolling_Look::start() {
-    directions_.clear();
+    directions_ = {};
     mark_scales_.clear();
     for (const ObjectRef& m : marks) {
         SceneObject* o = m.get();
         directions_.push_back(o ? normalised(o->local_position()) : Vec3{0.0f, 0.0f, 1.0f});
         mark_scales_.push_back(o ? o->local_scale() : Vec3{1.0f, 1.0f, 1.0f});
     }
-    seen_.assign(directions_.size(), Vec3{});
+    seen_.resize(directions_.size());
     radial_.assign(directions_.size(), 0.0f);
     near_.assign(directions_.size(), 0);
+    mark_objects_.assign(directions_.size(), nullptr);
     if (SceneObject* s = shine.get()) shine_offset_ = s->local_position();
     if (SceneObject* s = shadow.get()) shadow_offset_ = s->local_position();
     last_rotation_ = object().world_rotation();
@@ -134,30 +147,38 @@ Vec3 Rolling_Look::mark_direction(size_t i) const {
     return turned(orientation_, directions_[i]);
 }
 
+void Rolling_Look::turn_marks(size_t count) {
+    turn_all(orientation_, directions_.x.data(), directions_.y.data(), directions_.z.data(), seen_.x.data(),
+             seen_.y.data(), seen_.z.data(), count);
+}
+
 void Rolling_Look::place_marks(float body_turn, const Turn& back) {
     const size_t count = std::min(marks.size(), directions_.size());
     // The arithmetic first, in runs the processor overlaps, then the objects. Only the marks
     // on the near side are drawn, so only theirs need the costly angle.
+    turn_marks(count);
+    const float *wx = seen_.x.data(), *wy = seen_.y.data(), *wz = seen_.z.data();
     size_t shown = 0;
     for (size_t i = 0; i < count; ++i) {
-        seen_[i] = turned(orientation_, directions_[i]);
         near_[shown] = i;
-        shown += seen_[i].z <= hidden_below ? 0 : 1;
+        shown += wz[i] <= hidden_below ? 0 : 1;
     }
     for (size_t k = 0; k < shown; ++k) {
         const size_t i = near_[k];
-        radial_[i] = direction_degrees(seen_[i].y, seen_[i].x);
+        radial_[i] = direction_degrees(wy[i], wx[i]);
     }
-    for (size_t i = 0; i < count; ++i)
-        if (SceneObject* o = marks[i].get(); o && o->sprite) o->sprite->enabled = seen_[i].z > hidden_below;
-    for (size_t k = 0; k < shown; ++k) {
-        const size_t i = near_[k];
+    for (size_t i = 0; i < count; ++i) {
         SceneObject* o = marks[i].get();
+        mark_objects_[i] = o;
+        if (o && o->sprite) o->sprite->enabled = wz[i] > hidden_below;
+    }
+    for (size_t k = 0; k < shown; ++k) {
+        const size_t i = near_[k];
+        SceneObject* o = mark_objects_[i];
         if (!o) continue;
-        const Vec3 w = seen_[i];
-        const float depth = w.z;
+        const float depth = wz[i];
         // Seen from above, a mark near the rim is squeezed along the radius.
-        Vec2 at = back({w.x * mark_radius, w.y * mark_radius});
+        Vec2 at = back({wx[i] * mark_radius, wy[i] * mark_radius});
         Vec3 s = mark_scales_[i];
         o->set_local_transform({at.x, at.y, 0.0f}, radial_[i] - body_turn, {s.x * std::max(depth, 0.08f), s.y, s.z});
         if (o->sprite) o->sprite->color.a = std::min(1.0f, depth / fade_depth);

@@ -32,18 +32,38 @@ public:
 private:
     using Matrix = std::array<float, 9>;
     struct Turn;
+    /// Directions by coordinate (all x, then all y, then all z), so that one run of arithmetic
+    /// turns several marks at once.
+    struct Directions {
+        std::vector<float> x, y, z;
+        size_t size() const { return x.size(); }
+        Vec3 operator[](size_t i) const { return {x[i], y[i], z[i]}; }
+        void push_back(Vec3 d) {
+            x.push_back(d.x);
+            y.push_back(d.y);
+            z.push_back(d.z);
+        }
+        void resize(size_t n) {
+            x.resize(n);
+            y.resize(n);
+            z.resize(n);
+        }
+    };
     /// Places the marks, the shine and the shadow for the ball's turn of `body_turn` degrees.
     void place_parts(float body_turn);
+    /// This tick's direction in the world of the first `count` marks, into seen_.
+    void turn_marks(size_t count);
     void place_marks(float body_turn, const Turn& back);
     void place_upright(const ObjectRef& part, Vec3 offset, float body_turn, const Turn& back) const;
     void straighten();
 
     Matrix orientation_{1, 0, 0, 0, 1, 0, 0, 0, 1};
-    std::vector<Vec3> directions_;  // of the marks, in the ball's own frame
+    Directions directions_;  // of the marks, in the ball's own frame
     std::vector<Vec3> mark_scales_;
-    std::vector<Vec3> seen_;     // this tick's direction of each mark in the world
-    std::vector<float> radial_;  // and its angle about the ball's centre, in degrees
-    std::vector<size_t> near_;   // the marks facing the camera this tick, by index
+    Directions seen_;             // this tick's direction of each mark in the world
+    std::vector<float> radial_;   // and its angle about the ball's centre, in degrees
+    std::vector<size_t> near_;    // the marks facing the camera this tick, by index
+    std::vector<SceneObject*> mark_objects_;  // this tick's objects of the marks (none: null)
     Vec3 shine_offset_;
     Vec3 shadow_offset_;
     float last_rotation_ = 0.0f;
