@@ -409,20 +409,13 @@ void Game::scene_changed() {
 }
 
 void Game::refresh_live() {
-    if (!live_stale_) return;
+    if (!live_stale_ || walking_live_) return;  // a pass walking the lists keeps them to its end
     live_.clear();
     ticking_.clear();
     animated_.clear();
     LiveLists lists{live_, ticking_, animated_};
     for (auto& r : roots_) collect_live(*r, lists);
     live_stale_ = false;
-}
-
-const std::vector<Component*>& Game::components_for_pass(bool ticking_only) {
-    refresh_live();
-    const std::vector<Component*>& from = ticking_only ? ticking_ : live_;
-    pass_.assign(from.begin(), from.end());
-    return pass_;
 }
 
 // --- The frame ------------------------------------------------------------------------
@@ -460,10 +453,28 @@ void Game::frame(float real_dt, bool step_physics) {
     remove_destroyed();
 }
 
+/// A pass walks the live lists themselves, not a copy: a step that changes the scene only marks
+/// them stale (they are rebuilt once the pass is over), and what it destroys stays until the
+/// end of the frame, so every pointer of the lists holds for the whole pass.
+class Game::LiveWalk {
+public:
+    explicit LiveWalk(Game& game) : game_(game) {
+        game_.refresh_live();
+        game_.walking_live_ = true;
+    }
+    ~LiveWalk() { game_.walking_live_ = false; }
+    LiveWalk(const LiveWalk&) = delete;
+    LiveWalk& operator=(const LiveWalk&) = delete;
+
+private:
+    Game& game_;
+};
+
 void Game::run_start_steps() {
     if (!starts_due_) return;
     starts_due_ = false;  // a component shown or enabled during the pass sets it again
-    for (Component* c : components_for_pass()) {
+    const LiveWalk walk(*this);
+    for (Component* c : live_) {
         if (c->started || !c->enabled() || c->object().destroyed() || !c->object().active_in_hierarchy()) continue;
         c->started = true;
         c->start();
@@ -500,11 +511,11 @@ void Game::deliver(const PhysicsEvent& event) {
 }
 
 void Game::run_ticks() {
-    const std::vector<Component*>& pass = components_for_pass(true);
+    const LiveWalk walk(*this);
     // Every object of the pass was active and in the scene when it was listed: only after the
     // scene changed (a tick showed, hid or destroyed something) must each be asked again.
     const uint64_t listed = scene_revision_;
-    for (Component* c : pass) {
+    for (Component* c : ticking_) {
         if (!c->started || !c->enabled()) continue;
         if (scene_revision_ != listed && (c->object().destroyed() || !c->object().active_in_hierarchy())) continue;
         c->tick(delta_time_);
@@ -515,7 +526,8 @@ void Game::run_routines() {
     if (!routines_may_run_) return;
     routines_may_run_ = false;  // a routine started during the pass, or a scene change, sets it again
     bool any = false;
-    for (Component* c : components_for_pass()) {
+    const LiveWalk walk(*this);
+    for (Component* c : live_) {
         if (c->routine_count() == 0) continue;
         if (c->object().active_in_hierarchy()) c->resume_due_routines(clock_);
         any = any || c->routine_count() > 0;
@@ -524,9 +536,8 @@ void Game::run_routines() {
 }
 
 void Game::run_animations() {
-    refresh_live();
-    animated_pass_.assign(animated_.begin(), animated_.end());
-    for (SceneObject* o : animated_pass_) {
+    const LiveWalk walk(*this);
+    for (SceneObject* o : animated_) {
         if (o->particles) {
             o->particles->age += delta_time_;
             if (o->particles->age >= o->particles->lifetime) destroy(*o);

@@ -127,11 +127,8 @@ private:
     /// Something was added, removed, shown, hidden or reordered: the live list and the
     /// remembered lookups are rebuilt when next needed.
     void scene_changed();
-    /// Components on active objects in scene order (all, or only those with a tick), copied for
-    /// one pass over them (a pass may change the scene; the copy keeps its capacity, so steady
-    /// frames allocate nothing).
-    const std::vector<Component*>& components_for_pass(bool ticking_only = false);
     void refresh_live();
+    class LiveWalk;
     void clear_scene();
     /// Labels with their own Turkish and English texts show the stored language's.
     void choose_languages();
@@ -177,7 +174,7 @@ private:
 
     std::vector<Component*> live_;     // components on active objects, in scene order
     std::vector<Component*> ticking_;  // those of them whose class has a tick, in the same order
-    std::vector<Component*> pass_;
+    bool walking_live_ = false;  // a pass walks live_, ticking_ or animated_: they stay as they are
     bool live_stale_ = true;
     uint64_t scene_revision_ = 0;
     bool routines_may_run_ = true;  // a live component may hold a timed routine
@@ -187,7 +184,6 @@ private:
     std::vector<PhysicsEvent> events_;
     std::vector<Component*> listeners_;
     std::vector<SceneObject*> animated_;  // active objects with an animator or particles, in scene order
-    std::vector<SceneObject*> animated_pass_;
 };
 
 }  // namespace marbelo
