@@ -102,6 +102,34 @@ struct Animator {
     }
     /// Plays the current state again from its start.
     void replay() { time = 0.0f; }
+    /// The clip of the current state, nullptr when there is none by that name. Asked every
+    /// frame: the map is searched again only after the state changed.
+    const AnimationClip* playing_clip() {
+        if (!found_.known || found_.state != state) {
+            auto it = states.find(state);
+            found_.clip = it == states.end() ? nullptr : &it->second;
+            found_.state = state;
+            found_.known = true;
+        }
+        return found_.clip;
+    }
+
+private:
+    /// The last clip found. A copy of the animator holds copies of the clips, so it starts
+    /// without one and looks its own up.
+    struct FoundClip {
+        FoundClip() = default;
+        FoundClip(const FoundClip&) {}
+        FoundClip& operator=(const FoundClip&) {
+            known = false;
+            clip = nullptr;
+            return *this;
+        }
+        bool known = false;
+        std::string state;
+        const AnimationClip* clip = nullptr;
+    };
+    FoundClip found_;
 };
 
 struct AudioSource {

@@ -75,12 +75,12 @@ float wrap(float t, float period) {
 void animate(SceneObject& object, float dt) {
     if (!object.animator || !object.animator->enabled || object.animator->state.empty()) return;
     Animator& a = *object.animator;
-    auto clip = a.states.find(a.state);
-    if (clip == a.states.end()) return;
+    const AnimationClip* clip = a.playing_clip();
+    if (!clip) return;
     a.time += dt;
     float t = a.time;
-    if (clip->second.loop && clip->second.duration > 0.0f) t = wrap(t, clip->second.duration);
-    for (const AnimationTrack& track : clip->second.tracks)
+    if (clip->loop && clip->duration > 0.0f) t = wrap(t, clip->duration);
+    for (const AnimationTrack& track : clip->tracks)
         if (SceneObject* target = track_target(object, track.child))
             apply_track(*target, track.property, sample(track.keys, t));
 }
