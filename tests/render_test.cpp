@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "engine/front/media_libraries.h"
 #include "engine/front/scene_renderer.h"
 #include "engine/front/sdl_app.h"
 #include "engine/front/sounds.h"
@@ -180,6 +181,49 @@ TEST(ConsoleScreenshot, AMissingSpriteFileIsDrawnAsABoxAndLoggedByTheRenderer) {
     ASSERT_EQ(h.app.log_lines.size(), 1u);
     EXPECT_EQ(h.app.log_lines[0].rfind("renderer: cannot load the sprite no_such_picture.png", 0), 0u)
         << h.app.log_lines[0];
+}
+
+TEST(ConsoleScreenshot, PicturesDecodedAheadOnTheWorkerAreDrawnAndAMissingOneIsStillABox) {
+    auto dir = std::filesystem::temp_directory_path() / "marbelo-prepared-pictures";
+    std::filesystem::create_directories(dir);
+    const auto red_file = dir / "red.png";
+    {
+        SurfacePtr red(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32), &SDL_FreeSurface);
+        ASSERT_NE(red, nullptr);
+        SDL_FillRect(red.get(), nullptr, SDL_MapRGBA(red->format, 255, 0, 0, 255));
+        ASSERT_EQ(IMG_SavePNG(red.get(), red_file.string().c_str()), 0) << IMG_GetError();
+    }
+    Harness h(render_set);
+    h.load(R"({"objects": [
+        {"name": "Main Camera", "tag": "MainCamera", "camera": {"half_height": 5, "background": [0, 0, 0, 1]}},
+        {"name": "Red", "position": [-2, 0], "sprite": {"shape": "image", "image": ")" + red_file.string() + R"(", "size": [2, 2]}},
+        {"name": "Missing", "position": [2, 0],
+         "sprite": {"shape": "image", "image": "no_such_picture.png", "size": [2, 2], "color": [0, 0, 1, 1]}}]})");
+    const auto& data_dir = h.game->build_list().data_dir;
+    MediaPreload media;
+    media.prepare_pictures({picture_path(data_dir, red_file.string()), picture_path(data_dir, "no_such_picture.png")});
+    EXPECT_EQ(take_prepared_picture(dir / "not-asked-for.png"), nullptr);  // returns once the worker is done
+    std::filesystem::remove(red_file);  // from here on only the worker's copy is left to draw
+
+    auto file = dir / "shot.png";
+    std::string error;
+    ASSERT_TRUE(render_to_png(*h.game, file, 128, 128, error)) << error;
+    SDL_Surface* s = IMG_Load(file.string().c_str());
+    ASSERT_NE(s, nullptr);
+    SurfacePtr shot(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0), &SDL_FreeSurface);
+    SDL_FreeSurface(s);
+    std::filesystem::remove_all(dir);
+    View view = make_view(*h.game, 128, 128);
+    SDL_Color red = pixel(shot.get(), view.world_to_screen({-2, 0}).x, view.world_to_screen({-2, 0}).y);
+    SDL_Color box = pixel(shot.get(), view.world_to_screen({2, 0}).x, view.world_to_screen({2, 0}).y);
+    EXPECT_TRUE(red.r > 200 && red.g < 50 && red.b < 50) << int(red.r) << "," << int(red.g) << "," << int(red.b);
+    EXPECT_TRUE(box.b > 200 && box.r < 50 && box.g < 50) << int(box.r) << "," << int(box.g) << "," << int(box.b);
+    // The worker's failure is not the last word: the renderer tried the file itself and said so.
+    ASSERT_EQ(h.app.log_lines.size(), 1u);
+    EXPECT_EQ(h.app.log_lines[0].rfind("renderer: cannot load the sprite no_such_picture.png", 0), 0u)
+        << h.app.log_lines[0];
+    EXPECT_NE(h.app.log_lines[0].find("(drawn as a box)"), std::string::npos) << h.app.log_lines[0];
+    EXPECT_EQ(take_prepared_picture(picture_path(data_dir, red_file.string())), nullptr);  // handed over once
 }
 
 TEST(Capture, TheGameCapturesTheScreenToAPngInItsOwnFolder) {

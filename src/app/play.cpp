@@ -70,6 +70,14 @@ void run_frames(FrontEnd& front, SqliteStore& store, DeviceAudio& audio, int fra
     }
 }
 
+/// The pictures that the shown objects of the open scene draw.
+void shown_pictures(const SceneObject& o, const fs::path& data_dir, std::vector<fs::path>& out) {
+    if (!o.active_self()) return;
+    if (o.sprite && o.sprite->enabled && o.sprite->shape == SpriteShape::Image && !o.sprite->image.empty())
+        out.push_back(picture_path(data_dir, o.sprite->image));
+    for (const auto& child : o.children()) shown_pictures(*child, data_dir, out);
+}
+
 }  // namespace
 
 int run_play_command(const CommandLine& cl) {
@@ -106,6 +114,10 @@ int run_play_command(const CommandLine& cl) {
         for (auto& e : errors) app.log(e);
         return 1;
     }
+    // The pictures of the first frame are decoded on the worker while the window opens.
+    std::vector<fs::path> pictures;
+    for (const auto& root : game.roots()) shown_pictures(*root, game.build_list().data_dir, pictures);
+    media.prepare_pictures(std::move(pictures));
 
     FrontOptions options;
     options.tilt_mouse = cl.tilt_mouse;

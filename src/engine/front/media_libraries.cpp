@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -73,11 +74,35 @@ const TextLibrary* open_text_library(const char* soname, std::string& error) {
     });
 }
 
+namespace {
+
+// SDL_image keeps flags and counters of its own without a lock (IMG_Init's), and the worker
+// decodes while the game runs: every call the game makes into it goes through this one lock.
+std::mutex image_calls;
+const ImageLibrary* system_image = nullptr;
+
+SDL_Surface* load_one_at_a_time(const char* file) {
+    std::lock_guard lock(image_calls);
+    return system_image->load(file);
+}
+
+int save_png_one_at_a_time(SDL_Surface* surface, const char* file) {
+    std::lock_guard lock(image_calls);
+    return system_image->save_png(surface, file);
+}
+
+}  // namespace
+
 const ImageLibrary* image_library(std::string& error) {
     static std::once_flag flag;
     static const ImageLibrary* table = nullptr;
     static std::string failure;
-    return once(flag, table, failure, error, [](std::string& why) { return open_image_library(image_soname, why); });
+    return once(flag, table, failure, error, [](std::string& why) -> const ImageLibrary* {
+        system_image = open_image_library(image_soname, why);
+        if (!system_image) return nullptr;
+        static const ImageLibrary serialised{load_one_at_a_time, save_png_one_at_a_time};
+        return &serialised;
+    });
 }
 
 const TextLibrary* text_library(std::string& error) {
@@ -87,13 +112,102 @@ const TextLibrary* text_library(std::string& error) {
     return once(flag, table, failure, error, [](std::string& why) { return open_text_library(text_soname, why); });
 }
 
-MediaPreload::MediaPreload()
-    : worker_([] {
-          std::string ignored;  // a failure is told by the first picture or text that needs it
-          text_library(ignored);
-          image_library(ignored);
-      }) {}
+namespace {
 
-MediaPreload::~MediaPreload() { worker_.join(); }
+/// Pictures decoded ahead by a MediaPreload, by path, until the renderer takes them.
+struct PreparedPictures {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool decoding = false;
+    std::map<std::string, SDL_Surface*> pictures;
+};
+
+PreparedPictures& prepared() {
+    static PreparedPictures pictures;
+    return pictures;
+}
+
+}  // namespace
+
+std::filesystem::path picture_path(const std::filesystem::path& data_dir, const std::string& file) {
+    std::filesystem::path path = data_dir / file;
+    if (!std::filesystem::exists(path)) path = std::filesystem::path(MARBELO_SOURCE_ASSETS) / file;
+    return path;
+}
+
+SDL_Surface* decode_picture(const std::filesystem::path& path, std::string& error) {
+    const ImageLibrary* img = image_library(error);
+    if (!img) return nullptr;
+    SDL_Surface* loaded = img->load(path.string().c_str());
+    SDL_Surface* surface = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (!surface) error = SDL_GetError();
+    SDL_FreeSurface(loaded);
+    return surface;
+}
+
+SDL_Surface* take_prepared_picture(const std::filesystem::path& path) {
+    PreparedPictures& p = prepared();
+    std::unique_lock lock(p.mutex);
+    // One decoder at a time: SDL_image keeps counters of its own that two threads would race on.
+    p.done.wait(lock, [&] { return !p.decoding; });
+    auto it = p.pictures.find(path.string());
+    if (it == p.pictures.end()) return nullptr;
+    SDL_Surface* surface = it->second;
+    p.pictures.erase(it);
+    return surface;
+}
+
+MediaPreload::MediaPreload() : worker_([this] { run(); }) {}
+
+MediaPreload::~MediaPreload() {
+    {
+        std::lock_guard lock(mutex_);
+        closing_ = true;
+    }
+    wake_.notify_all();
+    worker_.join();
+    PreparedPictures& p = prepared();
+    std::lock_guard lock(p.mutex);
+    for (auto& [path, surface] : p.pictures) SDL_FreeSurface(surface);
+    p.pictures.clear();
+}
+
+void MediaPreload::prepare_pictures(std::vector<std::filesystem::path> files) {
+    std::lock_guard lock(mutex_);
+    if (files_ || closing_) return;  // the worker decodes one list; a second would never be done
+    {
+        std::lock_guard taking(prepared().mutex);
+        prepared().decoding = true;  // from now on a taker waits for the worker
+    }
+    files_ = std::move(files);
+    wake_.notify_all();
+}
+
+void MediaPreload::run() {
+    std::string ignored;  // a failure is told by the first picture or text that needs it
+    text_library(ignored);
+    image_library(ignored);
+    std::vector<std::filesystem::path> files;
+    {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return files_.has_value() || closing_; });
+        if (files_) files = std::move(*files_);
+    }
+    std::map<std::string, SDL_Surface*> decoded;
+    for (const auto& path : files) {
+        std::string error;  // a picture that fails here is decoded again by its taker, who tells why
+        if (decoded.count(path.string())) continue;
+        if (SDL_Surface* surface = decode_picture(path, error)) decoded[path.string()] = surface;
+    }
+    PreparedPictures& p = prepared();
+    {
+        std::lock_guard lock(p.mutex);
+        for (auto& [path, surface] : decoded) {
+            if (!p.pictures.emplace(path, surface).second) SDL_FreeSurface(surface);
+        }
+        p.decoding = false;
+    }
+    p.done.notify_all();
+}
 
 }  // namespace marbelo

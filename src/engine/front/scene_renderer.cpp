@@ -178,18 +178,15 @@ SDL_Texture* SceneRenderer::image(const std::string& file) {
     auto it = images_.find(file);
     if (it != images_.end()) return it->second;
     if (missing_images_.count(file)) return nullptr;
-    std::filesystem::path path = data_dir_ / file;
-    if (!std::filesystem::exists(path)) path = std::filesystem::path(MARBELO_SOURCE_ASSETS) / file;
+    const std::filesystem::path path = picture_path(data_dir_, file);
     std::string error;
-    const ImageLibrary* img = image_library(error);
-    SDL_Surface* loaded = img ? img->load(path.string().c_str()) : nullptr;
-    SDL_Surface* surface = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-    SDL_FreeSurface(loaded);
+    SDL_Surface* surface = take_prepared_picture(path);  // the first scene's, decoded on a worker
+    if (!surface) surface = decode_picture(path, error);
     // A picture without clear pixels is copied as it is, in the window's own pixel format.
     bool clear = surface && has_clear_pixels(surface);
     SDL_Texture* t = !surface ? nullptr : clear ? SDL_CreateTextureFromSurface(renderer_, surface) : opaque_texture(renderer_, surface);
     if (!t) {
-        log_("cannot load the sprite " + file + ": " + (img ? SDL_GetError() : error) + " (drawn as a box)");
+        log_("cannot load the sprite " + file + ": " + (surface ? SDL_GetError() : error) + " (drawn as a box)");
         SDL_FreeSurface(surface);
         missing_images_.insert(file);
         return nullptr;
