@@ -70,6 +70,22 @@ void run_frames(FrontEnd& front, SqliteStore& store, DeviceAudio& audio, int fra
     }
 }
 
+/// SDL's video, started first thing: starting it opens libudev with dlopen, which started later
+/// would wait behind the media worker loading the picture and text libraries (one dlopen at a
+/// time in a process). The front end starts it again (SDL counts) and says why when it cannot.
+class EarlyVideo {
+public:
+    EarlyVideo() : started_(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {}
+    ~EarlyVideo() {
+        if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);  // nothing once SDL_Quit ran
+    }
+    EarlyVideo(const EarlyVideo&) = delete;
+    EarlyVideo& operator=(const EarlyVideo&) = delete;
+
+private:
+    bool started_;
+};
+
 /// The pictures that the shown objects of the open scene draw.
 void shown_pictures(const SceneObject& o, const fs::path& data_dir, std::vector<fs::path>& out) {
     if (!o.active_self()) return;
@@ -81,8 +97,10 @@ void shown_pictures(const SceneObject& o, const fs::path& data_dir, std::vector<
 }  // namespace
 
 int run_play_command(const CommandLine& cl) {
-    // The picture and text libraries load on a worker while the store and the window open.
+    // The picture and text libraries load on a worker while the store and the window open. A new
+    // thread often waits a millisecond or more for a processor: SDL's video starts meanwhile.
     MediaPreload media;
+    EarlyVideo video;
     auto list = load_build_list(cl);
     if (!list) return 2;
     const fs::path pref_dir = game_pref_dir();
