@@ -24,8 +24,23 @@ bool look_up(void* handle, const char* soname, const char* name, Function& slot,
     return true;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int own_symbols_first = 0;  // AddressSanitizer must keep its malloc ahead of every library's
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int own_symbols_first = 0;
+#else
+constexpr int own_symbols_first = RTLD_DEEPBIND;
+#endif
+#else
+constexpr int own_symbols_first = RTLD_DEEPBIND;
+#endif
+
+// The libraries find each other's symbols in their own group before the game's (the game's are
+// some fifty libraries SDL brings, searched in vain for every FreeType or libpng function):
+// about a third of the time their loading takes. They resolve to the same loaded copies either way.
 void* open_library(const char* soname, std::string& error) {
-    void* handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+    void* handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL | own_symbols_first);
     if (!handle) {
         const char* why = dlerror();
         error = std::string("cannot load ") + soname + (why ? std::string(" (") + why + ")" : "");
