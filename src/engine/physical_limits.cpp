@@ -16,33 +16,9 @@ bool fits_float(double value) {
 
 bool fits_int32(double value) { return std::isfinite(value) && value > -2147483649.0 && value < 2147483648.0; }
 
-PhysicalRange range_of(PhysicalQuantity quantity) {
-    switch (quantity) {
-        case PhysicalQuantity::Coordinate: return {-1.0e5, 1.0e5};
-        case PhysicalQuantity::Scale: return {-1.0e4, 1.0e4};
-        case PhysicalQuantity::Size: return {0.0, 1.0e4};
-        case PhysicalQuantity::Offset: return {-1.0e4, 1.0e4};
-        case PhysicalQuantity::Rotation: return {-1.0e6, 1.0e6};
-        case PhysicalQuantity::Density: return {0.0, 1.0e6};
-        case PhysicalQuantity::Friction: return {0.0, 1.0e3};
-        case PhysicalQuantity::Restitution: return {0.0, 1.0e3};
-        case PhysicalQuantity::Damping: return {0.0, 1.0e4};
-        case PhysicalQuantity::GravityScale: return {-1.0e4, 1.0e4};
-        case PhysicalQuantity::Speed: return {-1.0e5, 1.0e5};
-        case PhysicalQuantity::Force: return {-1.0e9, 1.0e9};
-    }
-    return {0.0, 0.0};
-}
-
 bool within(PhysicalQuantity quantity, double value) {
     PhysicalRange r = range_of(quantity);
     return std::isfinite(value) && value >= r.low && value <= r.high;
-}
-
-float clamp_to(PhysicalQuantity quantity, float value) {
-    PhysicalRange r = range_of(quantity);
-    if (std::isnan(value)) value = 0.0f;
-    return static_cast<float>(std::clamp(static_cast<double>(value), r.low, r.high));
 }
 
 std::string range_problem(PhysicalQuantity quantity, double value) {

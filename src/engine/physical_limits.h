@@ -4,6 +4,8 @@
 // overflows; every value that reaches it passes these ranges first. The scene loader and the
 // console refuse a value outside them with a reason; the physics world clamps what component
 // code hands it, so no path, however odd, stops the game.
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/math.h"
@@ -41,11 +43,33 @@ struct PhysicalRange {
 };
 
 /// The range of a quantity. Levels span tens of units; these leave room for any sane level.
-PhysicalRange range_of(PhysicalQuantity quantity);
+/// In the header: the physics clamps every pose and push with it, and a caller's quantity is
+/// known where it calls, so the range folds into two constants there.
+constexpr PhysicalRange range_of(PhysicalQuantity quantity) {
+    switch (quantity) {
+        case PhysicalQuantity::Coordinate: return {-1.0e5, 1.0e5};
+        case PhysicalQuantity::Scale: return {-1.0e4, 1.0e4};
+        case PhysicalQuantity::Size: return {0.0, 1.0e4};
+        case PhysicalQuantity::Offset: return {-1.0e4, 1.0e4};
+        case PhysicalQuantity::Rotation: return {-1.0e6, 1.0e6};
+        case PhysicalQuantity::Density: return {0.0, 1.0e6};
+        case PhysicalQuantity::Friction: return {0.0, 1.0e3};
+        case PhysicalQuantity::Restitution: return {0.0, 1.0e3};
+        case PhysicalQuantity::Damping: return {0.0, 1.0e4};
+        case PhysicalQuantity::GravityScale: return {-1.0e4, 1.0e4};
+        case PhysicalQuantity::Speed: return {-1.0e5, 1.0e5};
+        case PhysicalQuantity::Force: return {-1.0e9, 1.0e9};
+    }
+    return {0.0, 0.0};
+}
 /// Finite and inside the quantity's range (a double, so out-of-float numbers are judged too).
 bool within(PhysicalQuantity quantity, double value);
 /// The nearest value inside the range; NaN becomes 0 clamped into it.
-float clamp_to(PhysicalQuantity quantity, float value);
+inline float clamp_to(PhysicalQuantity quantity, float value) {
+    const PhysicalRange r = range_of(quantity);
+    if (std::isnan(value)) value = 0.0f;
+    return static_cast<float>(std::clamp(static_cast<double>(value), r.low, r.high));
+}
 /// "1e+30 is outside -100000..100000" when `value` is not within, else "".
 std::string range_problem(PhysicalQuantity quantity, double value);
 
