@@ -15,6 +15,9 @@ namespace marbelo {
 
 namespace {
 
+// A view of known length: the check of the remembered camera compares ten bytes in place.
+constexpr std::string_view main_camera_tag = "MainCamera";
+
 void preorder(SceneObject& o, bool active_only, std::vector<SceneObject*>& out) {
     if (o.destroyed() || (active_only && !o.active_self())) return;
     out.push_back(&o);
@@ -230,8 +233,8 @@ SceneObject* Game::find_with_tag(std::string_view tag) {
 
 SceneObject* Game::main_camera() {
     // Asked for every frame; the camera keeps its tag, so the last answer holds while it is shown.
-    if (camera_ && camera_->tag == "MainCamera") return camera_;
-    camera_ = find_with_tag("MainCamera");
+    if (camera_ && std::string_view(camera_->tag) == main_camera_tag) return camera_;
+    camera_ = find_with_tag(main_camera_tag);
     return camera_;
 }
 
