@@ -185,6 +185,33 @@ TEST_F(PhysicsTest, FrozenAxesStayPutUnderForceButCodeStillMovesThem) {
     EXPECT_LT(h.obj("ball").position().y, 0.0f);
 }
 
+struct PushFrame {
+    float dt;
+    float time_scale;
+    float steps;  // fixed steps in the pushed frame
+};
+
+TEST_F(PhysicsTest, APushActsOnEveryStepOfTheNextFrameAndThenIsGone) {
+    // However many steps a frame holds (a long frame, a fast time scale), each step gets the
+    // push once, and none after the frame.
+    for (PushFrame c : {PushFrame{0.02f, 1.0f, 1.0f}, PushFrame{0.2f, 1.0f, 10.0f}, PushFrame{0.3f, 2.0f, 30.0f}}) {
+        SCOPED_TRACE(c.steps);
+        h.load(R"({"objects": [{"name": "ball", "body": {"type": "dynamic", "gravity_scale": 0},
+                                "collider": {"shape": "circle", "radius": 0.2}}]})");
+        Body* body = h.obj("ball").body();
+        h.frames(1, 0.02f);
+        body->add_force({1.0f, 0.0f});
+        h.game->set_time_scale(c.time_scale);
+        h.frames(1, c.dt);
+        float pushed = body->velocity().x;
+        h.game->set_time_scale(1.0f);
+        h.frames(30, 0.02f);
+        EXPECT_FLOAT_EQ(body->velocity().x, pushed);
+        float mass = 3.14159265f * 0.2f * 0.2f;  // density 1
+        EXPECT_NEAR(pushed, c.steps * PhysicsWorld::fixed_step / mass, 0.06f * c.steps * PhysicsWorld::fixed_step / mass);
+    }
+}
+
 TEST_F(PhysicsTest, BoundsFollowTheObjectsScale) {
     h.load(R"({"objects": [{"name": "Box", "position": [1, 2], "collider": {"size": [2, 1]}}]})");
     Bounds b = h.game->bounds(h.obj("Box"));

@@ -15,6 +15,9 @@ namespace {
 
 constexpr float degrees_per_radian = 57.29577951308232f;
 
+// Steps of one frame over which no pushed body can fall asleep (b2_timeToSleep is 0.5 s).
+constexpr int max_steps_with_forces_kept = 15;
+
 b2BodyType to_box2d(BodyType type) {
     switch (type) {
         case BodyType::Static: return b2_staticBody;
@@ -335,6 +338,7 @@ Body& PhysicsWorld::add_body(SceneObject& object, BodyType type) {
 }
 
 void PhysicsWorld::begin_frame() {
+    steps_this_frame_ = 0;
     for (Entry* e : pushing_) e->step_force = {0.0f, 0.0f};
     pushing_.swap(pushed_);
     pushed_.clear();
@@ -353,8 +357,16 @@ void PhysicsWorld::step(std::vector<PhysicsEvent>& events) {
     prepare_step();
     start_drives();
     collector_->out = &events;
+    // Box2D would clear the force of every body after the step, the fixed walls too; only the
+    // pushed ones have one. A pushed body was woken by its push, so it cannot fall asleep (which
+    // clears its force) in the steps of the next third of a second: over those, the forces are
+    // taken back one by one instead.
+    bool forces_taken_back = ++steps_this_frame_ <= max_steps_with_forces_kept;
+    world_->SetAutoClearForces(!forces_taken_back);
     world_->Step(fixed_step, 8, 3);
     collector_->out = nullptr;
+    world_->SetAutoClearForces(true);  // Box2D's own way for anything else that steps the world
+    if (forces_taken_back) take_back_forces();
     finish_drives();
     restore_frozen_axes();
     for (Entry* e : moving_) {
@@ -366,10 +378,25 @@ void PhysicsWorld::step(std::vector<PhysicsEvent>& events) {
     collect_static_triggers(events);
 }
 
+b2Vec2 PhysicsWorld::Entry::clamped_force() const {
+    return {clamp_to(Q::Force, step_force.x), clamp_to(Q::Force, step_force.y)};
+}
+
 void PhysicsWorld::apply_forces() {
     for (Entry* e : pushing_) {
-        b2Vec2 f{clamp_to(Q::Force, e->step_force.x), clamp_to(Q::Force, e->step_force.y)};
-        if (f.x != 0.0f || f.y != 0.0f) e->body->ApplyForceToCenter(f, false);
+        b2Vec2 f = e->clamped_force();
+        // Box2D holds no force for a sleeping body.
+        e->force_applied = (f.x != 0.0f || f.y != 0.0f) && e->body->IsAwake() && e->body->GetType() == b2_dynamicBody;
+        if (e->force_applied) e->body->ApplyForceToCenter(f, false);
+    }
+}
+
+/// Leaves each pushed body with no force, as Box2D's own clearing would: f - f is exactly zero.
+void PhysicsWorld::take_back_forces() {
+    for (Entry* e : pushing_) {
+        if (!e->force_applied) continue;
+        e->force_applied = false;
+        e->body->ApplyForceToCenter(-e->clamped_force(), false);
     }
 }
 

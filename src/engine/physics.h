@@ -98,6 +98,7 @@ private:
     void roster_changed();
     void refresh_roster();
     void apply_forces();
+    void take_back_forces();
     void prepare_step();
     void restore_frozen_axes();
     /// Kinematic bodies moved by code get the velocity that lands them on their new place; one
@@ -128,6 +129,7 @@ private:
     bool roster_stale_ = true;
     std::vector<Entry*> pushed_;    // given a force by this frame's ticks
     std::vector<Entry*> pushing_;   // whose force acts on this frame's steps
+    int steps_this_frame_ = 0;
     std::vector<Entry*> driven_;    // kinematic bodies on their way to where code put them
     std::vector<Entry*> placed_;    // driven ones put in place by hand after the last step
     // Trigger overlaps among non-dynamic colliders, sorted; tested again only after one of

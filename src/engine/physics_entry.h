@@ -30,6 +30,8 @@ struct PhysicsWorld::Entry {
     b2Vec2 frame_force{0.0f, 0.0f};
     b2Vec2 step_force{0.0f, 0.0f};
     bool pushed = false;  // listed in pushed_
+    bool force_applied = false;  // Box2D holds step_force for this step (the body was awake)
+    b2Vec2 clamped_force() const;
     bool trigger_mover = false;  // listed in trigger_movers_
 };
 
