@@ -39,6 +39,9 @@ struct ComponentType {
     std::vector<OperationInfo> operations;
     /// False when the class keeps the do-nothing tick: the frame's tick pass leaves it out.
     bool ticks = true;
+    /// A flag of the component without which its tick does nothing (the tick tests it first):
+    /// the tick pass calls the tick only while it is set. None: the tick is always called.
+    bool Component::*ticks_while = nullptr;
 
     const FieldInfo* field(std::string_view n) const;
     const OperationInfo* operation(std::string_view n) const;
@@ -94,6 +97,15 @@ template <class C>
 ComponentType make_type(std::string name, std::vector<FieldInfo> fields, std::vector<OperationInfo> operations) {
     return ComponentType{std::move(name), [] { return std::make_unique<C>(); }, std::move(fields),
                          std::move(operations), has_own_tick<C>};
+}
+
+/// `type`, of a class whose tick returns at once while `flag` is false (as its first test):
+/// the tick pass reads the flag itself and spares the call, for the pieces that wait, a
+/// dozen to a level, until they are touched.
+template <class C>
+ComponentType ticking_while(ComponentType type, bool C::*flag) {
+    type.ticks_while = static_cast<bool Component::*>(flag);
+    return type;
 }
 
 /// Every component class the scene files may name.

@@ -61,7 +61,7 @@ SceneObject* first_in_scene(const std::vector<std::unique_ptr<SceneObject>>& roo
 
 struct LiveLists {
     std::vector<Component*>& components;
-    std::vector<Component*>& ticking;
+    std::vector<Game::Ticking>& ticking;
     std::vector<SceneObject*>& animated;
 };
 
@@ -69,7 +69,8 @@ void collect_live(SceneObject& o, LiveLists& out) {
     if (o.destroyed() || !o.active_self()) return;
     for (auto& c : o.components()) {
         out.components.push_back(c.get());
-        if (c->type().ticks) out.ticking.push_back(c.get());
+        const ComponentType& type = c->type();
+        if (type.ticks) out.ticking.push_back({c.get(), type.ticks_while ? &(c.get()->*type.ticks_while) : nullptr});
     }
     if (o.animator || o.particles) out.animated.push_back(&o);
     for (auto& c : o.children()) collect_live(*c, out);
@@ -518,7 +519,9 @@ void Game::run_ticks() {
     // Every object of the pass was active and in the scene when it was listed: only after the
     // scene changed (a tick showed, hid or destroyed something) must each be asked again.
     const uint64_t listed = scene_revision_;
-    for (Component* c : ticking_) {
+    for (const Ticking& t : ticking_) {
+        if (t.runs && !*t.runs) continue;  // its tick would return at once
+        Component* c = t.component;
         if (!c->started || !c->enabled()) continue;
         if (scene_revision_ != listed && (c->object().destroyed() || !c->object().active_in_hierarchy())) continue;
         c->tick(delta_time_);

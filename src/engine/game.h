@@ -84,6 +84,12 @@ public:
     /// Runs the created step and builds bodies for a subtree that just joined the scene.
     void join_scene(SceneObject& object);
 
+    /// A component of the tick pass, with the flag its tick waits for (none: it always runs).
+    struct Ticking {
+        Component* component;
+        const bool* runs;
+    };
+
     // World.
     SceneObject* find(std::string_view name_or_path) override;
     SceneObject* find_with_tag(std::string_view tag) override;
@@ -173,7 +179,7 @@ private:
     std::mt19937 random_{20261223u};
 
     std::vector<Component*> live_;     // components on active objects, in scene order
-    std::vector<Component*> ticking_;  // those of them whose class has a tick, in the same order
+    std::vector<Ticking> ticking_;     // those of them whose class has a tick, in the same order
     bool walking_live_ = false;  // a pass walks live_, ticking_ or animated_: they stay as they are
     bool live_stale_ = true;
     uint64_t scene_revision_ = 0;

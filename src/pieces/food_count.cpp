@@ -7,7 +7,8 @@
 namespace marbelo {
 
 ComponentType Food_Count::describe() {
-    return make_type<Food_Count>("Food_Count",
+    // Its tick does nothing until move_state is set.
+    return ticking_while(make_type<Food_Count>("Food_Count",
                                  {
                                      field("barrier", &Food_Count::barrier),
                                      field("target", &Food_Count::target),
@@ -16,7 +17,8 @@ ComponentType Food_Count::describe() {
                                      field("Particle_collect", &Food_Count::Particle_collect),
                                      field("Star_sound", &Food_Count::Star_sound),
                                  },
-                                 {});
+                                 {}),
+                         &Food_Count::move_state);
 }
 
 void Food_Count::start() {

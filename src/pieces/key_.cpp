@@ -5,7 +5,9 @@
 namespace marbelo {
 
 ComponentType Key_::describe() {
-    return make_type<Key_>("Key_", {field("door", &Key_::door), field("Open_state", &Key_::Open_state)}, {});
+    // Its tick does nothing until Open_state is set.
+    return ticking_while(make_type<Key_>("Key_", {field("door", &Key_::door), field("Open_state", &Key_::Open_state)}, {}),
+                         &Key_::Open_state);
 }
 
 float turn_toward_zero(float degrees, float max_degrees) {

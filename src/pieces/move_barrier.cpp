@@ -3,13 +3,15 @@
 namespace marbelo {
 
 ComponentType Move_Barrier::describe() {
-    return make_type<Move_Barrier>("Move_Barrier",
+    // Its tick does nothing until move_state is set.
+    return ticking_while(make_type<Move_Barrier>("Move_Barrier",
                                    {
                                        field("move_state", &Move_Barrier::move_state),
                                        field("speed", &Move_Barrier::speed),
                                        field("target", &Move_Barrier::target),
                                    },
-                                   {});
+                                   {}),
+                         &Move_Barrier::move_state);
 }
 
 void Move_Barrier::tick(float dt) {

@@ -5,14 +5,16 @@
 namespace marbelo {
 
 ComponentType Trampoline::describe() {
-    return make_type<Trampoline>("Trampoline",
+    // Its tick does nothing until move_state is set.
+    return ticking_while(make_type<Trampoline>("Trampoline",
                                  {
                                      state("speed", &Trampoline::speed),
                                      field("target", &Trampoline::target),
                                      field("move_state", &Trampoline::move_state),
                                      state("ball", &Trampoline::ball),
                                  },
-                                 {});
+                                 {}),
+                         &Trampoline::move_state);
 }
 
 void Trampoline::start() { ball = world().find("ball"); }

@@ -5,14 +5,16 @@
 namespace marbelo {
 
 ComponentType Wind_dedect::describe() {
-    return make_type<Wind_dedect>("Wind_dedect",
+    // Its tick does nothing until move_state is set.
+    return ticking_while(make_type<Wind_dedect>("Wind_dedect",
                                   {
                                       state("speed", &Wind_dedect::speed),
                                       field("target", &Wind_dedect::target),
                                       field("move_state", &Wind_dedect::move_state),
                                       state("ball", &Wind_dedect::ball),
                                   },
-                                  {});
+                                  {}),
+                         &Wind_dedect::move_state);
 }
 
 void Wind_dedect::start() { ball = world().find("ball"); }
