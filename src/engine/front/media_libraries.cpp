@@ -223,6 +223,7 @@ void MediaPreload::run() {
         p.decoding = false;
     }
     p.done.notify_all();
+    SDL_TLSCleanup();  // SDL keeps an error line for each thread that set one; one it did not start frees its own
 }
 
 }  // namespace marbelo
