@@ -548,7 +548,8 @@ void Game::run_animations() {
             o->particles->age += delta_time_;
             if (o->particles->age >= o->particles->lifetime) destroy(*o);
         }
-        animate(*o, delta_time_);
+        // Most animators of a level stand disabled until their moment: no call for them.
+        if (o->animator && o->animator->enabled) animate(*o, delta_time_);
     }
 }
 
