@@ -40,6 +40,14 @@ float direction_degrees(float y, float x) {
     return static_cast<float>(std::copysign(a, static_cast<double>(y)) * degrees_per_radian);
 }
 
+/// std::remainder(degrees, 360): the turn the other way round when that is shorter. A turn of a
+/// tick is within half a turn, where the remainder is the turn itself (exactly, as the
+/// library gives it), so the library is asked only beyond.
+float turn_between(float degrees) {
+    if (degrees >= -180.0f && degrees <= 180.0f) return degrees;
+    return std::remainder(degrees, 360.0f);
+}
+
 /// The rotation by `angle` radians about the unit axis (x, y, z), row-major.
 std::array<float, 9> axis_angle(Vec3 a, float angle) {
     float c = std::cos(angle), s = std::sin(angle), t = 1.0f - c;
@@ -115,7 +123,7 @@ void Rolling_Look::start() {
 
 void Rolling_Look::tick(float dt) {
     float rotation = object().world_rotation();
-    float spun = std::remainder(rotation - last_rotation_, 360.0f);
+    float spun = turn_between(rotation - last_rotation_);
     last_rotation_ = rotation;
     Vec2 velocity = object().body() ? object().body()->velocity() : Vec2{};
     float radius = 0.5f * std::fabs(object().world_scale().x);
