@@ -1,29 +1,9 @@
 #include "core/scene_helpers.h"
 
-#include <string>
-
 #include "core/scene_object.h"
 #include "core/world.h"
 
 namespace marbelo {
-
-namespace {
-
-/// Whether a label already shows `text`. Compared here, a character at a time: the labels set
-/// every tick hold a few characters, fewer than a call of the library's compare costs.
-bool shows(const std::string& shown, std::string_view text) {
-    if (shown.size() != text.size()) return false;
-    for (size_t i = 0; i < text.size(); ++i)
-        if (shown[i] != text[i]) return false;
-    return true;
-}
-
-}  // namespace
-
-void set_label(SceneObject* label, std::string_view text) {
-    // Labels are set again on every tick: keep the text (and its buffer) when it is the same.
-    if (label && label->text && !shows(label->text->text, text)) label->text->text.assign(text);
-}
 
 void set_active(SceneObject* object, bool active) {
     if (object) object->set_active(active);
