@@ -111,6 +111,38 @@ TEST_F(TurnedCopiesTest, OneCopyForEachStepOfTheAngleKeptFromFrameToFrame) {
     SDL_FreeSurface(picture);
 }
 
+TEST_F(TurnedCopiesTest, ATurningPictureIsReadOnceForTheAnglesItMeetsInARow) {
+    TurnedCopies copies(renderer);
+    SDL_Surface* picture = marked(40, 20);
+    const int id = 0, other = 0;
+    auto first = TurnedCopies::key(&id, 40, 20, 0xffffffffu, 10.0, false);
+    EXPECT_FALSE(copies.holds_picture(first));
+    EXPECT_EQ(copies.make(first, nullptr), nullptr);  // nothing to turn yet
+    ASSERT_NE(copies.make(first, picture), nullptr);
+    // The next angle, mirrored or not, is turned from the pixels already held.
+    for (bool flip : {false, true}) {
+        auto next = TurnedCopies::key(&id, 40, 20, 0xffffffffu, 37.0, flip);
+        ASSERT_TRUE(copies.holds_picture(next));
+        const TurnedCopies::Copy* made = copies.make(next, nullptr);
+        ASSERT_NE(made, nullptr);
+        float left = 0.0f, top = 0.0f;
+        std::vector<float> scratch;
+        SDL_Surface* expected = turned_surface(picture, std::get<4>(next) * TurnedCopies::step(40, 20), flip, left, top, scratch);
+        ASSERT_NE(expected, nullptr);
+        EXPECT_EQ(made->w, expected->w);
+        EXPECT_EQ(made->h, expected->h);
+        EXPECT_EQ(made->left, left);
+        EXPECT_EQ(made->top, top);
+        SDL_FreeSurface(expected);
+    }
+    // Another picture, or the same one at another size or tint, is read again.
+    EXPECT_FALSE(copies.holds_picture(TurnedCopies::key(&other, 40, 20, 0xffffffffu, 37.0, false)));
+    EXPECT_FALSE(copies.holds_picture(TurnedCopies::key(&id, 41, 20, 0xffffffffu, 37.0, false)));
+    EXPECT_FALSE(copies.holds_picture(TurnedCopies::key(&id, 40, 20, 0x80ffffffu, 37.0, false)));
+    EXPECT_EQ(copies.make(TurnedCopies::key(&other, 40, 20, 0xffffffffu, 37.0, false), nullptr), nullptr);
+    SDL_FreeSurface(picture);
+}
+
 TEST_F(TurnedCopiesTest, CopiesUnusedLongestMakeRoomWhenTheyWouldTakeTooMuchMemory) {
     TurnedCopies copies(renderer);
     SDL_Surface* picture = marked(256, 256);

@@ -240,8 +240,9 @@ bool SceneRenderer::draw_turned(SDL_Texture* texture, int w, int h, SDL_Color ti
     auto key = TurnedCopies::key(texture, w, h, rgba(tint), degrees, flip);
     const TurnedCopies::Copy* copy = turned_.find(key);
     if (!copy) {
-        SDL_Surface* sized = sized_pixels(texture, w, h, tint);
-        if (!sized) return false;
+        // A turning picture is scaled and tinted once for all the angles it meets in a row.
+        SDL_Surface* sized = turned_.holds_picture(key) ? nullptr : sized_pixels(texture, w, h, tint);
+        if (!sized && !turned_.holds_picture(key)) return false;
         copy = turned_.make(key, sized);
         SDL_FreeSurface(sized);
         if (!copy) return false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace marbelo {
@@ -13,27 +14,39 @@ constexpr double pi = 3.14159265358979323846;
 constexpr long most_pixels = 4L << 20;
 constexpr size_t most_copies = 2048;
 
-/// A picture's pixels with alpha multiplied in, framed by one clear texel on every side, so that
-/// smoothing needs no bounds checks and clear texels do not darken an edge.
-struct Premultiplied {
-    int w, h;  // with the frame
-    std::vector<float>& texels;  // a, r, g, b for each
-
-    Premultiplied(const SDL_Surface* s, std::vector<float>& room) : w(s->w + 2), h(s->h + 2), texels(room) {
-        texels.assign(static_cast<size_t>(w * h) * 4, 0.0f);
-        for (int y = 0; y < s->h; ++y) {
-            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-            float* out = &texels[(static_cast<size_t>(y + 1) * static_cast<size_t>(w) + 1) * 4];
-            for (int x = 0; x < s->w; ++x, out += 4) {
-                Uint32 p = row[x];
-                float a = static_cast<float>(p >> 24) / 255.0f;
-                out[0] = a;
-                out[1] = static_cast<float>(p >> 16 & 0xff) * a;
-                out[2] = static_cast<float>(p >> 8 & 0xff) * a;
-                out[3] = static_cast<float>(p & 0xff) * a;
-            }
+/// Fills `texels` with a picture's pixels with alpha multiplied in (a, r, g, b for each), framed
+/// by one clear texel on every side, so that smoothing needs no bounds checks and clear texels do
+/// not darken an edge.
+void premultiply(const SDL_Surface* s, std::vector<float>& texels) {
+    const int w = s->w + 2;
+    texels.assign(static_cast<size_t>(w * (s->h + 2)) * 4, 0.0f);
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        float* out = &texels[(static_cast<size_t>(y + 1) * static_cast<size_t>(w) + 1) * 4];
+        for (int x = 0; x < s->w; ++x, out += 4) {
+            Uint32 p = row[x];
+            float a = static_cast<float>(p >> 24) / 255.0f;
+            out[0] = a;
+            out[1] = static_cast<float>(p >> 16 & 0xff) * a;
+            out[2] = static_cast<float>(p >> 8 & 0xff) * a;
+            out[3] = static_cast<float>(p & 0xff) * a;
         }
     }
+}
+
+/// A, r, g, b of one texel in one vector.
+using Texel = float __attribute__((vector_size(16)));
+
+Texel texel(const float* at) {
+    Texel t;
+    std::memcpy(&t, at, sizeof t);
+    return t;
+}
+
+/// A premultiplied picture of `w` x `h` pixels, its framed texels in `texels`.
+struct Premultiplied {
+    int w, h;  // with the frame
+    const float* texels;
 
     /// Bilinear sample at (x, y) in the picture's pixels (texel centres at +0.5); 0 outside.
     Uint32 sample(float x, float y) const {
@@ -45,29 +58,27 @@ struct Premultiplied {
         const float* t0 = &texels[(static_cast<size_t>(y0) * static_cast<size_t>(w) + static_cast<size_t>(x0)) * 4];
         const float* t1 = t0 + static_cast<size_t>(w) * 4;
         float w00 = (1 - fx) * (1 - fy), w10 = fx * (1 - fy), w01 = (1 - fx) * fy, w11 = fx * fy;
-        float m[4];
-        for (int i = 0; i < 4; ++i) m[i] = t0[i] * w00 + t0[4 + i] * w10 + t1[i] * w01 + t1[4 + i] * w11;
+        // The four channels at once: each lane does what one channel alone would, bit for bit.
+        Texel m = texel(t0) * w00 + texel(t0 + 4) * w10 + texel(t1) * w01 + texel(t1 + 4) * w11;
         if (m[0] <= 0.5f / 255.0f) return 0;
         float k = 1.0f / m[0];
-        auto channel = [&](float v) { return static_cast<Uint32>(std::min(v * k + 0.5f, 255.0f)); };
+        Texel v = m * k + 0.5f;
+        auto channel = [](float c) { return static_cast<Uint32>(std::min(c, 255.0f)); };
         auto alpha = static_cast<Uint32>(std::min(m[0] * 255.0f + 0.5f, 255.0f));
-        return alpha << 24 | channel(m[1]) << 16 | channel(m[2]) << 8 | channel(m[3]);
+        return alpha << 24 | channel(v[1]) << 16 | channel(v[2]) << 8 | channel(v[3]);
     }
 };
 
-}  // namespace
-
-SDL_Surface* turned_surface(const SDL_Surface* source, double degrees, bool flip, float& left, float& top,
-                            std::vector<float>& scratch) {
+/// `picture` (`w` x `h` pixels) turned and cut as turned_surface describes.
+SDL_Surface* turned(const Premultiplied& picture, double degrees, bool flip, float& left, float& top) {
     double a = degrees * pi / 180.0;
     const float c = static_cast<float>(std::cos(a)), s = static_cast<float>(std::sin(a));
-    const float w = static_cast<float>(source->w), h = static_cast<float>(source->h);
+    const float w = static_cast<float>(picture.w - 2), h = static_cast<float>(picture.h - 2);
     // The turned box, a pixel wider on each side for the smoothed edge.
     int bw = static_cast<int>(std::ceil(w * std::fabs(c) + h * std::fabs(s))) + 2;
     int bh = static_cast<int>(std::ceil(w * std::fabs(s) + h * std::fabs(c))) + 2;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, bw, bh, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!out) return nullptr;
-    const Premultiplied picture(source, scratch);
     int x0 = bw, y0 = bh, x1 = -1, y1 = -1;  // the visible pixels
     for (int y = 0; y < bh; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
@@ -92,6 +103,14 @@ SDL_Surface* turned_surface(const SDL_Surface* source, double degrees, bool flip
     left = static_cast<float>(x0) - static_cast<float>(bw) * 0.5f;
     top = static_cast<float>(y0) - static_cast<float>(bh) * 0.5f;
     return cut;
+}
+
+}  // namespace
+
+SDL_Surface* turned_surface(const SDL_Surface* source, double degrees, bool flip, float& left, float& top,
+                            std::vector<float>& scratch) {
+    premultiply(source, scratch);
+    return turned(Premultiplied{source->w + 2, source->h + 2, scratch.data()}, degrees, flip, left, top);
 }
 
 TurnedCopies::TurnedCopies(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -125,15 +144,29 @@ const TurnedCopies::Copy* TurnedCopies::find(const Key& key) {
     return &it->copy;
 }
 
+bool TurnedCopies::holds_picture(const Key& key) const {
+    return held_ && held_picture_ == Picture{std::get<0>(key), std::get<1>(key), std::get<2>(key), std::get<3>(key)};
+}
+
 const TurnedCopies::Copy* TurnedCopies::make(const Key& key, const SDL_Surface* source) {
+    if (!holds_picture(key)) {
+        if (!source) return nullptr;
+        held_ = false;  // until the new picture's pixels are all in
+        premultiply(source, texels_);
+        held_picture_ = {std::get<0>(key), std::get<1>(key), std::get<2>(key), std::get<3>(key)};
+        held_w_ = source->w;
+        held_h_ = source->h;
+        held_ = true;
+    }
     double degrees = std::get<4>(key) * step(std::get<1>(key), std::get<2>(key));
     Copy copy;
-    SDL_Surface* turned = turned_surface(source, degrees, std::get<5>(key), copy.left, copy.top, scratch_);
-    if (!turned) return nullptr;
-    copy.w = turned->w;
-    copy.h = turned->h;
-    copy.texture = SDL_CreateTextureFromSurface(renderer_, turned);
-    SDL_FreeSurface(turned);
+    SDL_Surface* surface = turned(Premultiplied{held_w_ + 2, held_h_ + 2, texels_.data()}, degrees, std::get<5>(key),
+                                  copy.left, copy.top);
+    if (!surface) return nullptr;
+    copy.w = surface->w;
+    copy.h = surface->h;
+    copy.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
     if (!copy.texture) return nullptr;
     SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
     copy.last_used = frame_;

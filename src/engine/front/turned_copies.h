@@ -42,8 +42,12 @@ public:
     static Key key(const void* picture, int w, int h, Uint32 tint, double degrees, bool flip);
     /// The kept copy for `key`, or nullptr. Valid until the next `make`.
     const Copy* find(const Key& key);
-    /// Turns `source` (the picture at its size and tint) by `key`'s angle and keeps it. Once a
-    /// picture as large has been turned, this calls no operator new (SDL allocates the copy).
+    /// Whether the picture of `key` (at its size and tint) is the one turned last: a picture that
+    /// keeps turning meets a new angle frame after frame, and its pixels are read only once.
+    bool holds_picture(const Key& key) const;
+    /// Turns the picture by `key`'s angle and keeps it. `source` (the picture at its size and tint)
+    /// is read only when !holds_picture(key), and may then be nullptr. Once a picture as large has
+    /// been turned, this calls no operator new (SDL allocates the copy).
     const Copy* make(const Key& key, const SDL_Surface* source);
     /// Starts a frame: copies not used for a while may make room for new ones.
     void next_frame() { ++frame_; }
@@ -61,7 +65,14 @@ private:
     SDL_Renderer* renderer_;
     bool active_ = false;
     std::vector<Entry> copies_;  // sorted by key, with room for the most kept from the start
-    std::vector<float> scratch_;
+    // The picture turned last (named by its key without the angle), its pixels premultiplied and
+    // framed as turning reads them. A picture's name is its texture, which lives as long as the
+    // renderer.
+    using Picture = std::tuple<const void*, int, int, Uint32>;
+    Picture held_picture_;
+    bool held_ = false;
+    int held_w_ = 0, held_h_ = 0;
+    std::vector<float> texels_;
     long pixels_ = 0;
     unsigned frame_ = 1;
 };
