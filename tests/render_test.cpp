@@ -151,6 +151,47 @@ TEST_F(RenderTest, AMovingBallIsDrawnBetweenItsLastTwoPhysicsStates) {
     EXPECT_FALSE(h.game->physics().draw_pose(ball, alpha).has_value());
 }
 
+TEST(DrawnFrame, AFrameDrawnOverTheLastOneIsTheFrameDrawnAfresh) {
+    // The window's target still holds the last frame when the next is drawn: nothing of it may
+    // show through, in the bars of a letterbox or at the edges of the floor picture. The menu
+    // drawn before looks nothing like the level drawn over it, and a notice across the top of
+    // the window reaches into the bars.
+    struct Case { int w, h; };
+    for (const Case& c : {Case{1280, 720}, Case{1280, 1024}, Case{2000, 720}, Case{1001, 667}}) {
+        FrontHarness h;
+        std::vector<std::string> errors;
+        ASSERT_TRUE(h.game->open_now("Main_Menu", errors)) << (errors.empty() ? "" : errors[0]);
+        h.open_window();
+        SDL_SetWindowSize(h.front->window(), c.w, c.h);
+        h.front->show_notice("A line across the top of the window.");
+        h.step(2);
+        ASSERT_TRUE(h.game->open_now("Level_20", errors)) << (errors.empty() ? "" : errors[0]);
+        h.front->step(5.0f);  // the notice has gone
+        h.front->step(5.0f);
+        ASSERT_TRUE(h.front->notice().line().empty());
+        auto shown = h.frame();
+        auto file = std::filesystem::temp_directory_path() / ("marbelo-afresh-" + std::to_string(getpid()) + ".png");
+        std::string error;
+        ASSERT_TRUE(render_to_png(*h.game, file, c.w, c.h, error)) << error;
+        SDL_Surface* loaded = IMG_Load(file.string().c_str());
+        std::filesystem::remove(file);
+        ASSERT_NE(loaded, nullptr) << IMG_GetError();
+        SurfacePtr fresh(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0), &SDL_FreeSurface);
+        SDL_FreeSurface(loaded);
+        ASSERT_TRUE(shown && fresh);
+        ASSERT_EQ(shown->w, fresh->w);
+        ASSERT_EQ(shown->h, fresh->h);
+        int differing = 0;
+        for (int y = 0; y < shown->h; ++y)
+            for (int x = 0; x < shown->w; ++x) {
+                SDL_Color a = pixel(shown.get(), static_cast<float>(x), static_cast<float>(y));
+                SDL_Color b = pixel(fresh.get(), static_cast<float>(x), static_cast<float>(y));
+                differing += a.r != b.r || a.g != b.g || a.b != b.b;
+            }
+        EXPECT_EQ(differing, 0) << c.w << "x" << c.h;
+    }
+}
+
 TEST(ConsoleScreenshot, DrawsTheCurrentFrameToAPngWithoutAWindow) {
     Harness h(render_set);
     std::vector<std::string> errors;

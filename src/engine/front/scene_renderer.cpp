@@ -281,11 +281,6 @@ void SceneRenderer::draw(Game& game, const PointerState& pointer) {
     turned_.next_frame();
     vertices_.clear();
     indices_.clear();
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-
     items_.clear();
     float alpha = game.physics_alpha();
     for (auto& r : game.roots()) collect_world(*r, nullptr, alpha, game, items_);
@@ -300,8 +295,12 @@ void SceneRenderer::draw(Game& game, const PointerState& pointer) {
     // picture without clear pixels it is not drawn for nothing, only in the strips around it.
     Color background = Camera{}.background;
     if (SceneObject* cam = game.main_camera(); cam && cam->camera) background = cam->camera->background;
+    SDL_Rect clip{static_cast<int>(view_.area.x), static_cast<int>(view_.area.y), static_cast<int>(view_.area.w),
+                  static_cast<int>(view_.area.h)};
     PixelRect floor;
-    if (items_.empty() || !opaque_floor(items_.front(), floor)) {
+    bool floored = !items_.empty() && opaque_floor(items_.front(), floor);
+    clear_around(floored ? floor : PixelRect{}, clip, w, h);
+    if (!floored) {
         fill(view_.area, background);
     } else {
         const PixelRect& a = view_.area;
@@ -313,8 +312,6 @@ void SceneRenderer::draw(Game& game, const PointerState& pointer) {
         if (left > a.x) fill({a.x, top, left - a.x, low - top}, background);
         if (end < right) fill({end, top, right - end, low - top}, background);
     }
-    SDL_Rect clip{static_cast<int>(view_.area.x), static_cast<int>(view_.area.y), static_cast<int>(view_.area.w),
-                  static_cast<int>(view_.area.h)};
     SDL_RenderSetClipRect(renderer_, &clip);
     for (const WorldItem& item : items_) {
         if (item.particles) draw_particles(*item.object, item.transform);
@@ -323,6 +320,25 @@ void SceneRenderer::draw(Game& game, const PointerState& pointer) {
     draw_canvas(game, pointer);
     flush_triangles();
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SceneRenderer::clear_around(const PixelRect& floor, const SDL_Rect& clip, int w, int h) {
+    // What the opaque floor will cover (where it is drawn inside the view) is not cleared for
+    // nothing: a frame writes each of those pixels once instead of twice. A pixel's margin inside
+    // its edge is cleared too, so that rounding its place never leaves a pixel of the last frame.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    int x0 = std::max(static_cast<int>(floor.x) + 1, clip.x), y0 = std::max(static_cast<int>(floor.y) + 1, clip.y);
+    int x1 = std::min(static_cast<int>(floor.x + floor.w) - 1, clip.x + clip.w);
+    int y1 = std::min(static_cast<int>(floor.y + floor.h) - 1, clip.y + clip.h);
+    if (x1 <= x0 || y1 <= y0) {
+        SDL_RenderClear(renderer_);
+        return;
+    }
+    const SDL_Rect around[] = {{0, 0, w, y0}, {0, y1, w, h - y1}, {0, y0, x0, y1 - y0}, {x1, y0, w - x1, y1 - y0}};
+    for (const SDL_Rect& r : around)
+        if (r.w > 0 && r.h > 0) SDL_RenderFillRect(renderer_, &r);
 }
 
 bool SceneRenderer::opaque_floor(const WorldItem& item, PixelRect& box) {

@@ -64,6 +64,9 @@ private:
     void collect_world(SceneObject& o, const Transform* moved, float alpha, Game& game, std::vector<WorldItem>& out);
     /// Whether a world item is an upright picture without clear pixels, and where it is drawn.
     bool opaque_floor(const WorldItem& item, PixelRect& box);
+    /// Clears the `w` x `h` target to black, but for the inside of `floor` within `clip`, which
+    /// the floor's copy is about to cover (an empty `floor`: all of it).
+    void clear_around(const PixelRect& floor, const SDL_Rect& clip, int w, int h);
     void draw_sprite(const SceneObject& o, const Transform& t, Color color);
     bool draw_as_rect(const Sprite& s, const Transform& t, Color color);
     void draw_shape(const SceneObject& o, const Transform& t, Color color);
