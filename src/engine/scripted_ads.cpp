@@ -11,6 +11,7 @@ void ScriptedAdNetwork::show(std::string_view placement, ShowOptions options) {
 }
 
 void ScriptedAdNetwork::advance(float) {
+    if (pending_.empty()) return;  // asked every frame, mostly with no video shown
     auto ended = std::move(pending_);
     pending_.clear();
     for (auto& video : ended)

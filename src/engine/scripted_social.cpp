@@ -44,6 +44,7 @@ void ScriptedSocialNetwork::set_game_shown(bool shown) {
 }
 
 void ScriptedSocialNetwork::deliver() {
+    if (!init_pending_ && queries_.empty()) return;  // asked every frame, mostly with nothing to answer
     if (init_pending_) {
         initialized_ = init_succeeds;
         auto done = std::move(init_pending_);
