@@ -114,7 +114,6 @@ void Rolling_Look::start() {
     seen_.resize(directions_.size());
     radial_.assign(directions_.size(), 0.0f);
     near_.assign(directions_.size(), 0);
-    mark_objects_.assign(directions_.size(), nullptr);
     if (SceneObject* s = shine.get()) shine_offset_ = s->local_position();
     if (SceneObject* s = shadow.get()) shadow_offset_ = s->local_position();
     last_rotation_ = object().world_rotation();
@@ -177,14 +176,10 @@ void Rolling_Look::place_marks(float body_turn, const Turn& back) {
     }
     for (size_t i = 0; i < count; ++i) {
         SceneObject* o = marks[i].get();
-        mark_objects_[i] = o;
-        if (o && o->sprite) o->sprite->enabled = wz[i] > hidden_below;
-    }
-    for (size_t k = 0; k < shown; ++k) {
-        const size_t i = near_[k];
-        SceneObject* o = mark_objects_[i];
         if (!o) continue;
         const float depth = wz[i];
+        if (o->sprite) o->sprite->enabled = depth > hidden_below;
+        if (depth <= hidden_below) continue;
         // Seen from above, a mark near the rim is squeezed along the radius.
         Vec2 at = back({wx[i] * mark_radius, wy[i] * mark_radius});
         Vec3 s = mark_scales_[i];

@@ -63,7 +63,6 @@ private:
     Directions seen_;             // this tick's direction of each mark in the world
     std::vector<float> radial_;   // and its angle about the ball's centre, in degrees
     std::vector<size_t> near_;    // the marks facing the camera this tick, by index
-    std::vector<SceneObject*> mark_objects_;  // this tick's objects of the marks (none: null)
     Vec3 shine_offset_;
     Vec3 shadow_offset_;
     float last_rotation_ = 0.0f;
