@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/scene_object.h"
 #include "engine/physical_limits.h"
@@ -53,7 +54,50 @@ bool is_sound_polygon(const std::vector<b2Vec2>& p) {
     return std::fabs(area) * 0.5f > 1e-4f;
 }
 
+/// The point a polygon is symmetric about, when it is (a box is): its box is centred on it
+/// however it is turned.
+std::optional<b2Vec2> centre_of_symmetry(const b2PolygonShape& polygon) {
+    int n = polygon.m_count;
+    if (n % 2 != 0) return std::nullopt;
+    b2Vec2 centre = 0.5f * (polygon.m_vertices[0] + polygon.m_vertices[n / 2]);
+    for (int i = 1; i < n / 2; ++i) {
+        b2Vec2 off = 0.5f * (polygon.m_vertices[i] + polygon.m_vertices[i + n / 2]) - centre;
+        if (std::fabs(off.x) > 1e-5f || std::fabs(off.y) > 1e-5f) return std::nullopt;
+    }
+    return centre;
+}
+
 }  // namespace
+
+/// How far a body's colliders reach from its origin, and how far the centre of a collider's box
+/// may move for each radian the body turns (bounds, with a bit more room for rounding).
+void PhysicsWorld::Entry::note_shape_reach() {
+    shape_reach = 0.0f;
+    float centre_reach = 0.0f;
+    bool all_symmetric = true;
+    for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+        const b2Shape* shape = f->GetShape();
+        float farthest = 0.0f;
+        if (shape->GetType() == b2Shape::e_circle) {
+            b2Vec2 centre = static_cast<const b2CircleShape*>(shape)->m_p;
+            farthest = centre.Length();
+            centre_reach = std::max(centre_reach, farthest);
+        } else if (shape->GetType() == b2Shape::e_polygon) {
+            auto* polygon = static_cast<const b2PolygonShape*>(shape);
+            for (int i = 0; i < polygon->m_count; ++i) farthest = std::max(farthest, polygon->m_vertices[i].Length());
+            if (auto centre = centre_of_symmetry(*polygon)) centre_reach = std::max(centre_reach, centre->Length());
+            else all_symmetric = false;
+        } else {
+            shape_reach = turn_reach = b2_maxFloat;  // we build no other shapes; never trust a bound for one
+            return;
+        }
+        shape_reach = std::max(shape_reach, farthest + shape->m_radius);
+    }
+    shape_reach = shape_reach * 1.001f + 0.001f;
+    // A corner of a box moves at most as far as the farthest point of its shape (times the turn);
+    // the centre of a box around a symmetric shape moves with that shape's centre.
+    turn_reach = all_symmetric ? centre_reach * 1.001f + 0.001f : 1.5f * shape_reach;
+}
 
 bool same_family(const SceneObject* a, const SceneObject* b) {
     for (const SceneObject* o = a; o; o = o->parent())
@@ -244,6 +288,7 @@ void PhysicsWorld::build_fixtures(Entry& entry) {
         }
         entry.body->CreateFixture(&fd);
     }
+    entry.note_shape_reach();
 }
 
 void PhysicsWorld::remove_object(SceneObject& object) {

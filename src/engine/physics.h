@@ -107,6 +107,7 @@ private:
     void finish_drives();
     void note_dynamic_reach();
     bool clear_of_dynamic_bodies(const Entry& entry) const;
+    bool far_from_dynamic_bodies(const Entry& entry) const;
     void write_back();
     void collect_static_triggers(std::vector<PhysicsEvent>& events);
     void watch_movers();

@@ -40,9 +40,27 @@ void PhysicsWorld::note_dynamic_reach() {
         if (e->body->GetFixtureList()) dynamic_reach_.push_back(reach_of(*e->body));
 }
 
+/// A coarser box than the one below, from the body's origin alone: every collider stays within
+/// its reach of the origin, and the centre of its box moves no further than the origin's travel
+/// and the turn times the turn reach. Most pieces are far from every ball: this spares them the
+/// boxes of their shapes.
+bool PhysicsWorld::far_from_dynamic_bodies(const Entry& entry) const {
+    if (entry.shape_reach >= b2_maxFloat) return false;
+    b2Vec2 from = entry.body->GetPosition(), to = entry.drive_position;
+    float turn = std::fabs(std::remainder(entry.drive_angle - entry.body->GetAngle(), 2.0f * b2_pi));
+    float centre_travel = (to - from).Length() + entry.turn_reach * turn;
+    float room = entry.shape_reach + box_slack + b2_linearSlop + b2_aabbMultiplier * centre_travel;
+    b2AABB way{b2Min(from, to), b2Max(from, to)};
+    way = grown(way, room * 1.01f + 0.01f);
+    for (const b2AABB& reach : dynamic_reach_)
+        if (b2TestOverlap(reach, way)) return false;
+    return true;
+}
+
 bool PhysicsWorld::clear_of_dynamic_bodies(const Entry& entry) const {
     const b2Body& body = *entry.body;
     if (body.GetContactList()) return false;  // Box2D pairs a kinematic body with dynamic ones only
+    if (far_from_dynamic_bodies(entry)) return true;
     // The box around the way of every collider, each grown by how far its box may be stretched.
     const b2Transform& from = body.GetTransform();
     b2Transform to(entry.drive_position, b2Rot(entry.drive_angle));

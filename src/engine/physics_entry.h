@@ -20,6 +20,11 @@ struct PhysicsWorld::Entry {
     b2Vec2 drive_position{0.0f, 0.0f};
     float drive_angle = 0.0f;
     bool placing = false;  // nothing dynamic is near: it is put in place after this step's solve
+    // How far from the body's origin its colliders reach, whatever way it is turned, and how
+    // far the centre of a collider's box may move as the body turns one radian.
+    float shape_reach = 0.0f;
+    float turn_reach = 0.0f;
+    void note_shape_reach();
     // The last two physics states, for drawing between them (drawing only).
     b2Vec2 previous_position{0.0f, 0.0f};
     float previous_angle = 0.0f;
