@@ -456,6 +456,7 @@ void PhysicsWorld::prepare_step() {
             statics_moved_ = true;
         e->previous_position = body.GetPosition();
         e->previous_angle = body.GetAngle();
+        e->awake_before_step = body.IsAwake();
         if (!e->constraints.freeze_x && !e->constraints.freeze_y) continue;
         b2Vec2 v = body.GetLinearVelocity();
         if (e->constraints.freeze_x) v.x = 0.0f;
@@ -477,10 +478,25 @@ void PhysicsWorld::restore_frozen_axes() {
     }
 }
 
+namespace {
+
+/// A body written back moves its object's children without their bodies (see Game::on_transform_changed).
+bool inside_a_body(const SceneObject& object) {
+    for (const SceneObject* o = object.parent(); o; o = o->parent())
+        if (o->body()) return true;
+    return false;
+}
+
+}  // namespace
+
+/// Only bodies awake at some time in the step can have moved: a sleeping one's object already
+/// stands where the body is, since code that moves it wakes it (see sync_from_object), unless
+/// the object is part of another body's object, which physics may have moved without it.
 void PhysicsWorld::write_back() {
     writing_back_ = true;
     for (Entry* e : moving_) {
         if (e->body->GetType() != b2_dynamicBody || !e->body->IsEnabled()) continue;
+        if (!e->awake_before_step && !e->body->IsAwake() && !inside_a_body(*e->object)) continue;
         SceneObject& o = *e->object;
         b2Vec2 p = e->body->GetPosition();
         float parent_rotation = o.world_rotation() - o.rotation();

@@ -31,6 +31,7 @@ struct PhysicsWorld::Entry {
     b2Vec2 stepped_position{0.0f, 0.0f};
     float stepped_angle = 0.0f;
     bool has_steps = false;
+    bool awake_before_step = false;  // a body asleep before and after a step did not move in it
     // Forces the frame ticks added, and the ones every step of this frame applies.
     b2Vec2 frame_force{0.0f, 0.0f};
     b2Vec2 step_force{0.0f, 0.0f};
