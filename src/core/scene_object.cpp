@@ -44,21 +44,6 @@ void SceneObject::set_active(bool active) {
     for (SceneObject* o : affected) world_->on_active_changed(*o, active);
 }
 
-Vec2 SceneObject::world_scale() const {
-    Vec2 s{local_scale_.x, local_scale_.y};
-    for (const SceneObject* o = parent_; o; o = o->parent_) {
-        s.x *= o->local_scale_.x;
-        s.y *= o->local_scale_.y;
-    }
-    return s;
-}
-
-float SceneObject::world_rotation() const {
-    float r = rotation_;
-    for (const SceneObject* o = parent_; o; o = o->parent_) r += o->rotation_;
-    return r;
-}
-
 Vec2 SceneObject::to_world(Vec2 local) const {
     Vec2 s = world_scale();
     float a = world_rotation() * 3.14159265358979f / 180.0f;

@@ -50,7 +50,11 @@ public:
         rotation_ = degrees;
         notify_transform_changed();
     }
-    float world_rotation() const;
+    float world_rotation() const {
+        float r = rotation_;
+        for (const SceneObject* o = parent_; o; o = o->parent_) r += o->rotation_;
+        return r;
+    }
     Vec3 local_scale() const { return local_scale_; }
     void set_local_scale(Vec3 s) {
         local_scale_ = s;
@@ -63,7 +67,14 @@ public:
         local_scale_ = scale;
         notify_transform_changed();
     }
-    Vec2 world_scale() const;
+    Vec2 world_scale() const {
+        Vec2 s{local_scale_.x, local_scale_.y};
+        for (const SceneObject* o = parent_; o; o = o->parent_) {
+            s.x *= o->local_scale_.x;
+            s.y *= o->local_scale_.y;
+        }
+        return s;
+    }
     /// A point in this object's local space, in world space.
     Vec2 to_world(Vec2 local) const;
 
