@@ -4,6 +4,7 @@
 // A piece with nothing dynamic anywhere near cannot push anything: Box2D would solve it alone, in
 // an island of its own, only to land it where the code put it. Such a piece sleeps through the
 // solve and is put in place after it, which leaves the step the same at a fraction of its cost.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/physics_entry.h"
@@ -24,7 +25,7 @@ b2AABB reach_of(const b2Body& body) {
     b2AABB box{{0.0f, 0.0f}, {0.0f, 0.0f}};
     bool first = true;
     for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
-        for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+        for (int child = 0; child < child_count(*f->GetShape()); ++child) {
             if (first) box = f->GetAABB(child); else box.Combine(f->GetAABB(child));
             first = false;
         }
@@ -47,7 +48,9 @@ void PhysicsWorld::note_dynamic_reach() {
 bool PhysicsWorld::far_from_dynamic_bodies(const Entry& entry) const {
     if (entry.shape_reach >= b2_maxFloat) return false;
     b2Vec2 from = entry.body->GetPosition(), to = entry.drive_position;
-    float turn = std::fabs(std::remainder(entry.drive_angle - entry.body->GetAngle(), 2.0f * b2_pi));
+    // A point turned by an angle moves by the chord, at most the angle (taken the long way round
+    // or not) and at most two radii.
+    float turn = std::min(std::fabs(entry.drive_angle - entry.body->GetAngle()), 2.0f);
     float centre_travel = (to - from).Length() + entry.turn_reach * turn;
     float room = entry.shape_reach + box_slack + b2_linearSlop + b2_aabbMultiplier * centre_travel;
     b2AABB way{b2Min(from, to), b2Max(from, to)};
@@ -67,7 +70,7 @@ bool PhysicsWorld::clear_of_dynamic_bodies(const Entry& entry) const {
     b2AABB way{{0.0f, 0.0f}, {0.0f, 0.0f}};
     bool first = true;
     for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
-        for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+        for (int child = 0; child < child_count(*f->GetShape()); ++child) {
             b2AABB start, end, part;
             f->GetShape()->ComputeAABB(&start, from, child);
             f->GetShape()->ComputeAABB(&end, to, child);

@@ -54,6 +54,12 @@ inline PhysicsWorld::Entry* PhysicsWorld::owner_of(const b2Fixture& f) {
     return reinterpret_cast<PhysicsWorld::Entry*>(const_cast<b2Fixture&>(f).GetUserData().pointer);  // Box2D has no const getter
 }
 
+/// How many parts Box2D keeps a shape in: one, but for a chain (asked without a virtual call,
+/// since the steps ask it for every body they look at).
+inline int child_count(const b2Shape& shape) {
+    return shape.GetType() == b2Shape::e_chain ? shape.GetChildCount() : 1;
+}
+
 /// The box grown by `by` on every side.
 inline b2AABB grown(b2AABB box, float by) {
     box.lowerBound -= b2Vec2(by, by);
