@@ -107,10 +107,14 @@ bool same_family(const SceneObject* a, const SceneObject* b) {
     return false;
 }
 
-/// The Body that components see; a thin view on the Box2D body of its entry.
+/// The Body that components see; a thin view on the Box2D body of its entry. Every Body is one
+/// of these: an object finds its entry through it, without a lookup.
 class PhysicsWorld::BoxBody final : public Body {
 public:
-    BoxBody(PhysicsWorld& world, Entry& entry) : world_(world), entry_(entry), body_(entry.body) {}
+    BoxBody(PhysicsWorld& world, Entry& entry) : world_(world), entry_(entry), body_(entry.body), live_(&entry) {}
+    /// The entry, when it is one of `world`'s and still stands.
+    Entry* entry_in(const PhysicsWorld& world) const { return &world == &world_ ? live_ : nullptr; }
+    void detach() { live_ = nullptr; }
     BodyType type() const override {
         switch (body_->GetType()) {
             case b2_staticBody: return BodyType::Static;
@@ -151,6 +155,7 @@ private:
     PhysicsWorld& world_;
     Entry& entry_;
     b2Body* body_;
+    Entry* live_;  // null once the body is gone
 };
 
 /// Which pairs of colliders may meet at all. An object and its descendants never meet (the hole
@@ -213,8 +218,8 @@ PhysicsWorld::PhysicsWorld()
 PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld::Entry* PhysicsWorld::entry_of(const SceneObject& object) const {
-    auto it = entry_by_object_.find(&object);
-    return it == entry_by_object_.end() ? nullptr : it->second;
+    auto* body = static_cast<const BoxBody*>(object.body());
+    return body ? body->entry_in(*this) : nullptr;
 }
 
 void PhysicsWorld::add_object(SceneObject& object) {
@@ -241,7 +246,6 @@ void PhysicsWorld::add_object(SceneObject& object) {
     entry->constraints = def.constraints;
     build_fixtures(*entry);
     object.set_body(std::make_unique<BoxBody>(*this, *entry));
-    entry_by_object_[&object] = entry.get();
     entries_.push_back(std::move(entry));
     roster_changed();
 }
@@ -302,7 +306,7 @@ void PhysicsWorld::remove_object(SceneObject& object) {
     std::erase(pushing_, gone);
     std::erase(driven_, gone);
     std::erase(placed_, gone);
-    entry_by_object_.erase(&object);
+    if (auto* body = static_cast<BoxBody*>(object.body()); body && body->entry_in(*this) == gone) body->detach();
     entries_.erase(it);
     roster_changed();
 }

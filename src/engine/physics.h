@@ -5,7 +5,6 @@
 // meets its own descendants, and a trigger area never reports another trigger area.
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -119,7 +118,6 @@ private:
     std::unique_ptr<ContactCollector> collector_;
     std::unique_ptr<PairFilter> filter_;
     std::vector<std::unique_ptr<Entry>> entries_;  // in build order: later ones are on top for taps
-    std::unordered_map<const SceneObject*, Entry*> entry_by_object_;  // every moved object asks
     // Most colliders of a level are fixed walls: a step only visits the bodies it can move and
     // the ones that code pushed or moved. The lists are in build order and rebuilt after a
     // change of the roster (see roster_changed).
