@@ -93,6 +93,9 @@ struct Animator {
     std::string default_state;
     std::string state;  // current state; "" when none plays
     float time = 0.0f;
+    /// Whole loops of a looping clip as of the last frame: its time is wrapped from them
+    /// while it stays in the same loop, and searched for again when it does not.
+    double loops = 0.0;
 
     /// Plays `name` from its start, unless it is the state already playing.
     void play(const std::string& name) {

@@ -70,6 +70,19 @@ float wrap(float t, float period) {
     return static_cast<float>(r);
 }
 
+/// wrap() of a clip's time, first tried with the loops it had the last frame: most frames stay
+/// in the same loop, and t - loops * period is exact (as above), so when it lands within one
+/// period it is the remainder itself, without the division and floor. `loops` follows the time.
+float wrap_from(float t, float period, double& loops) {
+    if (t >= 0.0f && loops > 0.0 && loops < 268435456.0) {
+        const double r = static_cast<double>(t) - loops * period;
+        if (r >= 0.0 && r < period) return static_cast<float>(r);
+    }
+    const float r = wrap(t, period);
+    loops = t >= 0.0f && t >= period ? std::round((static_cast<double>(t) - r) / period) : 0.0;
+    return r;
+}
+
 }  // namespace
 
 void animate(SceneObject& object, float dt) {
@@ -79,7 +92,7 @@ void animate(SceneObject& object, float dt) {
     if (!clip) return;
     a.time += dt;
     float t = a.time;
-    if (clip->loop && clip->duration > 0.0f) t = wrap(t, clip->duration);
+    if (clip->loop && clip->duration > 0.0f) t = wrap_from(t, clip->duration, a.loops);
     for (const AnimationTrack& track : clip->tracks)
         if (SceneObject* target = track_target(object, track.child))
             apply_track(*target, track.property, sample(track.keys, t));
