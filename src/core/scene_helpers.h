@@ -6,26 +6,18 @@
 
 #include "core/math.h"
 #include "core/object_ref.h"
+#include "core/same_text.h"
 #include "core/scene_object.h"
 
 namespace marbelo {
 
 class World;
 
-/// Whether a label already shows `text`. Compared here, a character at a time: the labels set
-/// every tick hold a few characters, fewer than a call of the library's compare costs.
-inline bool label_shows(const std::string& shown, std::string_view text) {
-    if (shown.size() != text.size()) return false;
-    for (size_t i = 0; i < text.size(); ++i)
-        if (shown[i] != text[i]) return false;
-    return true;
-}
-
 /// Sets the text of a label object; does nothing without one. Inline: several components set
 /// their labels on every tick, mostly to the text they already show.
 inline void set_label(SceneObject* label, std::string_view text) {
     // Keep the text (and its buffer) when it is the same.
-    if (label && label->text && !label_shows(label->text->text, text)) label->text->text.assign(text);
+    if (label && label->text && !same_text(label->text->text, text)) label->text->text.assign(text);
 }
 
 /// Shows or hides an object; does nothing without one.

@@ -7,6 +7,7 @@
 
 #include "core/field_value.h"
 #include "core/math.h"
+#include "core/same_text.h"
 
 namespace marbelo {
 
@@ -108,7 +109,7 @@ struct Animator {
     /// The clip of the current state, nullptr when there is none by that name. Asked every
     /// frame: the map is searched again only after the state changed.
     const AnimationClip* playing_clip() {
-        if (!found_.known || !same_name(found_.state, state)) {
+        if (!found_.known || !same_text(found_.state, state)) {
             auto it = states.find(state);
             found_.clip = it == states.end() ? nullptr : &it->second;
             found_.state = state;
@@ -118,14 +119,6 @@ struct Animator {
     }
 
 private:
-    /// Compared here a character at a time: state names are a few characters, fewer than a
-    /// call of the library's compare costs.
-    static bool same_name(const std::string& a, const std::string& b) {
-        if (a.size() != b.size()) return false;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (a[i] != b[i]) return false;
-        return true;
-    }
     /// The last clip found. A copy of the animator holds copies of the clips, so it starts
     /// without one and looks its own up.
     struct FoundClip {

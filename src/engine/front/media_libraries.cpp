@@ -163,7 +163,7 @@ SDL_Surface* decode_picture(const std::filesystem::path& path, std::string& erro
 SDL_Surface* take_prepared_picture(const std::filesystem::path& path) {
     PreparedPictures& p = prepared();
     std::unique_lock lock(p.mutex);
-    // One decoder at a time: SDL_image keeps counters of its own that two threads would race on.
+    // The picture may be on its way from the worker: wait for its list to be done.
     p.done.wait(lock, [&] { return !p.decoding; });
     auto it = p.pictures.find(path.string());
     if (it == p.pictures.end()) return nullptr;

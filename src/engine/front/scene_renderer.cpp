@@ -242,8 +242,7 @@ bool SceneRenderer::draw_turned(SDL_Texture* texture, int w, int h, SDL_Color ti
     if (!copy) {
         // A turning picture is scaled and tinted once for all the angles it meets in a row.
         SDL_Surface* sized = turned_.holds_picture(key) ? nullptr : sized_pixels(texture, w, h, tint);
-        if (!sized && !turned_.holds_picture(key)) return false;
-        copy = turned_.make(key, sized);
+        copy = turned_.make(key, sized);  // nullptr too when there was no picture to turn
         SDL_FreeSurface(sized);
         if (!copy) return false;
     }
