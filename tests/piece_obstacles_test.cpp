@@ -2,6 +2,9 @@
 // ball out of their way instead of passing through it.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "harness.h"
 #include "pieces/move_barrier.h"
 #include "pieces/obstacle_move.h"
@@ -43,22 +46,38 @@ struct PushCase {
     const char* what;
     float ball_x;  // the pusher starts at 0 and moves 0.5 a step
     int steps;
+    std::vector<float> others;  // where other dynamic bodies stand, far from the pusher's way
 };
 
 // 0.5 a step is more than the piece is wide: a teleport would jump it past the ball. One that
 // starts far away is put in place while nothing is near, and must still push once it gets there.
+// Other bodies on either side, built before and after the ball, must not hide the ball from the
+// test of what is near the pusher.
 const PushCase push_cases[] = {
-    {"ball just ahead", 1.2f, 8},
-    {"ball far ahead", 6.2f, 18},
+    {"ball just ahead", 1.2f, 8, {}},
+    {"ball far ahead", 6.2f, 18, {}},
+    {"ball just ahead, bodies on both sides", 1.2f, 8, {-30.0f, 40.0f, -12.0f, 25.0f}},
+    {"ball far ahead, bodies on both sides", 6.2f, 18, {40.0f, -30.0f, 25.0f, -12.0f}},
 };
+
+std::string bodies_at(const std::vector<float>& xs) {
+    std::string out;
+    for (float x : xs)
+        out += R"(, {"name": "Other", "position": [)" + std::to_string(x) +
+               R"(, 0], "body": {"type": "dynamic", "gravity_scale": 0}, "collider": {"shape": "circle", "radius": 0.5}})";
+    return out;
+}
 
 TEST(Obstacles, AMovedKinematicPiecePushesTheBallAheadOfIt) {
     for (const PushCase& c : push_cases) {
         SCOPED_TRACE(c.what);
         Harness h;
+        size_t half = c.others.size() / 2;
         h.load(std::string(R"({"objects": [
-            {"name": "Pusher", "position": [0, 0], "body": {"type": "kinematic"}, "collider": {"size": [0.2, 2]}},
-            {"prefab": "prefabs/ball.json", "position": [)") + std::to_string(c.ball_x) + ", 0]}]}");
+            {"name": "Pusher", "position": [0, 0], "body": {"type": "kinematic"}, "collider": {"size": [0.2, 2]}})") +
+               bodies_at({c.others.begin(), c.others.begin() + half}) + R"(,
+            {"prefab": "prefabs/ball.json", "position": [)" + std::to_string(c.ball_x) + ", 0]}" +
+               bodies_at({c.others.begin() + half, c.others.end()}) + "]}");
         h.frames(1, 0.02f);
         for (int i = 1; i <= c.steps; ++i) {
             h.obj("Pusher").set_position({0.5f * static_cast<float>(i), 0.0f, 0.0f});

@@ -417,13 +417,7 @@ void PhysicsWorld::step(std::vector<PhysicsEvent>& events) {
     world_->SetAutoClearForces(true);  // Box2D's own way for anything else that steps the world
     if (forces_taken_back) take_back_forces();
     finish_drives();
-    restore_frozen_axes();
-    for (Entry* e : moving_) {
-        e->stepped_position = e->body->GetPosition();
-        e->stepped_angle = e->body->GetAngle();
-        e->has_steps = true;
-    }
-    write_back();
+    settle_moving_bodies();
     collect_static_triggers(events);
 }
 
@@ -469,19 +463,6 @@ void PhysicsWorld::prepare_step() {
     }
 }
 
-/// Axis freezes: physics must not change a frozen coordinate.
-void PhysicsWorld::restore_frozen_axes() {
-    for (Entry* e : moving_) {
-        if (!e->constraints.freeze_x && !e->constraints.freeze_y) continue;
-        b2Vec2 p = e->body->GetPosition();
-        b2Vec2 v = e->body->GetLinearVelocity();
-        if (e->constraints.freeze_x) p.x = e->previous_position.x, v.x = 0.0f;
-        if (e->constraints.freeze_y) p.y = e->previous_position.y, v.y = 0.0f;
-        e->body->SetTransform(p, e->body->GetAngle());
-        e->body->SetLinearVelocity(v);
-    }
-}
-
 namespace {
 
 /// A body written back moves its object's children without their bodies (see Game::on_transform_changed).
@@ -493,19 +474,40 @@ bool inside_a_body(const SceneObject& object) {
 
 }  // namespace
 
+/// Axis freezes: physics must not change a frozen coordinate.
+void PhysicsWorld::restore_frozen_axes(Entry& e) {
+    b2Vec2 p = e.body->GetPosition();
+    b2Vec2 v = e.body->GetLinearVelocity();
+    if (e.constraints.freeze_x) p.x = e.previous_position.x, v.x = 0.0f;
+    if (e.constraints.freeze_y) p.y = e.previous_position.y, v.y = 0.0f;
+    e.body->SetTransform(p, e.body->GetAngle());
+    e.body->SetLinearVelocity(v);
+}
+
 /// Only bodies awake at some time in the step can have moved: a sleeping one's object already
 /// stands where the body is, since code that moves it wakes it (see sync_from_object), unless
 /// the object is part of another body's object, which physics may have moved without it.
-void PhysicsWorld::write_back() {
+void PhysicsWorld::write_back(Entry& e) {
+    if (e.body->GetType() != b2_dynamicBody || !e.body->IsEnabled()) return;
+    if (!e.awake_before_step && !e.body->IsAwake() && !inside_a_body(*e.object)) return;
+    SceneObject& o = *e.object;
+    b2Vec2 p = e.body->GetPosition();
+    float parent_rotation = o.world_rotation() - o.rotation();
+    o.set_position({p.x, p.y, o.position().z});
+    o.set_rotation(e.body->GetAngle() * degrees_per_radian - parent_rotation);
+}
+
+/// After the step, in one pass over the bodies it can move: frozen axes are put back, the pose
+/// is noted for drawing, and objects follow their bodies. An object moved here moves no body
+/// (see sync_from_object), so each body is done whole before the next.
+void PhysicsWorld::settle_moving_bodies() {
     writing_back_ = true;
     for (Entry* e : moving_) {
-        if (e->body->GetType() != b2_dynamicBody || !e->body->IsEnabled()) continue;
-        if (!e->awake_before_step && !e->body->IsAwake() && !inside_a_body(*e->object)) continue;
-        SceneObject& o = *e->object;
-        b2Vec2 p = e->body->GetPosition();
-        float parent_rotation = o.world_rotation() - o.rotation();
-        o.set_position({p.x, p.y, o.position().z});
-        o.set_rotation(e->body->GetAngle() * degrees_per_radian - parent_rotation);
+        if (e->constraints.freeze_x || e->constraints.freeze_y) restore_frozen_axes(*e);
+        e->stepped_position = e->body->GetPosition();
+        e->stepped_angle = e->body->GetAngle();
+        e->has_steps = true;
+        write_back(*e);
     }
     writing_back_ = false;
 }

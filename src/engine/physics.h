@@ -86,6 +86,7 @@ private:
     class Neighbours;
     struct Entry;
     struct Watch;
+    struct Reach;
     using Overlap = std::pair<Entry*, Entry*>;
 
     static bool may_meet(b2Fixture& a, b2Fixture& b);
@@ -99,7 +100,8 @@ private:
     void apply_forces();
     void take_back_forces();
     void prepare_step();
-    void restore_frozen_axes();
+    void settle_moving_bodies();
+    void restore_frozen_axes(Entry& entry);
     /// Kinematic bodies moved by code get the velocity that lands them on their new place; one
     /// that nothing dynamic is near is put there after the step instead (see physics_drives.cpp).
     void start_drives();
@@ -107,7 +109,8 @@ private:
     void note_dynamic_reach();
     bool clear_of_dynamic_bodies(const Entry& entry) const;
     bool far_from_dynamic_bodies(const Entry& entry) const;
-    void write_back();
+    bool meets_a_dynamic_reach(const b2AABB& box) const;
+    void write_back(Entry& entry);
     void collect_static_triggers(std::vector<PhysicsEvent>& events);
     void watch_movers();
     bool watched_boxes_hold() const;
@@ -123,7 +126,7 @@ private:
     // change of the roster (see roster_changed).
     std::vector<Entry*> moving_;          // dynamic and kinematic bodies
     std::vector<Entry*> dynamic_;         // enabled dynamic bodies
-    std::vector<b2AABB> dynamic_reach_;   // how far each may be paired with something this step
+    std::vector<Reach> dynamic_reach_;    // how far each may be paired with something this step
     std::vector<Entry*> trigger_movers_;  // enabled non-dynamic colliders that move (kinematic or moved by code)
     bool roster_stale_ = true;
     std::vector<Entry*> pushed_;    // given a force by this frame's ticks

@@ -35,10 +35,36 @@ b2AABB reach_of(const b2Body& body) {
 
 }  // namespace
 
+// The reaches are kept in order of their left edges, each with the rightmost right edge of it
+// and those before it: a box looks only at the reaches that start left of its right edge, from
+// the nearest back, and stops where none of the rest reaches its left edge. On a wide level most
+// pieces then test a few reaches instead of all.
 void PhysicsWorld::note_dynamic_reach() {
     dynamic_reach_.clear();
-    for (const Entry* e : dynamic_)
-        if (e->body->GetFixtureList()) dynamic_reach_.push_back(reach_of(*e->body));
+    for (const Entry* e : dynamic_) {
+        if (!e->body->GetFixtureList()) continue;
+        b2AABB box = reach_of(*e->body);
+        // A box with a NaN in it overlaps every box (b2TestOverlap finds no gap): it stands for
+        // the whole world, which also keeps the order of the list well defined.
+        if (std::isnan(box.lowerBound.x + box.lowerBound.y + box.upperBound.x + box.upperBound.y))
+            box = {{-b2_maxFloat, -b2_maxFloat}, {b2_maxFloat, b2_maxFloat}};
+        dynamic_reach_.push_back({box, 0.0f});
+    }
+    std::sort(dynamic_reach_.begin(), dynamic_reach_.end(),
+              [](const Reach& a, const Reach& b) { return a.box.lowerBound.x < b.box.lowerBound.x; });
+    float right = -b2_maxFloat;
+    for (Reach& r : dynamic_reach_) r.right_so_far = right = std::max(right, r.box.upperBound.x);
+}
+
+bool PhysicsWorld::meets_a_dynamic_reach(const b2AABB& box) const {
+    auto end = std::upper_bound(dynamic_reach_.begin(), dynamic_reach_.end(), box.upperBound.x,
+                                [](float x, const Reach& r) { return x < r.box.lowerBound.x; });
+    for (auto it = end; it != dynamic_reach_.begin();) {
+        --it;
+        if (it->right_so_far < box.lowerBound.x) return false;
+        if (b2TestOverlap(it->box, box)) return true;
+    }
+    return false;
 }
 
 /// A coarser box than the one below, from the body's origin alone: every collider stays within
@@ -55,9 +81,7 @@ bool PhysicsWorld::far_from_dynamic_bodies(const Entry& entry) const {
     float room = entry.shape_reach + box_slack + b2_linearSlop + b2_aabbMultiplier * centre_travel;
     b2AABB way{b2Min(from, to), b2Max(from, to)};
     way = grown(way, room * 1.01f + 0.01f);
-    for (const b2AABB& reach : dynamic_reach_)
-        if (b2TestOverlap(reach, way)) return false;
-    return true;
+    return !meets_a_dynamic_reach(way);
 }
 
 bool PhysicsWorld::clear_of_dynamic_bodies(const Entry& entry) const {
@@ -79,9 +103,7 @@ bool PhysicsWorld::clear_of_dynamic_bodies(const Entry& entry) const {
             if (first) way = part; else way.Combine(part);
             first = false;
         }
-    for (const b2AABB& reach : dynamic_reach_)
-        if (b2TestOverlap(reach, way)) return false;
-    return true;
+    return !meets_a_dynamic_reach(way);
 }
 
 void PhysicsWorld::settle_driven_bodies() { finish_drives(); }

@@ -50,6 +50,13 @@ struct PhysicsWorld::Watch {
     b2AABB box;
 };
 
+/// The box within which a dynamic body may be paired with something this step, and the rightmost
+/// right edge of it and of the boxes before it in the list (see PhysicsWorld::note_dynamic_reach).
+struct PhysicsWorld::Reach {
+    b2AABB box;
+    float right_so_far = 0.0f;
+};
+
 inline PhysicsWorld::Entry* PhysicsWorld::owner_of(const b2Fixture& f) {
     return reinterpret_cast<PhysicsWorld::Entry*>(const_cast<b2Fixture&>(f).GetUserData().pointer);  // Box2D has no const getter
 }

@@ -71,12 +71,15 @@ void PhysicsWorld::test_overlap(const Watch& watch, b2Fixture& other, Entry& own
 
 void PhysicsWorld::find_static_overlaps(std::vector<Overlap>& out) const {
     for (auto& [index, other] : neighbours_) test_overlap(watches_[index], *other, *owner_of(*other), out);
-    // Movers against each other: a moving area and a moving solid (two areas never meet).
+    // Movers against each other: a moving area and a moving solid (two areas never meet). Most
+    // pairs are far apart: their boxes rule them out before the families are looked at.
     for (const Watch& area : watches_) {
         if (!area.fixture->IsSensor()) continue;
+        b2AABB reach = grown(area.fixture->GetAABB(area.child), b2_linearSlop);
         for (const Watch& solid : watches_) {
             if (solid.fixture->IsSensor() || solid.owner == area.owner) continue;
-            if (!may_meet(*area.fixture, *solid.fixture) || same_family(area.owner->object, solid.owner->object)) continue;
+            if (!b2TestOverlap(reach, solid.fixture->GetAABB(0))) continue;
+            if (!may_meet(*area.fixture, *solid.fixture)) continue;
             test_overlap(area, *solid.fixture, *solid.owner, out);
         }
     }
