@@ -1,7 +1,9 @@
 // Pictures turned once for each angle: turned the way SDL turns them on screen (clockwise, y
-// down), mirrored when asked, cut to what shows, kept per angle step, and bounded in memory.
+// down), mirrored when asked, cut to what shows, kept per angle step, and bounded in memory; a
+// picture that keeps turning has its next angles turned ahead, the same as if turned when needed.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "engine/front/turned_copies.h"
@@ -163,6 +165,130 @@ TEST_F(TurnedCopiesTest, CopiesUnusedLongestMakeRoomWhenTheyWouldTakeTooMuchMemo
     EXPECT_EQ(copies.find(keys.front()), nullptr);  // the oldest went
     EXPECT_NE(copies.find(keys.back()), nullptr);
     EXPECT_NE(copies.find(one_more), nullptr);
+    SDL_FreeSurface(picture);
+}
+
+/// Draws `picture` at `degrees` as the scene renderer does: the kept copy, or one turned now.
+/// True when it had to be turned now.
+bool draw(TurnedCopies& copies, const void* id, SDL_Surface* picture, double degrees) {
+    auto key = TurnedCopies::key(id, picture->w, picture->h, 0xffffffffu, degrees, false);
+    if (copies.find(key)) return false;
+    copies.make(key, copies.holds_picture(key) ? nullptr : picture);
+    copies.turning(key, degrees);
+    return true;
+}
+
+/// Starts frames until the copies turned ahead are all kept; false if that takes too long.
+bool settle(TurnedCopies& copies) {
+    for (int i = 0; i < 20000 && copies.turning_ahead(); ++i) {
+        SDL_Delay(1);
+        copies.next_frame();
+    }
+    copies.next_frame();
+    return !copies.turning_ahead();
+}
+
+/// The pixels of a kept copy, read back from the renderer's target.
+std::vector<Uint32> pixels_of(SDL_Renderer* renderer, const TurnedCopies::Copy& copy) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_NONE);
+    SDL_Rect box{0, 0, copy.w, copy.h};
+    SDL_RenderCopy(renderer, copy.texture, nullptr, &box);
+    SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
+    std::vector<Uint32> out(static_cast<size_t>(copy.w * copy.h));
+    SDL_RenderReadPixels(renderer, &box, SDL_PIXELFORMAT_ARGB8888, out.data(), copy.w * 4);
+    return out;
+}
+
+std::vector<Uint32> pixels_of(const SDL_Surface* s) {
+    std::vector<Uint32> out;
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) out.push_back(at(s, x, y));
+    return out;
+}
+
+TEST_F(TurnedCopiesTest, APictureTurningFrameAfterFrameFindsItsNextAnglesTurnedAhead) {
+    TurnedCopies copies(renderer);
+    SDL_Surface* picture = marked(40, 20);
+    const int id = 0;
+    for (double degrees : {10.0, 14.0}) {  // four degrees a frame, as a propeller turns
+        copies.next_frame();
+        EXPECT_TRUE(draw(copies, &id, picture, degrees));
+    }
+    ASSERT_TRUE(settle(copies));
+    EXPECT_EQ(copies.size(), 90u);  // a whole turn
+    std::vector<float> scratch;
+    for (int k = 2; k < 90; ++k) {
+        auto key = TurnedCopies::key(&id, 40, 20, 0xffffffffu, 10.0 + 4.0 * k, false);
+        const TurnedCopies::Copy* copy = copies.find(key);
+        ASSERT_NE(copy, nullptr) << 10.0 + 4.0 * k;
+        float left = 0.0f, top = 0.0f;
+        SDL_Surface* expected = turned_surface(picture, std::get<4>(key) * TurnedCopies::step(40, 20), false, left, top, scratch);
+        ASSERT_NE(expected, nullptr);
+        EXPECT_EQ(copy->left, left);
+        EXPECT_EQ(copy->top, top);
+        ASSERT_EQ(copy->w, expected->w);
+        ASSERT_EQ(copy->h, expected->h);
+        EXPECT_EQ(pixels_of(renderer, *copy), pixels_of(expected)) << 10.0 + 4.0 * k;
+        SDL_FreeSurface(expected);
+    }
+    SDL_FreeSurface(picture);
+}
+
+struct AheadCase {
+    const char* what;
+    std::vector<std::optional<double>> frames;  // the angle drawn in each frame, if drawn
+    bool ahead;
+};
+
+TEST_F(TurnedCopiesTest, OnlyAPictureMetAtANewAngleTwoFramesInARowIsTurnedAhead) {
+    const AheadCase cases[] = {
+        {"a new angle two frames in a row", {10.0, 14.0}, true},
+        {"a new angle in frames apart", {10.0, std::nullopt, 14.0}, false},
+        {"the same step of the angle", {10.0, 10.2}, false},
+        {"one angle, then held", {10.0, 10.0, 10.0}, false},
+    };
+    SDL_Surface* picture = marked(40, 20);
+    const int id = 0;
+    for (const AheadCase& c : cases) {
+        TurnedCopies copies(renderer);
+        for (const auto& degrees : c.frames) {
+            copies.next_frame();
+            if (degrees) draw(copies, &id, picture, *degrees);
+        }
+        EXPECT_EQ(copies.turning_ahead(), c.ahead) << c.what;
+        ASSERT_TRUE(settle(copies)) << c.what;
+        EXPECT_EQ(copies.size() > c.frames.size(), c.ahead) << c.what;
+    }
+    SDL_FreeSurface(picture);
+}
+
+TEST_F(TurnedCopiesTest, CopiesTurnedAheadStopAtHalfTheRoomForCopies) {
+    SDL_Surface* picture = marked(256, 256);
+    const int id = 0;
+    const long budget = 4L << 20;
+    const double step = TurnedCopies::step(256, 256);
+    {
+        TurnedCopies copies(renderer);
+        for (int i = 0; i < 2; ++i) {
+            copies.next_frame();
+            draw(copies, &id, picture, step * i);
+        }
+        ASSERT_TRUE(settle(copies));
+        EXPECT_GT(copies.size(), 2u);
+        EXPECT_LT(copies.size(), 2 + TurnAhead::most_turns);  // stopped before its turns ran out
+        EXPECT_LE(copies.pixels(), budget / 2 + 3 * 365L * 365L);  // and the copy under way
+    }
+    {
+        // Gone while the worker turns: it stops, and what it made is freed.
+        TurnedCopies copies(renderer);
+        for (int i = 0; i < 2; ++i) {
+            copies.next_frame();
+            draw(copies, &id, picture, step * i);
+        }
+        EXPECT_TRUE(copies.turning_ahead());
+    }
     SDL_FreeSurface(picture);
 }
 

@@ -244,6 +244,7 @@ bool SceneRenderer::draw_turned(SDL_Texture* texture, int w, int h, SDL_Color ti
         SDL_Surface* sized = turned_.holds_picture(key) ? nullptr : sized_pixels(texture, w, h, tint);
         copy = turned_.make(key, sized);  // nullptr too when there was no picture to turn
         SDL_FreeSurface(sized);
+        turned_.turning(key, degrees);  // one that keeps turning has its next angles turned ahead
         if (!copy) return false;
     }
     SDL_FRect dst{std::round(centre.x + copy->left), std::round(centre.y + copy->top), static_cast<float>(copy->w),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <system_error>
 #include <vector>
 
 namespace marbelo {
@@ -13,6 +14,7 @@ constexpr double pi = 3.14159265358979323846;
 // About 16 MB of turned copies: a propeller's 90 angles take a third of it.
 constexpr long most_pixels = 4L << 20;
 constexpr size_t most_copies = 2048;
+constexpr size_t most_tracks = 16;
 
 /// Fills `texels` with a picture's pixels with alpha multiplied in (a, r, g, b for each), framed
 /// by one clear texel on every side, so that smoothing needs no bounds checks and clear texels do
@@ -113,10 +115,24 @@ SDL_Surface* turned_surface(const SDL_Surface* source, double degrees, bool flip
     return turned(Premultiplied{source->w + 2, source->h + 2, scratch.data()}, degrees, flip, left, top);
 }
 
+SDL_Surface* turned_texels(const float* texels, int w, int h, double degrees, bool flip, float& left, float& top) {
+    return turned(Premultiplied{w + 2, h + 2, texels}, degrees, flip, left, top);
+}
+
 TurnedCopies::TurnedCopies(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_RendererInfo info;
     active_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    if (active_) copies_.reserve(most_copies);
+    if (!active_) return;
+    copies_.reserve(most_copies);
+    tracks_.reserve(most_tracks);
+    ahead_keys_.reserve(TurnAhead::most_turns);
+    planned_.reserve(TurnAhead::most_turns);
+    taken_.reserve(TurnAhead::most_turns);
+}
+
+TurnedCopies::~TurnedCopies() {
+    ahead_.reset();  // the worker stops before the copies go
+    clear();
 }
 
 double TurnedCopies::step(int w, int h) {
@@ -140,8 +156,20 @@ auto place_of(Entries& entries, const Key& key) {
 const TurnedCopies::Copy* TurnedCopies::find(const Key& key) {
     auto it = place_of(copies_, key);
     if (it == copies_.end() || it->key != key) return nullptr;
-    it->copy.last_used = frame_;
-    return &it->copy;
+    Copy& copy = it->copy;
+    if (!copy.texture) {  // turned ahead and drawn for the first time
+        copy.texture = SDL_CreateTextureFromSurface(renderer_, copy.ahead);
+        SDL_FreeSurface(copy.ahead);
+        copy.ahead = nullptr;
+        if (!copy.texture) {
+            pixels_ -= static_cast<long>(copy.w) * copy.h;
+            copies_.erase(it);
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
+    }
+    copy.last_used = frame_;
+    return &copy;
 }
 
 bool TurnedCopies::holds_picture(const Key& key) const {
@@ -172,16 +200,89 @@ const TurnedCopies::Copy* TurnedCopies::make(const Key& key, const SDL_Surface* 
     copy.last_used = frame_;
     if (auto it = place_of(copies_, key); it != copies_.end() && it->key == key) {  // made again
         pixels_ -= static_cast<long>(it->copy.w) * it->copy.h;
-        SDL_DestroyTexture(it->copy.texture);
+        free_copy(it->copy);
         copies_.erase(it);
     }
+    const Copy* kept = keep(key, copy);
+    if (!kept) SDL_DestroyTexture(copy.texture);  // all in use this frame: drawn, not kept
+    return kept;
+}
+
+const TurnedCopies::Copy* TurnedCopies::keep(const Key& key, const Copy& copy) {
     make_room(static_cast<long>(copy.w) * copy.h);
-    if (copies_.size() >= most_copies) {  // all in use this frame: drawn, not kept
-        SDL_DestroyTexture(copy.texture);
-        return nullptr;
-    }
+    if (copies_.size() >= most_copies) return nullptr;
     pixels_ += static_cast<long>(copy.w) * copy.h;
     return &copies_.insert(place_of(copies_, key), Entry{key, copy})->copy;
+}
+
+void TurnedCopies::turning(const Key& key, double degrees) {
+    if (!active_ || !holds_picture(key)) return;
+    const Picture picture{std::get<0>(key), std::get<1>(key), std::get<2>(key), std::get<3>(key)};
+    const bool flip = std::get<5>(key);
+    auto track = std::find_if(tracks_.begin(), tracks_.end(),
+                              [&](const Track& t) { return t.picture == picture && t.flip == flip; });
+    bool in_a_row = track != tracks_.end() && track->frame + 1 == frame_;
+    double delta = track != tracks_.end() ? std::remainder(degrees - track->degrees, 360.0) : 0.0;
+    if (track == tracks_.end()) {
+        // The picture met longest ago gives its place to a new one.
+        track = tracks_.size() < most_tracks ? tracks_.insert(tracks_.end(), Track{})
+                                             : std::min_element(tracks_.begin(), tracks_.end(), [](const Track& a, const Track& b) {
+                                                   return a.frame < b.frame;
+                                               });
+    }
+    *track = Track{picture, flip, degrees, frame_};
+    if (in_a_row && std::fabs(delta) >= 0.5 * step(std::get<1>(key), std::get<2>(key))) plan_ahead(key, degrees, delta);
+}
+
+void TurnedCopies::plan_ahead(const Key& now, double degrees, double delta) {
+    if (no_worker_ || (ahead_ && ahead_->busy())) return;
+    const auto& [picture, w, h, tint, turn, flip] = now;
+    ahead_keys_.clear();
+    planned_.clear();
+    // The angles of the frames to come, until a whole turn or the most a job holds.
+    const int frames = static_cast<int>(std::min(360.0 / std::fabs(delta), static_cast<double>(TurnAhead::most_turns)));
+    for (int k = 1; k <= frames; ++k) {
+        Key next = key(picture, w, h, tint, degrees + delta * k, flip);
+        if (!ahead_keys_.empty() && ahead_keys_.back() == next) continue;  // less than a step a frame
+        if (auto it = place_of(copies_, next); it != copies_.end() && it->key == next) continue;
+        ahead_keys_.push_back(next);
+        planned_.push_back({std::get<4>(next) * step(w, h), flip});
+    }
+    if (planned_.empty()) return;
+    if (!ahead_) {
+        try {
+            ahead_ = std::make_unique<TurnAhead>();
+        } catch (const std::system_error&) {  // no thread to be had: every copy is turned when needed
+            no_worker_ = true;
+            return;
+        }
+    }
+    ahead_->start(texels_, held_w_, held_h_, planned_, most_pixels / 2);
+}
+
+bool TurnedCopies::turning_ahead() const { return ahead_ && ahead_->busy(); }
+
+void TurnedCopies::next_frame() {
+    ++frame_;
+    if (ahead_) keep_ahead();
+}
+
+void TurnedCopies::keep_ahead() {
+    ahead_->take(taken_);
+    for (const TurnAhead::Made& made : taken_) {
+        const Key& k = ahead_keys_[made.turn];
+        Copy copy;
+        copy.ahead = made.surface;
+        copy.left = made.left;
+        copy.top = made.top;
+        copy.w = made.surface->w;
+        copy.h = made.surface->h;
+        copy.last_used = frame_ - 1;  // as if last drawn a frame ago: none of this frame's gives way to it
+        auto it = place_of(copies_, k);
+        bool turned_here = it != copies_.end() && it->key == k;  // needed before the worker got to it
+        if (turned_here || !keep(k, copy)) SDL_FreeSurface(made.surface);
+    }
+    taken_.clear();
 }
 
 void TurnedCopies::make_room(long wanted) {
@@ -193,13 +294,19 @@ void TurnedCopies::make_room(long wanted) {
                 oldest = it;
         if (oldest == copies_.end()) return;
         pixels_ -= static_cast<long>(oldest->copy.w) * oldest->copy.h;
-        SDL_DestroyTexture(oldest->copy.texture);
+        free_copy(oldest->copy);
         copies_.erase(oldest);
     }
 }
 
+void TurnedCopies::free_copy(Copy& copy) {
+    if (copy.texture) SDL_DestroyTexture(copy.texture);
+    SDL_FreeSurface(copy.ahead);
+    copy = Copy{};
+}
+
 void TurnedCopies::clear() {
-    for (auto& e : copies_) SDL_DestroyTexture(e.copy.texture);
+    for (auto& e : copies_) free_copy(e.copy);
     copies_.clear();
     pixels_ = 0;
 }

@@ -3,11 +3,15 @@
 // SDL_RenderCopyEx makes a new turned copy on every call (about half a millisecond for a 130-pixel
 // propeller), while a copy kept from an earlier frame is one blended blit. Angles are kept in steps
 // small enough that a turned edge moves well under a pixel (a degree for pictures up to 180 pixels
-// across); an accelerated renderer turns pictures itself and is left to do so.
+// across); an accelerated renderer turns pictures itself and is left to do so. A picture that
+// keeps turning has the copies of its next turn made ahead on a worker thread (TurnAhead).
 #include <SDL.h>
 
+#include <memory>
 #include <tuple>
 #include <vector>
+
+#include "engine/front/turn_ahead.h"
 
 namespace marbelo {
 
@@ -17,11 +21,15 @@ namespace marbelo {
 /// room kept between calls. nullptr if it cannot be made.
 SDL_Surface* turned_surface(const SDL_Surface* source, double degrees, bool flip, float& left, float& top,
                             std::vector<float>& scratch);
+/// The same from a picture of `w` x `h` pixels already premultiplied and framed as turning reads it
+/// ((w + 2) x (h + 2) texels of a, r, g, b). Touches nothing but its arguments: any thread may call it.
+SDL_Surface* turned_texels(const float* texels, int w, int h, double degrees, bool flip, float& left, float& top);
 
 class TurnedCopies {
 public:
     struct Copy {
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr;  // made when first drawn, for a copy turned ahead
+        SDL_Surface* ahead = nullptr;    // a copy turned ahead, until it is first drawn
         float left = 0.0f, top = 0.0f;  // the copy's corner from the picture's centre
         int w = 0, h = 0;
         unsigned last_used = 0;
@@ -30,7 +38,7 @@ public:
     using Key = std::tuple<const void*, int, int, Uint32, int, bool>;
 
     explicit TurnedCopies(SDL_Renderer* renderer);
-    ~TurnedCopies() { clear(); }
+    ~TurnedCopies();
     TurnedCopies(const TurnedCopies&) = delete;
     TurnedCopies& operator=(const TurnedCopies&) = delete;
 
@@ -49,8 +57,16 @@ public:
     /// is read only when !holds_picture(key), and may then be nullptr. Once a picture as large has
     /// been turned, this calls no operator new (SDL allocates the copy).
     const Copy* make(const Key& key, const SDL_Surface* source);
-    /// Starts a frame: copies not used for a while may make room for new ones.
-    void next_frame() { ++frame_; }
+    /// Notes that the picture of `key`, the one turned last, had to be turned to `degrees` in this
+    /// frame. Met at a new angle two frames in a row, it is taken to keep turning as much each
+    /// frame, and the copies of its next angles (up to a turn, two seconds of frames, half the
+    /// room for copies) are made ahead on the worker, unless it is busy with another.
+    void turning(const Key& key, double degrees);
+    /// Whether copies are being turned ahead, or wait to be kept at the next frame.
+    bool turning_ahead() const;
+    /// Starts a frame: the copies turned ahead since the last are kept; copies not used for a while
+    /// may make room for new ones.
+    void next_frame();
     size_t size() const { return copies_.size(); }
     long pixels() const { return pixels_; }
 
@@ -59,7 +75,13 @@ private:
         Key key;
         Copy copy;
     };
+    /// The first angles after `degrees`, turning `delta` a frame, that have no copy.
+    void plan_ahead(const Key& key, double degrees, double delta);
+    void keep_ahead();
+    /// Keeps a copy of `key`, making room for it; false (and nothing kept) if there is none.
+    const Copy* keep(const Key& key, const Copy& copy);
     void make_room(long wanted);
+    static void free_copy(Copy& copy);
     void clear();
 
     SDL_Renderer* renderer_;
@@ -75,6 +97,19 @@ private:
     std::vector<float> texels_;
     long pixels_ = 0;
     unsigned frame_ = 1;
+    // The angle each turning picture had to be turned to last, and in which frame.
+    struct Track {
+        Picture picture;
+        bool flip;
+        double degrees;
+        unsigned frame;
+    };
+    std::vector<Track> tracks_;  // with room for most_tracks
+    std::unique_ptr<TurnAhead> ahead_;  // started with the first job
+    bool no_worker_ = false;
+    std::vector<Key> ahead_keys_;       // the keys of the worker's job, turn by turn
+    std::vector<TurnAhead::Turn> planned_;
+    std::vector<TurnAhead::Made> taken_;
 };
 
 }  // namespace marbelo
