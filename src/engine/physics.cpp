@@ -72,6 +72,7 @@ std::optional<b2Vec2> centre_of_symmetry(const b2PolygonShape& polygon) {
 /// How far a body's colliders reach from its origin, and how far the centre of a collider's box
 /// may move for each radian the body turns (bounds, with a bit more room for rounding).
 void PhysicsWorld::Entry::note_shape_reach() {
+    one_part_each = false;
     shape_reach = 0.0f;
     float centre_reach = 0.0f;
     bool all_symmetric = true;
@@ -93,6 +94,7 @@ void PhysicsWorld::Entry::note_shape_reach() {
         }
         shape_reach = std::max(shape_reach, farthest + shape->m_radius);
     }
+    one_part_each = true;
     shape_reach = shape_reach * 1.001f + 0.001f;
     // A corner of a box moves at most as far as the farthest point of its shape (times the turn);
     // the centre of a box around a symmetric shape moves with that shape's centre.

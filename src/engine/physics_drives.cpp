@@ -21,11 +21,11 @@ constexpr float box_slack = 5.0f * b2_aabbExtension;
 
 /// The box around a body's colliders, grown as far as Box2D may pair them with something in
 /// this step, with a bit more room since the body's velocity may change in the step.
-b2AABB reach_of(const b2Body& body) {
+b2AABB reach_of(const b2Body& body, bool one_part_each) {
     b2AABB box{{0.0f, 0.0f}, {0.0f, 0.0f}};
     bool first = true;
     for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
-        for (int child = 0; child < child_count(*f->GetShape()); ++child) {
+        for (int child = 0, parts = one_part_each ? 1 : child_count(*f->GetShape()); child < parts; ++child) {
             if (first) box = f->GetAABB(child); else box.Combine(f->GetAABB(child));
             first = false;
         }
@@ -43,7 +43,7 @@ void PhysicsWorld::note_dynamic_reach() {
     dynamic_reach_.clear();
     for (const Entry* e : dynamic_) {
         if (!e->body->GetFixtureList()) continue;
-        b2AABB box = reach_of(*e->body);
+        b2AABB box = reach_of(*e->body, e->one_part_each);
         // A box with a NaN in it overlaps every box (b2TestOverlap finds no gap): it stands for
         // the whole world, which also keeps the order of the list well defined.
         if (std::isnan(box.lowerBound.x + box.lowerBound.y + box.upperBound.x + box.upperBound.y))
@@ -94,7 +94,7 @@ bool PhysicsWorld::clear_of_dynamic_bodies(const Entry& entry) const {
     b2AABB way{{0.0f, 0.0f}, {0.0f, 0.0f}};
     bool first = true;
     for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
-        for (int child = 0; child < child_count(*f->GetShape()); ++child) {
+        for (int child = 0; child < entry.parts_of(*f); ++child) {
             b2AABB start, end, part;
             f->GetShape()->ComputeAABB(&start, from, child);
             f->GetShape()->ComputeAABB(&end, to, child);

@@ -24,7 +24,11 @@ struct PhysicsWorld::Entry {
     // far the centre of a collider's box may move as the body turns one radian.
     float shape_reach = 0.0f;
     float turn_reach = 0.0f;
+    // Every collider is a circle or a polygon, in one part: the steps then read a collider's box
+    // without looking at its shape.
+    bool one_part_each = false;
     void note_shape_reach();
+    int parts_of(const b2Fixture& f) const;
     // The last two physics states, for drawing between them (drawing only).
     b2Vec2 previous_position{0.0f, 0.0f};
     float previous_angle = 0.0f;
@@ -65,6 +69,10 @@ inline PhysicsWorld::Entry* PhysicsWorld::owner_of(const b2Fixture& f) {
 /// since the steps ask it for every body they look at).
 inline int child_count(const b2Shape& shape) {
     return shape.GetType() == b2Shape::e_chain ? shape.GetChildCount() : 1;
+}
+
+inline int PhysicsWorld::Entry::parts_of(const b2Fixture& f) const {
+    return one_part_each ? 1 : child_count(*f.GetShape());
 }
 
 /// The box grown by `by` on every side.

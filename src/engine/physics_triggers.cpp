@@ -45,7 +45,7 @@ void PhysicsWorld::watch_movers() {
     neighbours_.clear();
     for (Entry* mover : trigger_movers_)
         for (b2Fixture* f = mover->body->GetFixtureList(); f; f = f->GetNext())
-            for (int child = 0; child < child_count(*f->GetShape()); ++child)
+            for (int child = 0; child < mover->parts_of(*f); ++child)
                 watches_.push_back({f, child, mover, grown(f->GetAABB(child), watch_margin)});
     for (size_t i = 0; i < watches_.size(); ++i) {
         Neighbours nearby(i, watches_[i], neighbours_);
