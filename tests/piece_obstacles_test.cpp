@@ -46,18 +46,20 @@ struct PushCase {
     const char* what;
     float ball_x;  // the pusher starts at 0 and moves 0.5 a step
     int steps;
-    std::vector<float> others;  // where other dynamic bodies stand, far from the pusher's way
+    std::vector<float> before, after;  // other dynamic bodies, far from the pusher's way, built before and after the ball
 };
 
 // 0.5 a step is more than the piece is wide: a teleport would jump it past the ball. One that
 // starts far away is put in place while nothing is near, and must still push once it gets there.
 // Other bodies on either side, built before and after the ball, must not hide the ball from the
-// test of what is near the pusher.
+// test of what is near the pusher, whether it looks at a few bodies one by one or at many in
+// order of where they stand.
 const PushCase push_cases[] = {
-    {"ball just ahead", 1.2f, 8, {}},
-    {"ball far ahead", 6.2f, 18, {}},
-    {"ball just ahead, bodies on both sides", 1.2f, 8, {-30.0f, 40.0f, -12.0f, 25.0f}},
-    {"ball far ahead, bodies on both sides", 6.2f, 18, {40.0f, -30.0f, 25.0f, -12.0f}},
+    {"ball just ahead", 1.2f, 8, {}, {}},
+    {"ball far ahead", 6.2f, 18, {}, {}},
+    {"ball just ahead, a body beside", 1.2f, 8, {-30.0f}, {}},
+    {"ball just ahead, bodies on both sides", 1.2f, 8, {-30.0f, 40.0f, -12.0f, 25.0f, 60.0f, -50.0f}, {-20.0f, 33.0f}},
+    {"ball far ahead, bodies on both sides", 6.2f, 18, {60.0f, -50.0f}, {-30.0f, 40.0f, -12.0f, 25.0f, -20.0f, 33.0f}},
 };
 
 std::string bodies_at(const std::vector<float>& xs) {
@@ -72,12 +74,11 @@ TEST(Obstacles, AMovedKinematicPiecePushesTheBallAheadOfIt) {
     for (const PushCase& c : push_cases) {
         SCOPED_TRACE(c.what);
         Harness h;
-        size_t half = c.others.size() / 2;
         h.load(std::string(R"({"objects": [
             {"name": "Pusher", "position": [0, 0], "body": {"type": "kinematic"}, "collider": {"size": [0.2, 2]}})") +
-               bodies_at({c.others.begin(), c.others.begin() + half}) + R"(,
+               bodies_at(c.before) + R"(,
             {"prefab": "prefabs/ball.json", "position": [)" + std::to_string(c.ball_x) + ", 0]}" +
-               bodies_at({c.others.begin() + half, c.others.end()}) + "]}");
+               bodies_at(c.after) + "]}");
         h.frames(1, 0.02f);
         for (int i = 1; i <= c.steps; ++i) {
             h.obj("Pusher").set_position({0.5f * static_cast<float>(i), 0.0f, 0.0f});

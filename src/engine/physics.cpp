@@ -260,6 +260,7 @@ void PhysicsWorld::build_fixtures(Entry& entry) {
     }
     // Watched neighbours are fixtures of fixed colliders: their lists must be made again.
     if (entry.body->GetType() != b2_dynamicBody) watches_stale_ = true;
+    reach_stale_ = true;  // a dynamic body left with no collider has no reach
     Vec2 s = entry.object->world_scale();
     entry.built_scale = s;
     float sx = std::max(std::fabs(clamp_to(Q::Scale, s.x)), 1e-4f), sy = std::max(std::fabs(clamp_to(Q::Scale, s.y)), 1e-4f);
@@ -329,6 +330,7 @@ void PhysicsWorld::refresh_roster() {
     if (!roster_stale_) return;
     roster_stale_ = false;
     watches_stale_ = true;
+    reach_stale_ = true;
     moving_.clear();
     dynamic_.clear();
     trigger_movers_.clear();

@@ -127,6 +127,7 @@ private:
     std::vector<Entry*> moving_;          // dynamic and kinematic bodies
     std::vector<Entry*> dynamic_;         // enabled dynamic bodies
     std::vector<Reach> dynamic_reach_;    // how far each may be paired with something this step
+    bool reach_stale_ = true;             // the bodies of dynamic_reach_ are to be listed again
     std::vector<Entry*> trigger_movers_;  // enabled non-dynamic colliders that move (kinematic or moved by code)
     bool roster_stale_ = true;
     std::vector<Entry*> pushed_;    // given a force by this frame's ticks

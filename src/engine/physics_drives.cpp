@@ -19,6 +19,10 @@ namespace {
 // paired, nor meet, in this step.
 constexpr float box_slack = 5.0f * b2_aabbExtension;
 
+// Up to this many dynamic bodies (a level has a ball or two) a piece looks at each one's reach;
+// more are kept in order first (see note_dynamic_reach).
+constexpr size_t few_reaches = 8;
+
 /// The box around a body's colliders, grown as far as Box2D may pair them with something in
 /// this step, with a bit more room since the body's velocity may change in the step.
 b2AABB reach_of(const b2Body& body, bool one_part_each) {
@@ -38,25 +42,37 @@ b2AABB reach_of(const b2Body& body, bool one_part_each) {
 // The reaches are kept in order of their left edges, each with the rightmost right edge of it
 // and those before it: a box looks only at the reaches that start left of its right edge, from
 // the nearest back, and stops where none of the rest reaches its left edge. On a wide level most
-// pieces then test a few reaches instead of all.
+// pieces then test a few reaches instead of all. The list keeps last step's order, which bodies
+// seldom change from one step to the next, so putting it in order again is one look at each.
 void PhysicsWorld::note_dynamic_reach() {
-    dynamic_reach_.clear();
-    for (const Entry* e : dynamic_) {
-        if (!e->body->GetFixtureList()) continue;
-        b2AABB box = reach_of(*e->body, e->one_part_each);
+    if (reach_stale_) {
+        reach_stale_ = false;
+        dynamic_reach_.clear();
+        for (const Entry* e : dynamic_)
+            if (e->body->GetFixtureList()) dynamic_reach_.push_back({e, {}, 0.0f});
+    }
+    for (Reach& r : dynamic_reach_) {
+        r.box = reach_of(*r.entry->body, r.entry->one_part_each);
         // A box with a NaN in it overlaps every box (b2TestOverlap finds no gap): it stands for
         // the whole world, which also keeps the order of the list well defined.
-        if (std::isnan(box.lowerBound.x + box.lowerBound.y + box.upperBound.x + box.upperBound.y))
-            box = {{-b2_maxFloat, -b2_maxFloat}, {b2_maxFloat, b2_maxFloat}};
-        dynamic_reach_.push_back({box, 0.0f});
+        if (std::isnan(r.box.lowerBound.x + r.box.lowerBound.y + r.box.upperBound.x + r.box.upperBound.y))
+            r.box = {{-b2_maxFloat, -b2_maxFloat}, {b2_maxFloat, b2_maxFloat}};
     }
-    std::sort(dynamic_reach_.begin(), dynamic_reach_.end(),
-              [](const Reach& a, const Reach& b) { return a.box.lowerBound.x < b.box.lowerBound.x; });
+    if (dynamic_reach_.size() < few_reaches) return;  // looked through one by one
+    for (size_t i = 1; i < dynamic_reach_.size(); ++i) {
+        if (!(dynamic_reach_[i].box.lowerBound.x < dynamic_reach_[i - 1].box.lowerBound.x)) continue;
+        Reach moved = dynamic_reach_[i];
+        size_t j = i;
+        for (; j > 0 && moved.box.lowerBound.x < dynamic_reach_[j - 1].box.lowerBound.x; --j) dynamic_reach_[j] = dynamic_reach_[j - 1];
+        dynamic_reach_[j] = moved;
+    }
     float right = -b2_maxFloat;
     for (Reach& r : dynamic_reach_) r.right_so_far = right = std::max(right, r.box.upperBound.x);
 }
 
 bool PhysicsWorld::meets_a_dynamic_reach(const b2AABB& box) const {
+    if (dynamic_reach_.size() < few_reaches)
+        return std::any_of(dynamic_reach_.begin(), dynamic_reach_.end(), [&](const Reach& r) { return b2TestOverlap(r.box, box); });
     auto end = std::upper_bound(dynamic_reach_.begin(), dynamic_reach_.end(), box.upperBound.x,
                                 [](float x, const Reach& r) { return x < r.box.lowerBound.x; });
     for (auto it = end; it != dynamic_reach_.begin();) {

@@ -57,6 +57,7 @@ struct PhysicsWorld::Watch {
 /// The box within which a dynamic body may be paired with something this step, and the rightmost
 /// right edge of it and of the boxes before it in the list (see PhysicsWorld::note_dynamic_reach).
 struct PhysicsWorld::Reach {
+    const Entry* entry = nullptr;
     b2AABB box;
     float right_so_far = 0.0f;
 };
