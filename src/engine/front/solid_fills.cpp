@@ -40,16 +40,46 @@ SolidFills::SolidFills(SDL_Renderer* renderer) : renderer_(renderer) {
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
+namespace {
+
+// The colour as a pixel of `format`, converted the way a surface of that colour would be.
+bool opaque_pixel(SDL_Color c, Uint32 format, Uint32& pixel) {
+    SDL_Surface* one = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!one) return false;
+    SDL_FillRect(one, nullptr, SDL_MapRGBA(one->format, c.r, c.g, c.b, 255));
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(one, format, 0);
+    SDL_FreeSurface(one);
+    if (!converted) return false;
+    pixel = *static_cast<const Uint32*>(converted->pixels);
+    SDL_FreeSurface(converted);
+    return true;
+}
+
+}  // namespace
+
 SDL_Texture* SolidFills::tile(SDL_Color c) {
     Uint32 key = static_cast<Uint32>(c.r) << 16 | static_cast<Uint32>(c.g) << 8 | c.b;
     if (auto it = tiles_.find(key); it != tiles_.end()) return it->second;
     if (tiles_.size() >= most_colours) clear();
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, tile_size, tile_size, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return nullptr;
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, 255));
-    SDL_Texture* texture = opaque_texture(renderer_, s);
-    SDL_FreeSurface(s);
-    if (texture) tiles_.emplace(key, texture);
+    // The tile's pixels are written straight into the texture: a surface of the colour, its copy
+    // in the window's format and the texture's own would be three 256 KB buffers each written.
+    const Uint32 format = opaque_texture_format(renderer_);
+    Uint32 pixel = 0;
+    if (!opaque_pixel(c, format, pixel)) return nullptr;
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, tile_size, tile_size);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!texture || SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+        if (texture) SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    for (int y = 0; y < tile_size; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + static_cast<ptrdiff_t>(y) * pitch);
+        std::fill(row, row + tile_size, pixel);
+    }
+    SDL_UnlockTexture(texture);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    tiles_.emplace(key, texture);
     return texture;
 }
 
