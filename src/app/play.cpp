@@ -15,6 +15,7 @@
 #include "engine/local_ads.h"
 #include "engine/registry.h"
 #include "engine/sqlite_store.h"
+#include "engine/store_opening.h"
 #include "engine/store_lock.h"
 
 namespace marbelo {
@@ -113,10 +114,16 @@ int run_play_command(const CommandLine& cl) {
     SdlApp app(pref_dir);
     if (lock.state() == StoreLock::State::unavailable)
         app.log("store: " + lock.problem() + "; a second game on this save file would not be stopped");
-    auto store = SqliteStore::open(store_file, [&](std::string_view line) { app.log(line); });
+    // The store opens on a worker while the window and the renderer open here.
+    StoreOpening opening(store_file);
+    FrontOptions options;
+    options.tilt_mouse = cl.tilt_mouse;
+    options.handheld = cl.device == "handheld";
+    Screen screen(options);
     DeviceAudio audio(Log(app, "audio"));
     ComponentRegistry registry;
     register_all_components(registry);
+    auto store = opening.take([&](std::string_view line) { app.log(line); });
     // The desktop's own ad and social networks, from the shipped settings and the player's own.
     GameSettings settings = load_game_settings(list->data_dir, app.pref_dir(), true, [&](const std::string& line) { app.log(line); });
     LocalAdNetwork ads(settings.ads);
@@ -132,17 +139,14 @@ int run_play_command(const CommandLine& cl) {
         for (auto& e : errors) app.log(e);
         return 1;
     }
-    // The pictures of the first frame are decoded on the worker while the window opens.
+    // The pictures of the first frame are decoded on the media worker while the scene renderer starts.
     std::vector<fs::path> pictures;
     for (const auto& root : game.roots()) shown_pictures(*root, game.build_list().data_dir, pictures);
     media.prepare_pictures(std::move(pictures));
 
-    FrontOptions options;
-    options.tilt_mouse = cl.tilt_mouse;
-    options.handheld = cl.device == "handheld";
     int status = 0;
     {
-        FrontEnd front(game, options, &app);
+        FrontEnd front(game, options, std::move(screen), &app);
         front.on_focus_change([&facebook](bool focused) { facebook.window_focus(focused); });
         if (!front.ok()) {
             app.log("marbelo: " + front.error());

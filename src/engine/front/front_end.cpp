@@ -1,6 +1,7 @@
 #include "engine/front/front_end.h"
 
 #include <cstring>
+#include <utility>
 
 #include "engine/front/ad_overlay.h"
 #include "engine/front/sdl_app.h"
@@ -15,7 +16,7 @@ bool headless_video() {
     return driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
 }
 
-FrontEnd::FrontEnd(Game& game, const FrontOptions& options, SdlApp* app) : game_(game), app_(app), options_(options) {
+Screen::Screen(const FrontOptions& options) {
     // Tilt comes from the sensor API; the game is played in landscape only.
     SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
@@ -40,10 +41,32 @@ FrontEnd::FrontEnd(Game& game, const FrontOptions& options, SdlApp* app) : game_
     bool software = options.software || headless_video();
     if (!software) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
-        error_ = std::string("cannot create a renderer: ") + SDL_GetError();
+    if (!renderer_) error_ = std::string("cannot create a renderer: ") + SDL_GetError();
+}
+
+Screen::Screen(Screen&& other) noexcept
+    : error_(std::move(other.error_)),
+      started_video_(std::exchange(other.started_video_, false)),
+      window_(std::exchange(other.window_, nullptr)),
+      renderer_(std::exchange(other.renderer_, nullptr)) {}
+
+void Screen::close() {
+    if (renderer_) SDL_DestroyRenderer(std::exchange(renderer_, nullptr));
+    if (window_) SDL_DestroyWindow(std::exchange(window_, nullptr));
+    if (std::exchange(started_video_, false)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+FrontEnd::FrontEnd(Game& game, const FrontOptions& options, SdlApp* app)
+    : FrontEnd(game, options, Screen(options), app) {}
+
+FrontEnd::FrontEnd(Game& game, const FrontOptions& options, Screen screen, SdlApp* app)
+    : game_(game), app_(app), options_(options), screen_(std::move(screen)) {
+    if (!screen_.ok()) {
+        error_ = screen_.error();
         return;
     }
+    window_ = screen_.window();
+    renderer_ = screen_.renderer();
     scene_ = std::make_unique<SceneRenderer>(renderer_, game.build_list().data_dir, game.app());
     input_ = std::make_unique<SdlInput>();
     input_->tilt_mouse = options.tilt_mouse;
@@ -53,13 +76,11 @@ FrontEnd::FrontEnd(Game& game, const FrontOptions& options, SdlApp* app) : game_
 FrontEnd::~FrontEnd() {
     input_.reset();
     scene_.reset();
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
+    screen_.close();
     if (started_devices_) {
         SDL_QuitSubSystem(SDL_INIT_SENSOR);
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
-    if (started_video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void FrontEnd::start_devices() {

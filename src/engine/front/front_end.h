@@ -29,10 +29,38 @@ struct FrontOptions {
     bool handheld = false;
 };
 
+/// The window and its renderer, which need nothing of the game: the game's start opens them
+/// while its store opens on a worker, and hands them to its FrontEnd.
+class Screen {
+public:
+    /// Starts SDL's video and opens both; check ok().
+    explicit Screen(const FrontOptions& options);
+    ~Screen() { close(); }
+    Screen(Screen&& other) noexcept;
+    Screen& operator=(Screen&&) = delete;
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    bool ok() const { return renderer_ != nullptr; }
+    const std::string& error() const { return error_; }
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+    /// Destroys the renderer and the window and stops the video this started.
+    void close();
+
+private:
+    std::string error_;
+    bool started_video_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+};
+
 class FrontEnd {
 public:
     /// Opens the window; check ok(). `app`, when given, gets its captures saved and its quit obeyed.
     FrontEnd(Game& game, const FrontOptions& options, SdlApp* app = nullptr);
+    /// The same around a window and renderer opened before the game.
+    FrontEnd(Game& game, const FrontOptions& options, Screen screen, SdlApp* app = nullptr);
     ~FrontEnd();
     FrontEnd(const FrontEnd&) = delete;
     FrontEnd& operator=(const FrontEnd&) = delete;
@@ -81,8 +109,8 @@ private:
     Game& game_;
     SdlApp* app_;
     FrontOptions options_;
+    Screen screen_;
     std::string error_;
-    bool started_video_ = false;
     bool started_devices_ = false;  // gamepads and sensors, after the first frame
     bool closed_ = false;
     bool ended_ = false;  // the end-of-game save is done
