@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 
 namespace marbelo {
 
@@ -163,9 +164,10 @@ SDL_Surface* decode_picture(const std::filesystem::path& path, std::string& erro
 SDL_Surface* take_prepared_picture(const std::filesystem::path& path) {
     PreparedPictures& p = prepared();
     std::unique_lock lock(p.mutex);
-    // The picture may be on its way from the worker: wait for its list to be done.
-    p.done.wait(lock, [&] { return !p.decoding; });
-    auto it = p.pictures.find(path.string());
+    // The picture may be on its way from the worker: wait for it, or for its list to be done.
+    const std::string key = path.string();
+    p.done.wait(lock, [&] { return !p.decoding || p.pictures.count(key); });
+    auto it = p.pictures.find(key);
     if (it == p.pictures.end()) return nullptr;
     SDL_Surface* surface = it->second;
     p.pictures.erase(it);
@@ -208,18 +210,23 @@ void MediaPreload::run() {
         wake_.wait(lock, [this] { return files_.has_value() || closing_; });
         if (files_) files = std::move(*files_);
     }
-    std::map<std::string, SDL_Surface*> decoded;
+    // Each picture is handed over as soon as it is decoded: the first frame takes its pictures in
+    // about the order of the scene, and makes each one's texture while the next one decodes.
+    PreparedPictures& p = prepared();
+    std::set<std::string> seen;
     for (const auto& path : files) {
         std::string error;  // a picture that fails here is decoded again by its taker, who tells why
-        if (decoded.count(path.string())) continue;
-        if (SDL_Surface* surface = decode_picture(path, error)) decoded[path.string()] = surface;
+        if (!seen.insert(path.string()).second) continue;
+        SDL_Surface* surface = decode_picture(path, error);
+        if (!surface) continue;
+        {
+            std::lock_guard lock(p.mutex);
+            if (!p.pictures.emplace(path.string(), surface).second) SDL_FreeSurface(surface);
+        }
+        p.done.notify_all();
     }
-    PreparedPictures& p = prepared();
     {
         std::lock_guard lock(p.mutex);
-        for (auto& [path, surface] : decoded) {
-            if (!p.pictures.emplace(path, surface).second) SDL_FreeSurface(surface);
-        }
         p.decoding = false;
     }
     p.done.notify_all();

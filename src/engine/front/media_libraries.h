@@ -3,7 +3,8 @@
 // and the libraries behind them (the JPEG, TIFF, WebP, Lerc and JBIG decoders; FreeType,
 // HarfBuzz, GLib) load before the game's first line runs. The game starts opening them on a
 // worker at once (MediaPreload) while it opens its store and its window, and the worker then
-// decodes the first scene's pictures; the first picture or line of text waits for that. Their
+// decodes the first scene's pictures; the first line of text waits for the library, a picture
+// for its own decoding. Their
 // headers still give the types; the few functions the game uses are looked up into these tables.
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -50,7 +51,8 @@ std::filesystem::path picture_path(const std::filesystem::path& data_dir, const 
 SDL_Surface* decode_picture(const std::filesystem::path& path, std::string& error);
 
 /// The picture a MediaPreload decoded from `path`, handed over to the caller (who frees it), or
-/// null when none was asked for or it failed. While the worker is still decoding, waits for it.
+/// null when none was asked for or it failed. While the worker is still decoding its list, waits
+/// for that picture (the others may still be on their way).
 SDL_Surface* take_prepared_picture(const std::filesystem::path& path);
 
 /// Opens both libraries on a worker from construction, then decodes the pictures asked for with
@@ -62,7 +64,7 @@ public:
     MediaPreload(const MediaPreload&) = delete;
     MediaPreload& operator=(const MediaPreload&) = delete;
 
-    /// The first scene's pictures, decoded on the worker while the window opens. Only the first
+    /// The first scene's pictures, decoded on the worker while the first frame starts. Only the first
     /// list counts; a picture that fails is left to its taker to decode and report.
     void prepare_pictures(std::vector<std::filesystem::path> files);
 
