@@ -84,6 +84,7 @@ const TextLibrary* open_text_library(const char* soname, std::string& error) {
         return look_up(handle, soname, "TTF_Init", ttf.init, error) &&
                look_up(handle, soname, "TTF_Quit", ttf.quit, error) &&
                look_up(handle, soname, "TTF_OpenFont", ttf.open_font, error) &&
+               look_up(handle, soname, "TTF_OpenFontRW", ttf.open_font_rw, error) &&
                look_up(handle, soname, "TTF_CloseFont", ttf.close_font, error) &&
                look_up(handle, soname, "TTF_RenderUTF8_Blended", ttf.render_utf8_blended, error) &&
                look_up(handle, soname, "TTF_FontLineSkip", ttf.font_line_skip, error);

@@ -28,6 +28,7 @@ struct TextLibrary {
     int (*init)() = nullptr;
     void (*quit)() = nullptr;
     TTF_Font* (*open_font)(const char* file, int pixel_size) = nullptr;
+    TTF_Font* (*open_font_rw)(SDL_RWops* source, int free_source, int pixel_size) = nullptr;
     void (*close_font)(TTF_Font* font) = nullptr;
     SDL_Surface* (*render_utf8_blended)(TTF_Font* font, const char* text, SDL_Color color) = nullptr;
     int (*font_line_skip)(const TTF_Font* font) = nullptr;

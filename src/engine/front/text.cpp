@@ -1,6 +1,12 @@
 #include "engine/front/text.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace marbelo {
@@ -30,6 +36,22 @@ TextCache::~TextCache() {
     for (auto& [key, l] : lines_) SDL_DestroyTexture(l.texture);
     for (auto& [size, f] : fonts_) ttf_->close_font(f);
     if (ttf_) ttf_->quit();
+    if (font_bytes_) munmap(font_bytes_, font_size_);  // after the fonts that read it
+}
+
+bool TextCache::map_font_file() {
+    if (font_bytes_) return true;
+    int fd = ::open(font_path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    void* bytes = MAP_FAILED;
+    if (fstat(fd, &info) == 0 && info.st_size > 0 && info.st_size <= INT_MAX)  // SDL takes an int size
+        bytes = mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (bytes == MAP_FAILED) return false;
+    font_bytes_ = bytes;
+    font_size_ = static_cast<size_t>(info.st_size);
+    return true;
 }
 
 TTF_Font* TextCache::font(int pixel_size) {
@@ -37,7 +59,8 @@ TTF_Font* TextCache::font(int pixel_size) {
     pixel_size = std::clamp(pixel_size, 1, 512);
     auto it = fonts_.find(pixel_size);
     if (it != fonts_.end()) return it->second;
-    TTF_Font* f = ttf_->open_font(font_path_.c_str(), pixel_size);
+    SDL_RWops* bytes = map_font_file() ? SDL_RWFromConstMem(font_bytes_, static_cast<int>(font_size_)) : nullptr;
+    TTF_Font* f = bytes ? ttf_->open_font_rw(bytes, 1, pixel_size) : ttf_->open_font(font_path_.c_str(), pixel_size);
     if (!f) {
         log_("cannot open the font " + font_path_ + ": " + TTF_GetError());
         font_ok_ = false;

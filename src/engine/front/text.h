@@ -48,11 +48,17 @@ private:
     };
 
     void evict_old();
+    /// The font file mapped into memory once, or false (the font is then opened by its name).
+    bool map_font_file();
 
     SDL_Renderer* renderer_;
     std::string font_path_;
     Log log_;
     bool font_ok_ = true;
+    // The font file, mapped: FreeType reads its tables and glyphs from memory instead of through
+    // a buffered file (hundreds of seeks and reads for the first line), and every size shares it.
+    void* font_bytes_ = nullptr;
+    size_t font_size_ = 0;
     const TextLibrary* ttf_ = nullptr;  // SDL2_ttf once it started
     std::map<int, TTF_Font*> fonts_;
     std::map<std::pair<std::string, int>, Line, LineOrder> lines_;
