@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ball/direction_angle.h"
+
 namespace marbelo {
 
 namespace {
@@ -16,28 +18,6 @@ Vec3 normalised(Vec3 v) {
     float n = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     if (n == 0.0f) return {0.0f, 0.0f, 1.0f};
     return {v.x / n, v.y / n, v.z / n};
-}
-
-/// atan2(y, x) in degrees, as std::atan2 gives it to within a float's last digits, for the
-/// dozen marks placed every tick at a fraction of its cost. In double: the angle below 45
-/// degrees is brought under 15 (atan t = 30 degrees + atan((t sqrt 3 - 1) / (t + sqrt 3))),
-/// where six terms of the series leave an error below 3e-9; no branch but for the origin.
-float direction_degrees(float y, float x) {
-    constexpr double half_pi = 1.57079632679489662, sixth_pi = 0.523598775598298873;
-    constexpr double root3 = 1.73205080756887729, tan_15 = 0.267949192431122706;
-    constexpr double degrees_per_radian = 57.2957795130823209;
-    const double ax = std::fabs(static_cast<double>(x)), ay = std::fabs(static_cast<double>(y));
-    const double hi = std::max(ax, ay), lo = std::min(ax, ay);
-    if (hi == 0.0) return std::atan2(y, x) * 180.0f / pi;  // the signed zeros' cases
-    const bool far = lo > tan_15 * hi;
-    // lo / hi (0..1), or brought down by 30 degrees when above 15.
-    const double t = far ? (lo * root3 - hi) / (lo + hi * root3) : lo / hi;
-    const double t2 = t * t;
-    double a = (far ? sixth_pi : 0.0) +
-               t * (1.0 + t2 * (-1.0 / 3 + t2 * (1.0 / 5 + t2 * (-1.0 / 7 + t2 * (1.0 / 9 - t2 * (1.0 / 11))))));
-    a = ay > ax ? half_pi - a : a;
-    a = x < 0.0f ? 2.0 * half_pi - a : a;
-    return static_cast<float>(std::copysign(a, static_cast<double>(y)) * degrees_per_radian);
 }
 
 /// std::remainder(degrees, 360): the turn the other way round when that is shorter. A turn of a
@@ -113,7 +93,6 @@ void Rolling_Look::start() {
     }
     seen_.resize(directions_.size());
     radial_.assign(directions_.size(), 0.0f);
-    near_.assign(directions_.size(), 0);
     if (SceneObject* s = shine.get()) shine_offset_ = s->local_position();
     if (SceneObject* s = shadow.get()) shadow_offset_ = s->local_position();
     last_rotation_ = object().world_rotation();
@@ -161,19 +140,12 @@ void Rolling_Look::turn_marks(size_t count) {
 
 void Rolling_Look::place_marks(float body_turn, const Turn& back) {
     const size_t count = std::min(marks.size(), directions_.size());
-    // The arithmetic first, in runs the processor overlaps, then the objects. Only the marks
-    // on the near side are drawn, so only theirs need the costly angle.
+    // The arithmetic first, for all the marks at once (several at a time in the processor's
+    // vectors), then the objects. The angle of a mark on the far side goes unused: working it
+    // out too costs less than picking out the near ones.
     turn_marks(count);
     const float *wx = seen_.x.data(), *wy = seen_.y.data(), *wz = seen_.z.data();
-    size_t shown = 0;
-    for (size_t i = 0; i < count; ++i) {
-        near_[shown] = i;
-        shown += wz[i] <= hidden_below ? 0 : 1;
-    }
-    for (size_t k = 0; k < shown; ++k) {
-        const size_t i = near_[k];
-        radial_[i] = direction_degrees(wy[i], wx[i]);
-    }
+    direction_degrees(wy, wx, radial_.data(), count);
     for (size_t i = 0; i < count; ++i) {
         SceneObject* o = marks[i].get();
         if (!o) continue;
