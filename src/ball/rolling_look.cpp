@@ -93,6 +93,7 @@ void Rolling_Look::start() {
     }
     seen_.resize(directions_.size());
     radial_.assign(directions_.size(), 0.0f);
+    near_.assign(directions_.size(), 0);
     if (SceneObject* s = shine.get()) shine_offset_ = s->local_position();
     if (SceneObject* s = shadow.get()) shadow_offset_ = s->local_position();
     last_rotation_ = object().world_rotation();
@@ -146,12 +147,22 @@ void Rolling_Look::place_marks(float body_turn, const Turn& back) {
     turn_marks(count);
     const float *wx = seen_.x.data(), *wy = seen_.y.data(), *wz = seen_.z.data();
     direction_degrees(wy, wx, radial_.data(), count);
+    // Which marks are on the near side changes as the ball rolls, which a choice made for each
+    // mark would keep guessing wrong: the marks are shown or hidden, and the near ones listed,
+    // without one; then only the listed ones are placed.
+    size_t shown = 0;
     for (size_t i = 0; i < count; ++i) {
         SceneObject* o = marks[i].get();
         if (!o) continue;
+        const bool near = wz[i] > hidden_below;
+        if (o->sprite) o->sprite->enabled = near;
+        near_[shown] = i;
+        shown += near ? 1 : 0;
+    }
+    for (size_t k = 0; k < shown; ++k) {
+        const size_t i = near_[k];
+        SceneObject* o = marks[i].get();
         const float depth = wz[i];
-        if (o->sprite) o->sprite->enabled = depth > hidden_below;
-        if (depth <= hidden_below) continue;
         // Seen from above, a mark near the rim is squeezed along the radius.
         Vec2 at = back({wx[i] * mark_radius, wy[i] * mark_radius});
         Vec3 s = mark_scales_[i];

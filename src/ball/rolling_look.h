@@ -62,6 +62,7 @@ private:
     std::vector<Vec3> mark_scales_;
     Directions seen_;             // this tick's direction of each mark in the world
     std::vector<float> radial_;   // and its angle about the ball's centre, in degrees
+    std::vector<size_t> near_;    // the marks facing the camera this tick, by index
     Vec3 shine_offset_;
     Vec3 shadow_offset_;
     float last_rotation_ = 0.0f;
