@@ -2,6 +2,9 @@
 // hide on its far side, and its shine and shadow stay upright whatever the body's turn.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "ball/rolling_look.h"
 #include "harness.h"
 
@@ -86,6 +89,53 @@ TEST(RollingLookScene, TheShineAndTheShadowStayUprightWhenTheBodyTurns) {
         Vec2 offset = xy(part.position()) - xy(h.obj("ball").position());
         EXPECT_NEAR(offset.x, p.offset.x * 0.4f, 1e-3) << p.path;
         EXPECT_NEAR(offset.y, p.offset.y * 0.4f, 1e-3) << p.path;
+    }
+}
+
+// A ball with marks all round it, more than a group of four on the near side and some on the
+// far side, so that each near mark's angle has to be matched back to its own mark.
+const char* many_marks_scene = R"({"objects": [
+    {"name": "Main Camera", "tag": "MainCamera"},
+    {"name": "ball", "tag": "Player", "scale": [0.4, 0.4], "position": [1, 2],
+     "body": {"type": "dynamic", "gravity_scale": 0},
+     "collider": {"shape": "circle", "radius": 0.5},
+     "sprite": {"shape": "circle"},
+     "components": [{"class": "Rolling_Look", "fields": {"marks": ["ball/M0", "ball/M1", "ball/M2", "ball/M3",
+        "ball/M4", "ball/M5", "ball/M6", "ball/M7", "ball/M8"]}}],
+     "children": [
+       {"name": "M0", "position": [0.3, 0.1, 0.9], "scale": [0.1, 0.1], "sprite": {"shape": "box"}},
+       {"name": "M1", "position": [-0.5, 0.4, 0.7], "scale": [0.1, 0.1], "sprite": {"shape": "box"}},
+       {"name": "M2", "position": [0.2, -0.8, 0.5], "scale": [0.1, 0.1], "sprite": {"shape": "box"}},
+       {"name": "M3", "position": [0, 0, -1], "scale": [0.1, 0.1], "sprite": {"shape": "box"}},
+       {"name": "M4", "position": [-0.6, -0.6, 0.4], "scale": [0.1, 0.1], "sprite": {"shape": "box"}},
+       {"name": "M5", "position": [0.9, 0.2, -0.3], "scale": [0.1, 0.1], "sprite": {"shape": "box"}},
+       {"name": "M6", "position": [0.7, 0.6, 0.3], "scale": [0.1, 0.1], "sprite": {"shape": "box"}},
+       {"name": "M7", "position": [-0.1, 0.9, 0.4], "scale": [0.1, 0.1], "sprite": {"shape": "box"}},
+       {"name": "M8", "position": [-0.9, 0.1, 0.3], "scale": [0.1, 0.1], "sprite": {"shape": "box"}}
+     ]}
+]})";
+
+TEST(RollingLookScene, EachShownMarkPointsAwayFromTheCentreWhereverTheBallRolledAndTurned) {
+    Harness h;
+    h.load(many_marks_scene);
+    h.frames(1);
+    SceneObject& ball = h.obj("ball");
+    ball.body()->set_velocity({1.5f, -0.7f});
+    ball.set_rotation(30.0f);
+    for (int frame = 0; frame < 40; ++frame) {
+        h.frames(1);
+        int shown = 0;
+        for (int m = 0; m < 9; ++m) {
+            SceneObject& mark = h.obj("ball/M" + std::to_string(m));
+            if (!mark.sprite->enabled) continue;
+            ++shown;
+            // Its turn on screen is the angle of its place seen from the ball's centre.
+            Vec2 from_centre = xy(mark.position()) - xy(ball.position());
+            float want = std::atan2(from_centre.y, from_centre.x) * 180.0f / 3.14159265f;
+            float off = std::remainder(mark.world_rotation() - want, 360.0f);
+            EXPECT_NEAR(off, 0.0f, 0.01f) << "mark " << m << ", frame " << frame;
+        }
+        EXPECT_GT(shown, 0) << "frame " << frame;
     }
 }
 

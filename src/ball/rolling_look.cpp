@@ -92,8 +92,10 @@ void Rolling_Look::start() {
         mark_scales_.push_back(o ? o->local_scale() : Vec3{1.0f, 1.0f, 1.0f});
     }
     seen_.resize(directions_.size());
-    radial_.assign(directions_.size(), 0.0f);
     near_.assign(directions_.size(), 0);
+    const size_t in_groups = (directions_.size() + 3) / 4 * 4;  // room for angle_near_marks
+    near_seen_.resize(in_groups);
+    radial_.assign(in_groups, 0.0f);
     if (SceneObject* s = shine.get()) shine_offset_ = s->local_position();
     if (SceneObject* s = shadow.get()) shadow_offset_ = s->local_position();
     last_rotation_ = object().world_rotation();
@@ -141,15 +143,29 @@ void Rolling_Look::turn_marks(size_t count) {
 
 void Rolling_Look::place_marks(float body_turn, const Turn& back) {
     const size_t count = std::min(marks.size(), directions_.size());
-    // The arithmetic first, for all the marks at once (several at a time in the processor's
-    // vectors), then the objects. The angle of a mark on the far side goes unused: working it
-    // out too costs less than picking out the near ones.
+    // The arithmetic first, in runs over the marks that the processor does several at a time,
+    // then the objects.
     turn_marks(count);
+    const size_t shown = list_near_marks(count);
+    angle_near_marks(shown);
     const float *wx = seen_.x.data(), *wy = seen_.y.data(), *wz = seen_.z.data();
-    direction_degrees(wy, wx, radial_.data(), count);
+    for (size_t k = 0; k < shown; ++k) {
+        const size_t i = near_[k];
+        SceneObject* o = marks[i].get();
+        const float depth = wz[i];
+        // Seen from above, a mark near the rim is squeezed along the radius.
+        Vec2 at = back({wx[i] * mark_radius, wy[i] * mark_radius});
+        Vec3 s = mark_scales_[i];
+        o->set_local_transform({at.x, at.y, 0.0f}, radial_[k] - body_turn, {s.x * std::max(depth, 0.08f), s.y, s.z});
+        if (o->sprite) o->sprite->color.a = std::min(1.0f, depth / fade_depth);
+    }
+}
+
+size_t Rolling_Look::list_near_marks(size_t count) {
     // Which marks are on the near side changes as the ball rolls, which a choice made for each
-    // mark would keep guessing wrong: the marks are shown or hidden, and the near ones listed,
-    // without one; then only the listed ones are placed.
+    // mark would keep guessing wrong: they are shown or hidden, and the near ones listed,
+    // without one.
+    const float* wz = seen_.z.data();
     size_t shown = 0;
     for (size_t i = 0; i < count; ++i) {
         SceneObject* o = marks[i].get();
@@ -159,16 +175,19 @@ void Rolling_Look::place_marks(float body_turn, const Turn& back) {
         near_[shown] = i;
         shown += near ? 1 : 0;
     }
+    return shown;
+}
+
+void Rolling_Look::angle_near_marks(size_t shown) {
+    // Only the listed marks need their angle, worked out four at a time: their directions are
+    // gathered side by side, and the last group is filled up with whatever its room held
+    // before (any direction does; its angle goes unused).
     for (size_t k = 0; k < shown; ++k) {
-        const size_t i = near_[k];
-        SceneObject* o = marks[i].get();
-        const float depth = wz[i];
-        // Seen from above, a mark near the rim is squeezed along the radius.
-        Vec2 at = back({wx[i] * mark_radius, wy[i] * mark_radius});
-        Vec3 s = mark_scales_[i];
-        o->set_local_transform({at.x, at.y, 0.0f}, radial_[i] - body_turn, {s.x * std::max(depth, 0.08f), s.y, s.z});
-        if (o->sprite) o->sprite->color.a = std::min(1.0f, depth / fade_depth);
+        near_seen_.x[k] = seen_.x[near_[k]];
+        near_seen_.y[k] = seen_.y[near_[k]];
     }
+    const size_t in_groups = (shown + 3) / 4 * 4;
+    direction_degrees(near_seen_.y.data(), near_seen_.x.data(), radial_.data(), in_groups);
 }
 
 void Rolling_Look::place_upright(const ObjectRef& part, Vec3 offset, float body_turn, const Turn& back) const {

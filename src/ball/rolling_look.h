@@ -54,6 +54,11 @@ private:
     /// This tick's direction in the world of the first `count` marks, into seen_.
     void turn_marks(size_t count);
     void place_marks(float body_turn, const Turn& back);
+    /// Shows the first `count` marks facing the camera and hides the others; lists the shown
+    /// ones in near_ and gives their number.
+    size_t list_near_marks(size_t count);
+    /// The angles of the first `shown` marks of near_, into radial_.
+    void angle_near_marks(size_t shown);
     void place_upright(const ObjectRef& part, Vec3 offset, float body_turn, const Turn& back) const;
     void straighten();
 
@@ -61,8 +66,9 @@ private:
     Directions directions_;  // of the marks, in the ball's own frame
     std::vector<Vec3> mark_scales_;
     Directions seen_;             // this tick's direction of each mark in the world
-    std::vector<float> radial_;   // and its angle about the ball's centre, in degrees
     std::vector<size_t> near_;    // the marks facing the camera this tick, by index
+    Directions near_seen_;        // their directions, in the order of near_
+    std::vector<float> radial_;   // and their angles about the ball's centre, in degrees
     Vec3 shine_offset_;
     Vec3 shadow_offset_;
     float last_rotation_ = 0.0f;
