@@ -139,10 +139,13 @@ int run_play_command(const CommandLine& cl) {
         for (auto& e : errors) app.log(e);
         return 1;
     }
-    // The pictures of the first frame are decoded on the media worker while the scene renderer starts.
+    // The pictures of the first frame are decoded on the media worker while the scene renderer
+    // starts, and its lines of text rendered there after them.
     std::vector<fs::path> pictures;
     for (const auto& root : game.roots()) shown_pictures(*root, game.build_list().data_dir, pictures);
-    media.prepare_pictures(std::move(pictures));
+    int width = options.width, height = options.height;
+    if (screen.ok()) SDL_GetRendererOutputSize(screen.renderer(), &width, &height);
+    media.prepare_first_frame(std::move(pictures), MARBELO_FONT_PATH, label_lines(game, make_view(game, width, height)));
 
     int status = 0;
     {

@@ -1,7 +1,13 @@
 #include "engine/front/media_libraries.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -144,6 +150,63 @@ PreparedPictures& prepared() {
     return pictures;
 }
 
+/// Lines of text rendered ahead by a MediaPreload, by text and size, until the text cache takes them.
+struct PreparedLines {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool rendering = false;
+    std::string font;  // the file they are rendered in
+    std::map<TextLine, SDL_Surface*> lines;
+};
+
+PreparedLines& prepared_lines() {
+    static PreparedLines lines;
+    return lines;
+}
+
+// Renders `lines` in the font at `font_path` and hands each over once rendered, size by size, with
+// the font of each size opened only for them.
+void render_lines(const std::string& font_path, std::vector<TextLine> lines) {
+    const MappedFont file(font_path);
+    std::string ignored;  // a failure is told by the text cache, which renders the lines itself
+    const TextLibrary* ttf = text_library(ignored);
+    bool started = false;
+    if (ttf) {
+        std::lock_guard faces(font_faces());
+        started = ttf->init() == 0;
+    }
+    std::sort(lines.begin(), lines.end(), [](const TextLine& a, const TextLine& b) { return a.second < b.second; });
+    PreparedLines& p = prepared_lines();
+    for (size_t i = 0; started && i < lines.size();) {
+        const int size = lines[i].second;
+        TTF_Font* font = nullptr;
+        {
+            std::lock_guard faces(font_faces());
+            font = file.open(*ttf, std::clamp(size, 1, 512));
+        }
+        for (; i < lines.size() && lines[i].second == size; ++i) {
+            SDL_Surface* surface = font ? ttf->render_utf8_blended(font, lines[i].first.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
+            if (!surface) continue;
+            {
+                std::lock_guard lock(p.mutex);
+                if (!p.lines.emplace(lines[i], surface).second) SDL_FreeSurface(surface);
+            }
+            p.done.notify_all();
+        }
+        std::lock_guard faces(font_faces());
+        if (font) ttf->close_font(font);
+    }
+    if (started) {
+        std::lock_guard faces(font_faces());
+        ttf->quit();
+    }
+    {
+        std::lock_guard lock(p.mutex);
+        p.rendering = false;
+    }
+    p.done.notify_all();
+}
+
 }  // namespace
 
 std::filesystem::path picture_path(const std::filesystem::path& data_dir, const std::string& file) {
@@ -159,6 +222,46 @@ SDL_Surface* decode_picture(const std::filesystem::path& path, std::string& erro
     SDL_Surface* surface = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     if (!surface) error = SDL_GetError();
     SDL_FreeSurface(loaded);
+    return surface;
+}
+
+MappedFont::MappedFont(const std::string& path) : path_(path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat info {};
+    void* bytes = MAP_FAILED;
+    if (fstat(fd, &info) == 0 && info.st_size > 0 && info.st_size <= INT_MAX)  // SDL takes an int size
+        bytes = mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (bytes == MAP_FAILED) return;
+    bytes_ = bytes;
+    size_ = static_cast<size_t>(info.st_size);
+}
+
+MappedFont::~MappedFont() {
+    if (bytes_) munmap(bytes_, size_);
+}
+
+TTF_Font* MappedFont::open(const TextLibrary& ttf, int pixel_size) const {
+    SDL_RWops* bytes = bytes_ ? SDL_RWFromConstMem(bytes_, static_cast<int>(size_)) : nullptr;
+    return bytes ? ttf.open_font_rw(bytes, 1, pixel_size) : ttf.open_font(path_.c_str(), pixel_size);
+}
+
+std::mutex& font_faces() {
+    static std::mutex faces;
+    return faces;
+}
+
+SDL_Surface* take_prepared_line(const std::string& font_path, const std::string& text, int pixel_size) {
+    PreparedLines& p = prepared_lines();
+    std::unique_lock lock(p.mutex);
+    if (p.font != font_path) return nullptr;
+    const TextLine key(text, pixel_size);
+    p.done.wait(lock, [&] { return !p.rendering || p.lines.count(key); });
+    auto it = p.lines.find(key);
+    if (it == p.lines.end()) return nullptr;
+    SDL_Surface* surface = it->second;
+    p.lines.erase(it);
     return surface;
 }
 
@@ -188,22 +291,42 @@ MediaPreload::~MediaPreload() {
     std::lock_guard lock(p.mutex);
     for (auto& [path, surface] : p.pictures) SDL_FreeSurface(surface);
     p.pictures.clear();
+    PreparedLines& l = prepared_lines();
+    std::lock_guard lines(l.mutex);
+    for (auto& [line, surface] : l.lines) SDL_FreeSurface(surface);
+    l.lines.clear();
 }
 
 void MediaPreload::prepare_pictures(std::vector<std::filesystem::path> files) {
+    prepare_first_frame(std::move(files), "", {});
+}
+
+void MediaPreload::prepare_first_frame(std::vector<std::filesystem::path> files, std::string font_path,
+                                       std::vector<TextLine> lines) {
     std::lock_guard lock(mutex_);
     if (files_ || closing_) return;  // the worker decodes one list; a second would never be done
     {
         std::lock_guard taking(prepared().mutex);
         prepared().decoding = true;  // from now on a taker waits for the worker
     }
+    if (!lines.empty()) {
+        std::lock_guard taking(prepared_lines().mutex);
+        prepared_lines().rendering = true;
+        prepared_lines().font = font_path;
+    }
     files_ = std::move(files);
+    font_path_ = std::move(font_path);
+    lines_ = std::move(lines);
     wake_.notify_all();
 }
 
 void MediaPreload::run() {
     std::string ignored;  // a failure is told by the first picture or text that needs it
     text_library(ignored);
+    // The first frame's lines of text are rendered beside its pictures, on a thread of their own
+    // started while this one loads the picture library: the frame takes its pictures before its
+    // text, and would wait for both were they made one after the other.
+    std::thread liner([this] { render_asked_lines(); });
     image_library(ignored);
     std::vector<std::filesystem::path> files;
     {
@@ -231,7 +354,21 @@ void MediaPreload::run() {
         p.decoding = false;
     }
     p.done.notify_all();
+    liner.join();
     SDL_TLSCleanup();  // SDL keeps an error line for each thread that set one; one it did not start frees its own
+}
+
+void MediaPreload::render_asked_lines() {
+    std::vector<TextLine> lines;
+    std::string font_path;
+    {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return files_.has_value() || closing_; });
+        lines = std::move(lines_);
+        font_path = font_path_;
+    }
+    if (!lines.empty()) render_lines(font_path, std::move(lines));
+    SDL_TLSCleanup();
 }
 
 }  // namespace marbelo

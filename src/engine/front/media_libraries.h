@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace marbelo {
@@ -56,8 +57,41 @@ SDL_Surface* decode_picture(const std::filesystem::path& path, std::string& erro
 /// for that picture (the others may still be on their way).
 SDL_Surface* take_prepared_picture(const std::filesystem::path& path);
 
+/// A font file mapped into memory, read-only: FreeType reads its tables and glyphs from memory
+/// instead of through a buffered file (hundreds of seeks and reads for a first line), and every
+/// size opened from it shares the one mapping. Empty when the file cannot be mapped.
+class MappedFont {
+public:
+    explicit MappedFont(const std::string& path);
+    ~MappedFont();
+    MappedFont(const MappedFont&) = delete;
+    MappedFont& operator=(const MappedFont&) = delete;
+
+    /// The font at a pixel size, read from the mapping, or from the file by name when there is
+    /// none. The mapping must outlive the font.
+    TTF_Font* open(const TextLibrary& ttf, int pixel_size) const;
+
+private:
+    std::string path_;
+    void* bytes_ = nullptr;
+    size_t size_ = 0;
+};
+
+/// SDL2_ttf's fonts share one FreeType library, whose faces may be made and dropped by one thread
+/// at a time: TTF_Init, TTF_Quit, opening and closing a font hold this lock, on every thread.
+std::mutex& font_faces();
+
+/// A line of text at a pixel size, as the text cache asks for it.
+using TextLine = std::pair<std::string, int>;
+
+/// The line a MediaPreload rendered ahead in the font at `font_path` (white, with
+/// TTF_RenderUTF8_Blended, as TextCache renders it), handed over to the caller (who frees it), or
+/// null when none was asked for. While the worker is still rendering its lines, waits for that one.
+SDL_Surface* take_prepared_line(const std::string& font_path, const std::string& text, int pixel_size);
+
 /// Opens both libraries on a worker from construction, then decodes the pictures asked for with
-/// prepare_pictures(); the destructor waits for it and frees the pictures nobody took.
+/// prepare_pictures() and renders the lines of text asked for with them; the destructor waits for
+/// it and frees what nobody took.
 class MediaPreload {
 public:
     MediaPreload();
@@ -68,13 +102,20 @@ public:
     /// The first scene's pictures, decoded on the worker while the first frame starts. Only the first
     /// list counts; a picture that fails is left to its taker to decode and report.
     void prepare_pictures(std::vector<std::filesystem::path> files);
+    /// The same, and after the pictures the first frame's lines of text in the font at
+    /// `font_path`, so the first frame's text is ready or on its way when it is drawn.
+    void prepare_first_frame(std::vector<std::filesystem::path> files, std::string font_path,
+                             std::vector<TextLine> lines);
 
 private:
     void run();
+    void render_asked_lines();
 
     std::mutex mutex_;
     std::condition_variable wake_;
     std::optional<std::vector<std::filesystem::path>> files_;
+    std::string font_path_;
+    std::vector<TextLine> lines_;
     bool closing_ = false;
     std::thread worker_;  // last: it starts once the members above exist
 };

@@ -39,6 +39,14 @@ void for_each_line(std::string_view text, Each each) {
     }
 }
 
+// A label's letters in canvas units: its size, scaled as its object is.
+float label_size(const SceneObject& o) { return o.text->size * std::fabs(o.world_scale().y); }
+
+// The pixel size text of `canvas_size` canvas units is drawn at.
+int text_pixels(float canvas_size, const View& view) {
+    return static_cast<int>(std::lround(canvas_size * view.canvas_scale));
+}
+
 size_t line_count(std::string_view text) {
     size_t n = 0;
     for_each_line(text, [&](std::string_view) { ++n; });
@@ -571,8 +579,20 @@ void SceneRenderer::draw_canvas(Game& game, const PointerState& pointer) {
 
 void SceneRenderer::draw_label(const SceneObject& o, const PixelRect& box) {
     const TextLabel& l = *o.text;
-    Vec2 s = o.world_scale();
-    draw_text(l.text, l.size * std::fabs(s.y), l.color, l.align, box);
+    draw_text(l.text, label_size(o), l.color, l.align, box);
+}
+
+std::vector<TextLine> label_lines(Game& game, const View& view) {
+    std::vector<TextLine> out;
+    for (SceneObject* o : canvas_objects(game)) {
+        if (!o->text || o->text->color.a <= 0.0f) continue;
+        const int px = text_pixels(label_size(*o), view);
+        if (px < 1) continue;
+        for_each_line(o->text->text, [&](std::string_view line) {
+            if (!line.empty()) out.emplace_back(std::string(line), px);
+        });
+    }
+    return out;
 }
 
 void SceneRenderer::draw_toggle_mark(const SceneObject& o, const PixelRect& box, Color tint) {
@@ -606,7 +626,7 @@ void SceneRenderer::draw_open_dropdown(const SceneObject& o, const PointerState&
 
 void SceneRenderer::draw_text(const std::string& text, float canvas_size, Color color, TextAlign align,
                               const PixelRect& box) {
-    int px = static_cast<int>(std::lround(canvas_size * view_.canvas_scale));
+    int px = text_pixels(canvas_size, view_);
     if (px < 1 || text.empty() || color.a <= 0.0f) return;
     TTF_Font* font = text_.font(px);
     if (!font) return;

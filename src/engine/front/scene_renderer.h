@@ -40,6 +40,10 @@ Color tinted(Color base, Look look);
 /// The boxes of an open dropdown's options, one under another below the dropdown.
 std::vector<PixelRect> option_rects(const SceneObject& dropdown, const View& view);
 
+/// The lines of text the canvas's labels show at `view`, each with the pixel size it is drawn at:
+/// what a first frame will ask the text cache for, so that they can be rendered ahead.
+std::vector<TextLine> label_lines(Game& game, const View& view);
+
 class SceneRenderer {
 public:
     /// Problems (a sprite file that will not load, no font) go to `app`'s log.

@@ -1,12 +1,6 @@
 #include "engine/front/text.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <climits>
 #include <vector>
 
 namespace marbelo {
@@ -24,6 +18,7 @@ TextCache::TextCache(SDL_Renderer* renderer, std::string font_path, Log log)
         font_ok_ = false;
         return;
     }
+    std::lock_guard faces(font_faces());  // a worker may be opening fonts of its own
     if (ttf->init() != 0) {
         log_(std::string("cannot start SDL_ttf: ") + TTF_GetError());
         font_ok_ = false;
@@ -34,24 +29,9 @@ TextCache::TextCache(SDL_Renderer* renderer, std::string font_path, Log log)
 
 TextCache::~TextCache() {
     for (auto& [key, l] : lines_) SDL_DestroyTexture(l.texture);
+    std::lock_guard faces(font_faces());
     for (auto& [size, f] : fonts_) ttf_->close_font(f);
     if (ttf_) ttf_->quit();
-    if (font_bytes_) munmap(font_bytes_, font_size_);  // after the fonts that read it
-}
-
-bool TextCache::map_font_file() {
-    if (font_bytes_) return true;
-    int fd = ::open(font_path_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat info {};
-    void* bytes = MAP_FAILED;
-    if (fstat(fd, &info) == 0 && info.st_size > 0 && info.st_size <= INT_MAX)  // SDL takes an int size
-        bytes = mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    ::close(fd);
-    if (bytes == MAP_FAILED) return false;
-    font_bytes_ = bytes;
-    font_size_ = static_cast<size_t>(info.st_size);
-    return true;
 }
 
 TTF_Font* TextCache::font(int pixel_size) {
@@ -59,8 +39,12 @@ TTF_Font* TextCache::font(int pixel_size) {
     pixel_size = std::clamp(pixel_size, 1, 512);
     auto it = fonts_.find(pixel_size);
     if (it != fonts_.end()) return it->second;
-    SDL_RWops* bytes = map_font_file() ? SDL_RWFromConstMem(font_bytes_, static_cast<int>(font_size_)) : nullptr;
-    TTF_Font* f = bytes ? ttf_->open_font_rw(bytes, 1, pixel_size) : ttf_->open_font(font_path_.c_str(), pixel_size);
+    if (!font_file_) font_file_ = std::make_unique<MappedFont>(font_path_);
+    TTF_Font* f = nullptr;
+    {
+        std::lock_guard faces(font_faces());
+        f = font_file_->open(*ttf_, pixel_size);
+    }
     if (!f) {
         log_("cannot open the font " + font_path_ + ": " + TTF_GetError());
         font_ok_ = false;
@@ -77,7 +61,9 @@ SDL_Texture* TextCache::line(const std::string& text, int pixel_size, int& width
     if (it == lines_.end()) {
         TTF_Font* f = font(pixel_size);
         if (!f) return nullptr;
-        SDL_Surface* surface = ttf_->render_utf8_blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+        // The first frame's lines come rendered from a worker (MediaPreload).
+        SDL_Surface* surface = take_prepared_line(font_path_, text, pixel_size);
+        if (!surface) surface = ttf_->render_utf8_blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
         if (!surface) return nullptr;
         Line l;
         l.texture = SDL_CreateTextureFromSurface(renderer_, surface);

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -48,17 +49,12 @@ private:
     };
 
     void evict_old();
-    /// The font file mapped into memory once, or false (the font is then opened by its name).
-    bool map_font_file();
 
     SDL_Renderer* renderer_;
     std::string font_path_;
     Log log_;
     bool font_ok_ = true;
-    // The font file, mapped: FreeType reads its tables and glyphs from memory instead of through
-    // a buffered file (hundreds of seeks and reads for the first line), and every size shares it.
-    void* font_bytes_ = nullptr;
-    size_t font_size_ = 0;
+    std::unique_ptr<MappedFont> font_file_;  // mapped on the first font asked for
     const TextLibrary* ttf_ = nullptr;  // SDL2_ttf once it started
     std::map<int, TTF_Font*> fonts_;
     std::map<std::pair<std::string, int>, Line, LineOrder> lines_;
