@@ -79,6 +79,9 @@ struct AnimationTrack {
     std::string child;  // "" for the animated object itself, else a child path below it
     AnimatedProperty property = AnimatedProperty::PositionX;
     std::vector<Keyframe> keys;  // sorted by time
+    /// The keys are bit for bit those of the track before it in the clip (a scale's x and y
+    /// usually are): its value is that track's, sampled once for both.
+    bool keys_as_before = false;
 };
 
 struct AnimationClip {

@@ -93,9 +93,11 @@ void animate(SceneObject& object, float dt) {
     a.time += dt;
     float t = a.time;
     if (clip->loop && clip->duration > 0.0f) t = wrap_from(t, clip->duration, a.loops);
-    for (const AnimationTrack& track : clip->tracks)
-        if (SceneObject* target = track_target(object, track.child))
-            apply_track(*target, track.property, sample(track.keys, t));
+    float v = 0.0f;
+    for (const AnimationTrack& track : clip->tracks) {
+        if (!track.keys_as_before) v = sample(track.keys, t);
+        if (SceneObject* target = track_target(object, track.child)) apply_track(*target, track.property, v);
+    }
 }
 
 }  // namespace marbelo

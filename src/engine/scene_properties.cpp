@@ -1,5 +1,6 @@
 #include "engine/scene_properties.h"
 
+#include <cstring>
 #include <utility>
 
 namespace marbelo {
@@ -187,6 +188,11 @@ void read_dropdown(PropertyContext& c, const json& j) {
         });
 }
 
+/// Whether two tracks' keys are the same bits: equal floats are not always (0 and -0).
+bool same_bits(const std::vector<Keyframe>& a, const std::vector<Keyframe>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Keyframe)) == 0);
+}
+
 void read_track(PropertyContext& c, const json& t, AnimationClip& clip, const std::string& w) {
     static const std::pair<const char*, AnimatedProperty> props[] = {
         {"x", AnimatedProperty::PositionX},       {"y", AnimatedProperty::PositionY},
@@ -216,6 +222,7 @@ void read_track(PropertyContext& c, const json& t, AnimationClip& clip, const st
         }
         if (!ok) c.reader.error(w, "tracks: keys are [time, value] in time order");
     }
+    track.keys_as_before = !clip.tracks.empty() && same_bits(clip.tracks.back().keys, track.keys);
     clip.tracks.push_back(track);
 }
 
