@@ -137,26 +137,61 @@ const TextLibrary* text_library(std::string& error) {
 
 namespace {
 
-/// Pictures decoded ahead by a MediaPreload, by path, until the renderer takes them.
-struct PreparedPictures {
+/// Surfaces a MediaPreload makes ahead, by key, until their taker takes them (and frees them).
+/// While the worker is making them, a taker of one not there yet waits for it, or for the worker
+/// to be done.
+template <class Key>
+struct Handover {
     std::mutex mutex;
     std::condition_variable done;
-    bool decoding = false;
-    std::map<std::string, SDL_Surface*> pictures;
+    bool making = false;
+    std::map<Key, SDL_Surface*> surfaces;
+
+    void start() {
+        std::lock_guard lock(mutex);
+        making = true;  // from now on a taker waits for the worker
+    }
+    void hand_over(const Key& key, SDL_Surface* surface) {
+        {
+            std::lock_guard lock(mutex);
+            if (!surfaces.emplace(key, surface).second) SDL_FreeSurface(surface);
+        }
+        done.notify_all();
+    }
+    void finish() {
+        {
+            std::lock_guard lock(mutex);
+            making = false;
+        }
+        done.notify_all();
+    }
+    SDL_Surface* take(const Key& key) {
+        std::unique_lock lock(mutex);
+        done.wait(lock, [&] { return !making || surfaces.count(key); });
+        auto it = surfaces.find(key);
+        if (it == surfaces.end()) return nullptr;
+        SDL_Surface* surface = it->second;
+        surfaces.erase(it);
+        return surface;
+    }
+    void free_all() {
+        std::lock_guard lock(mutex);
+        for (auto& [key, surface] : surfaces) SDL_FreeSurface(surface);
+        surfaces.clear();
+    }
 };
+
+/// Pictures decoded ahead, by path, until the renderer takes them.
+using PreparedPictures = Handover<std::string>;
 
 PreparedPictures& prepared() {
     static PreparedPictures pictures;
     return pictures;
 }
 
-/// Lines of text rendered ahead by a MediaPreload, by text and size, until the text cache takes them.
-struct PreparedLines {
-    std::mutex mutex;
-    std::condition_variable done;
-    bool rendering = false;
-    std::string font;  // the file they are rendered in
-    std::map<TextLine, SDL_Surface*> lines;
+/// Lines of text rendered ahead, by text and size, until the text cache takes them.
+struct PreparedLines : Handover<TextLine> {
+    std::string font;  // the file they are rendered in (set under the lock with start)
 };
 
 PreparedLines& prepared_lines() {
@@ -186,12 +221,7 @@ void render_lines(const std::string& font_path, std::vector<TextLine> lines) {
         }
         for (; i < lines.size() && lines[i].second == size; ++i) {
             SDL_Surface* surface = font ? ttf->render_utf8_blended(font, lines[i].first.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
-            if (!surface) continue;
-            {
-                std::lock_guard lock(p.mutex);
-                if (!p.lines.emplace(lines[i], surface).second) SDL_FreeSurface(surface);
-            }
-            p.done.notify_all();
+            if (surface) p.hand_over(lines[i], surface);
         }
         std::lock_guard faces(font_faces());
         if (font) ttf->close_font(font);
@@ -200,11 +230,7 @@ void render_lines(const std::string& font_path, std::vector<TextLine> lines) {
         std::lock_guard faces(font_faces());
         ttf->quit();
     }
-    {
-        std::lock_guard lock(p.mutex);
-        p.rendering = false;
-    }
-    p.done.notify_all();
+    p.finish();
 }
 
 }  // namespace
@@ -254,28 +280,16 @@ std::mutex& font_faces() {
 
 SDL_Surface* take_prepared_line(const std::string& font_path, const std::string& text, int pixel_size) {
     PreparedLines& p = prepared_lines();
-    std::unique_lock lock(p.mutex);
-    if (p.font != font_path) return nullptr;
-    const TextLine key(text, pixel_size);
-    p.done.wait(lock, [&] { return !p.rendering || p.lines.count(key); });
-    auto it = p.lines.find(key);
-    if (it == p.lines.end()) return nullptr;
-    SDL_Surface* surface = it->second;
-    p.lines.erase(it);
-    return surface;
+    {
+        std::lock_guard lock(p.mutex);
+        if (p.font != font_path) return nullptr;
+    }
+    return p.take(TextLine(text, pixel_size));
 }
 
 SDL_Surface* take_prepared_picture(const std::filesystem::path& path) {
-    PreparedPictures& p = prepared();
-    std::unique_lock lock(p.mutex);
     // The picture may be on its way from the worker: wait for it, or for its list to be done.
-    const std::string key = path.string();
-    p.done.wait(lock, [&] { return !p.decoding || p.pictures.count(key); });
-    auto it = p.pictures.find(key);
-    if (it == p.pictures.end()) return nullptr;
-    SDL_Surface* surface = it->second;
-    p.pictures.erase(it);
-    return surface;
+    return prepared().take(path.string());
 }
 
 MediaPreload::MediaPreload() : worker_([this] { run(); }) {}
@@ -287,14 +301,8 @@ MediaPreload::~MediaPreload() {
     }
     wake_.notify_all();
     worker_.join();
-    PreparedPictures& p = prepared();
-    std::lock_guard lock(p.mutex);
-    for (auto& [path, surface] : p.pictures) SDL_FreeSurface(surface);
-    p.pictures.clear();
-    PreparedLines& l = prepared_lines();
-    std::lock_guard lines(l.mutex);
-    for (auto& [line, surface] : l.lines) SDL_FreeSurface(surface);
-    l.lines.clear();
+    prepared().free_all();
+    prepared_lines().free_all();
 }
 
 void MediaPreload::prepare_pictures(std::vector<std::filesystem::path> files) {
@@ -305,14 +313,12 @@ void MediaPreload::prepare_first_frame(std::vector<std::filesystem::path> files,
                                        std::vector<TextLine> lines) {
     std::lock_guard lock(mutex_);
     if (files_ || closing_) return;  // the worker decodes one list; a second would never be done
-    {
-        std::lock_guard taking(prepared().mutex);
-        prepared().decoding = true;  // from now on a taker waits for the worker
-    }
+    prepared().start();
     if (!lines.empty()) {
-        std::lock_guard taking(prepared_lines().mutex);
-        prepared_lines().rendering = true;
-        prepared_lines().font = font_path;
+        PreparedLines& p = prepared_lines();
+        std::lock_guard taking(p.mutex);
+        p.making = true;  // start(), with the font the lines are in
+        p.font = font_path;
     }
     files_ = std::move(files);
     font_path_ = std::move(font_path);
@@ -342,18 +348,9 @@ void MediaPreload::run() {
         std::string error;  // a picture that fails here is decoded again by its taker, who tells why
         if (!seen.insert(path.string()).second) continue;
         SDL_Surface* surface = decode_picture(path, error);
-        if (!surface) continue;
-        {
-            std::lock_guard lock(p.mutex);
-            if (!p.pictures.emplace(path.string(), surface).second) SDL_FreeSurface(surface);
-        }
-        p.done.notify_all();
+        if (surface) p.hand_over(path.string(), surface);
     }
-    {
-        std::lock_guard lock(p.mutex);
-        p.decoding = false;
-    }
-    p.done.notify_all();
+    p.finish();
     liner.join();
     SDL_TLSCleanup();  // SDL keeps an error line for each thread that set one; one it did not start frees its own
 }
