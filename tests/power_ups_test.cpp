@@ -149,6 +149,30 @@ INSTANTIATE_TEST_SUITE_P(PowerUps, Countdown,
                                            CountdownCase{1.2f, "1"}, CountdownCase{0.5f, "1"},
                                            CountdownCase{0.4999f, "0"}, CountdownCase{0.01f, "0"}));
 
+TEST_F(PowersLevel, AStockLabelWrittenOverShowsTheStockAgainAtTheNextTick) {
+    h.store.set_int(keys::bomb_stock, 3);
+    open();
+    SceneObject& bombs = h.obj("Canvas/Button_pups_1/Label");
+    EXPECT_EQ(bombs.text->text, "3");
+    bombs.text->text = "9";
+    h.frames(1);
+    EXPECT_EQ(bombs.text->text, "3");
+    h.store.set_int(keys::bomb_stock, 12);
+    h.frames(1);
+    EXPECT_EQ(bombs.text->text, "12");
+}
+
+TEST_F(PowersLevel, TheLabelsLeftInTheSceneStillFollowTheStoreWhenOneGoes) {
+    open();
+    h.game->destroy(h.obj("Canvas/Button_pups_1/Label"));
+    h.frames(1);
+    h.store.set_int(keys::heart_stock, 2);
+    h.store.set_int(keys::bomb_stock, 4);
+    h.frames(2);
+    EXPECT_EQ(h.obj("Canvas/Button_pups_2/Label").text->text, "2");
+    EXPECT_EQ(h.game->find_any("Canvas/Button_pups_1/Label"), nullptr);
+}
+
 TEST_F(PowersLevel, TheCountdownIsEmptyWhenNoRunIsOn) {
     open();
     h.frames(3);

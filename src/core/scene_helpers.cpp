@@ -5,6 +5,8 @@
 
 namespace marbelo {
 
+void replace_label_text(TextLabel& label, std::string_view text) { label.text.assign(text); }
+
 void set_active(SceneObject* object, bool active) {
     if (object) object->set_active(active);
 }

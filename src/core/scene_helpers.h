@@ -13,11 +13,15 @@ namespace marbelo {
 
 class World;
 
+/// Writes a label's new text (set_label's rare case, kept out of line).
+void replace_label_text(TextLabel& label, std::string_view text);
+
 /// Sets the text of a label object; does nothing without one. Inline: several components set
 /// their labels on every tick, mostly to the text they already show.
 inline void set_label(SceneObject* label, std::string_view text) {
-    // Keep the text (and its buffer) when it is the same.
-    if (label && label->text && !same_text(label->text->text, text)) label->text->text.assign(text);
+    // Keep the text (and its buffer) when it is the same. The write is a call of its own: with
+    // the string's assignment written out here the check would be too big to inline.
+    if (label && label->text && !same_text(label->text->text, text)) replace_label_text(*label->text, text);
 }
 
 /// Shows or hides an object; does nothing without one.

@@ -60,14 +60,25 @@ void Powers_Management::bind_labels() {
     heart_text = first_child(world().find("Canvas/Button_pups_2"));
     hint_text = first_child(world().find("Canvas/Button_pups_3"));
     infinity_text = first_child(world().find("Canvas/Button_pups_4"));
+    labels_revision_ = UINT64_MAX;  // asked again at the next tick
 }
 
 void Powers_Management::tick(float dt) {
     refresh_labels();
     // The countdown shows the time left before this tick's step, rounded to whole seconds
     // (without infinity it is cleared below).
-    if (infinity_state) set_label(i_time_text.get(), seconds_left_text());
+    if (infinity_state) set_label(shown_labels()[stock_count], seconds_left_text());
     count_down_infinity(dt);
+}
+
+const Powers_Management::LabelObjects& Powers_Management::shown_labels() {
+    if (labels_revision_ != world().scene_revision()) {
+        labels_revision_ = world().scene_revision();
+        const std::array<const ObjectRef*, stock_count + 1> refs{&star_text, &bomb_text,  &infinity_text,
+                                                                 &heart_text, &hint_text, &i_time_text};
+        for (size_t i = 0; i < refs.size(); ++i) label_objects_[i] = refs[i]->get();
+    }
+    return label_objects_;
 }
 
 void Powers_Management::refresh_labels() {
@@ -78,9 +89,8 @@ void Powers_Management::refresh_labels() {
         stocks_revision_ = s.revision();
         for (size_t i = 0; i < stock_count; ++i) stock_texts_[i] = std::to_string(s.get_int(stock_keys[i]));
     }
-    const std::array<const ObjectRef*, stock_count> labels{&star_text, &bomb_text, &infinity_text, &heart_text,
-                                                           &hint_text};
-    for (size_t i = 0; i < stock_count; ++i) set_label(labels[i]->get(), stock_texts_[i]);
+    const LabelObjects& labels = shown_labels();
+    for (size_t i = 0; i < stock_count; ++i) set_label(labels[i], stock_texts_[i]);
 }
 
 const std::string& Powers_Management::seconds_left_text() {
@@ -94,7 +104,7 @@ const std::string& Powers_Management::seconds_left_text() {
 
 void Powers_Management::count_down_infinity(float dt) {
     if (!infinity_state) {
-        set_label(i_time_text.get(), "");
+        set_label(shown_labels()[stock_count], "");
         return;
     }
     infinity_time -= dt;

@@ -54,6 +54,14 @@ private:
     uint64_t stocks_revision_ = UINT64_MAX;
     long seconds_shown_ = -1;
     std::string seconds_text_;
+
+    /// The objects of the five stock labels, then the countdown's, as the references name them.
+    using LabelObjects = std::array<SceneObject*, stock_count + 1>;
+    /// Read on every tick: the references are asked again only after the scene changed (an
+    /// object goes away, and its references empty, only then) or start() bound them anew.
+    const LabelObjects& shown_labels();
+    uint64_t labels_revision_ = UINT64_MAX;  // the scene revision label_objects_ were asked at
+    LabelObjects label_objects_{};
 };
 
 }  // namespace marbelo
