@@ -86,6 +86,7 @@ private:
     class Neighbours;
     struct Entry;
     struct Watch;
+    struct Neighbour;
     struct Reach;
     using Overlap = std::pair<Entry*, Entry*>;
 
@@ -115,7 +116,7 @@ private:
     void watch_movers();
     bool watched_boxes_hold() const;
     void find_static_overlaps(std::vector<Overlap>& out) const;
-    static void test_overlap(const Watch& watch, b2Fixture& other, Entry& owner, std::vector<Overlap>& out);
+    static void test_overlap(const Watch& watch, const Neighbour& other, std::vector<Overlap>& out);
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<ContactCollector> collector_;
@@ -144,7 +145,10 @@ private:
     // the box and might meet it. While every mover stays inside its box, the overlaps come from
     // these lists alone, without a search of the broad phase.
     std::vector<Watch> watches_;
-    std::vector<std::pair<size_t, b2Fixture*>> neighbours_;  // (watch, fixed fixture), by watch
+    std::vector<Neighbour> neighbours_;  // by watch
+    // Movers against each other: each moving area with each moving solid of another mover, in
+    // the order of the watches (the pairs that their boxes may rule out step by step).
+    std::vector<std::pair<size_t, Neighbour>> mover_pairs_;
     bool watches_stale_ = true;
     bool writing_back_ = false;
 };

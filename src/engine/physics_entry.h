@@ -52,6 +52,17 @@ struct PhysicsWorld::Watch {
     int child = 0;
     Entry* owner = nullptr;
     b2AABB box;
+    // Where Box2D keeps the fixture's box (it stays there while the fixture lives): the steps
+    // read it without going through the fixture.
+    const b2AABB* now = nullptr;
+};
+
+/// A fixed collider in a watched box, with what the steps read of it at hand.
+struct PhysicsWorld::Neighbour {
+    size_t watch = 0;
+    b2Fixture* fixture = nullptr;
+    Entry* owner = nullptr;
+    const b2AABB* box = nullptr;  // the collider's own box (Box2D's, child 0)
 };
 
 /// The box within which a dynamic body may be paired with something this step, and the rightmost

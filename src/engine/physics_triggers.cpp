@@ -21,7 +21,7 @@ constexpr float watch_margin = 0.5f;
 /// is a trigger area. Other movers are left out: they are tested against the movers directly.
 class PhysicsWorld::Neighbours final : public b2QueryCallback {
 public:
-    Neighbours(size_t index, const Watch& watch, std::vector<std::pair<size_t, b2Fixture*>>& out)
+    Neighbours(size_t index, const Watch& watch, std::vector<Neighbour>& out)
         : index_(index), watch_(watch), out_(out) {}
     bool ReportFixture(b2Fixture* other) override {
         Entry* e = owner_of(*other);
@@ -29,59 +29,65 @@ public:
             return true;
         if (!watch_.fixture->IsSensor() && !other->IsSensor()) return true;  // solids meet through Box2D
         if (!may_meet(*watch_.fixture, *other) || same_family(watch_.owner->object, e->object)) return true;
-        out_.emplace_back(index_, other);
+        out_.push_back({index_, other, e, &other->GetAABB(0)});
         return true;
     }
 
 private:
     size_t index_;
     const Watch& watch_;
-    std::vector<std::pair<size_t, b2Fixture*>>& out_;
+    std::vector<Neighbour>& out_;
 };
 
 void PhysicsWorld::watch_movers() {
     watches_stale_ = false;
     watches_.clear();
     neighbours_.clear();
+    mover_pairs_.clear();
     for (Entry* mover : trigger_movers_)
         for (b2Fixture* f = mover->body->GetFixtureList(); f; f = f->GetNext())
             for (int child = 0; child < mover->parts_of(*f); ++child)
-                watches_.push_back({f, child, mover, grown(f->GetAABB(child), watch_margin)});
+                watches_.push_back({f, child, mover, grown(f->GetAABB(child), watch_margin), &f->GetAABB(child)});
     for (size_t i = 0; i < watches_.size(); ++i) {
         Neighbours nearby(i, watches_[i], neighbours_);
         world_->QueryAABB(&nearby, watches_[i].box);
+    }
+    // A moving area and a moving solid (two areas never meet), each pair in the order of the watches.
+    for (size_t a = 0; a < watches_.size(); ++a) {
+        if (!watches_[a].fixture->IsSensor()) continue;
+        for (size_t s = 0; s < watches_.size(); ++s) {
+            const Watch& solid = watches_[s];
+            if (solid.fixture->IsSensor() || solid.owner == watches_[a].owner) continue;
+            mover_pairs_.push_back({a, {s, solid.fixture, solid.owner, &solid.fixture->GetAABB(0)}});
+        }
     }
 }
 
 bool PhysicsWorld::watched_boxes_hold() const {
     return std::all_of(watches_.begin(), watches_.end(),
-                       [](const Watch& w) { return w.box.Contains(w.fixture->GetAABB(w.child)); });
+                       [](const Watch& w) { return w.box.Contains(*w.now); });
 }
 
-/// Adds the pair when the watched fixture's shape overlaps `other` (child 0), a fixture of `owner`.
-void PhysicsWorld::test_overlap(const Watch& watch, b2Fixture& other, Entry& owner, std::vector<Overlap>& out) {
+/// Adds the pair when the watched fixture's shape overlaps `other` (child 0).
+void PhysicsWorld::test_overlap(const Watch& watch, const Neighbour& other, std::vector<Overlap>& out) {
     // A hair of room: shapes that Box2D calls overlapping may have boxes a rounding error apart.
-    if (!b2TestOverlap(grown(watch.fixture->GetAABB(watch.child), b2_linearSlop), other.GetAABB(0))) return;
-    if (!b2TestOverlap(watch.fixture->GetShape(), watch.child, other.GetShape(), 0, watch.owner->body->GetTransform(),
-                       owner.body->GetTransform()))
+    if (!b2TestOverlap(grown(*watch.now, b2_linearSlop), *other.box)) return;
+    if (!b2TestOverlap(watch.fixture->GetShape(), watch.child, other.fixture->GetShape(), 0, watch.owner->body->GetTransform(),
+                       other.owner->body->GetTransform()))
         return;
     Entry* mover = watch.owner;
-    out.push_back(mover < &owner ? Overlap{mover, &owner} : Overlap{&owner, mover});
+    Entry* owner = other.owner;
+    out.push_back(mover < owner ? Overlap{mover, owner} : Overlap{owner, mover});
 }
 
 void PhysicsWorld::find_static_overlaps(std::vector<Overlap>& out) const {
-    for (auto& [index, other] : neighbours_) test_overlap(watches_[index], *other, *owner_of(*other), out);
-    // Movers against each other: a moving area and a moving solid (two areas never meet). Most
-    // pairs are far apart: their boxes rule them out before the families are looked at.
-    for (const Watch& area : watches_) {
-        if (!area.fixture->IsSensor()) continue;
-        b2AABB reach = grown(area.fixture->GetAABB(area.child), b2_linearSlop);
-        for (const Watch& solid : watches_) {
-            if (solid.fixture->IsSensor() || solid.owner == area.owner) continue;
-            if (!b2TestOverlap(reach, solid.fixture->GetAABB(0))) continue;
-            if (!may_meet(*area.fixture, *solid.fixture)) continue;
-            test_overlap(area, *solid.fixture, *solid.owner, out);
-        }
+    for (const Neighbour& other : neighbours_) test_overlap(watches_[other.watch], other, out);
+    // Most pairs of movers are far apart: their boxes rule them out before the families are looked at.
+    for (const auto& [index, solid] : mover_pairs_) {
+        const Watch& area = watches_[index];
+        if (!b2TestOverlap(grown(*area.now, b2_linearSlop), *solid.box)) continue;
+        if (!may_meet(*area.fixture, *solid.fixture)) continue;
+        test_overlap(area, solid, out);
     }
 }
 
