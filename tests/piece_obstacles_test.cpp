@@ -91,6 +91,32 @@ TEST(Obstacles, AMovedKinematicPiecePushesTheBallAheadOfIt) {
     }
 }
 
+// A body that fell asleep far from the pusher, was moved by code into its way and fell asleep
+// there: what the pusher knew of it while it slept far away no longer holds. The pusher moves
+// 1 a step, more than it and the body are wide with Box2D's margins: put in place, it would
+// jump past the body without ever touching it.
+TEST(Obstacles, AMovedKinematicPiecePushesABodyThatFellAsleepInItsWay) {
+    Harness h;
+    h.load(R"({"objects": [
+        {"name": "Pusher", "position": [0, 0], "body": {"type": "kinematic"}, "collider": {"size": [0.2, 2]}},
+        {"name": "Other", "position": [30, 0], "body": {"type": "dynamic", "gravity_scale": 0},
+         "collider": {"shape": "circle", "radius": 0.1}}
+    ]})");
+    auto move_pusher = [&](int from, int to) {
+        for (int x = from; x <= to; ++x) {
+            h.obj("Pusher").set_position({static_cast<float>(x), 0.0f, 0.0f});
+            h.frames(1, 0.02f);
+        }
+    };
+    h.obj("Other").set_position({30.0f, 0.0f, 0.0f});  // its first move by code is behind it
+    h.frames(40, 0.02f);  // asleep
+    move_pusher(1, 2);
+    h.obj("Other").set_position({5.5f, 0.0f, 0.0f});
+    h.frames(40, 0.02f);  // asleep again, in the pusher's way
+    move_pusher(3, 8);
+    EXPECT_GT(h.obj("Other").position().x, 8.0f);
+}
+
 TEST(Obstacles, ATurningPropellerSweepsTheBallAside) {
     Harness h;
     h.load(R"({"objects": [

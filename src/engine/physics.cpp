@@ -511,6 +511,7 @@ void PhysicsWorld::settle_moving_bodies() {
         e->stepped_position = e->body->GetPosition();
         e->stepped_angle = e->body->GetAngle();
         e->has_steps = true;
+        if (e->awake_before_step || e->body->IsAwake()) e->reach_kept = false;  // it may have moved
         write_back(*e);
     }
     writing_back_ = false;

@@ -48,15 +48,19 @@ void PhysicsWorld::note_dynamic_reach() {
     if (reach_stale_) {
         reach_stale_ = false;
         dynamic_reach_.clear();
-        for (const Entry* e : dynamic_)
+        for (Entry* e : dynamic_) {
+            e->reach_kept = false;
             if (e->body->GetFixtureList()) dynamic_reach_.push_back({e, {}, 0.0f});
+        }
     }
     for (Reach& r : dynamic_reach_) {
+        if (r.entry->reach_kept && !r.entry->body->IsAwake()) continue;
         r.box = reach_of(*r.entry->body, r.entry->one_part_each);
         // A box with a NaN in it overlaps every box (b2TestOverlap finds no gap): it stands for
         // the whole world, which also keeps the order of the list well defined.
         if (std::isnan(r.box.lowerBound.x + r.box.lowerBound.y + r.box.upperBound.x + r.box.upperBound.y))
             r.box = {{-b2_maxFloat, -b2_maxFloat}, {b2_maxFloat, b2_maxFloat}};
+        r.entry->reach_kept = !r.entry->body->IsAwake();
     }
     if (dynamic_reach_.size() < few_reaches) return;  // looked through one by one
     for (size_t i = 1; i < dynamic_reach_.size(); ++i) {

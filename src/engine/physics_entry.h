@@ -36,6 +36,9 @@ struct PhysicsWorld::Entry {
     float stepped_angle = 0.0f;
     bool has_steps = false;
     bool awake_before_step = false;  // a body asleep before and after a step did not move in it
+    // Its reach was taken while it slept, and no step has seen it awake since: a sleeping body
+    // has no velocity, and its colliders' boxes stay where they are (see note_dynamic_reach).
+    bool reach_kept = false;
     // Forces the frame ticks added, and the ones every step of this frame applies.
     b2Vec2 frame_force{0.0f, 0.0f};
     b2Vec2 step_force{0.0f, 0.0f};
@@ -68,7 +71,7 @@ struct PhysicsWorld::Neighbour {
 /// The box within which a dynamic body may be paired with something this step, and the rightmost
 /// right edge of it and of the boxes before it in the list (see PhysicsWorld::note_dynamic_reach).
 struct PhysicsWorld::Reach {
-    const Entry* entry = nullptr;
+    Entry* entry = nullptr;
     b2AABB box;
     float right_so_far = 0.0f;
 };
