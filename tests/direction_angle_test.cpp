@@ -59,20 +59,23 @@ TEST(DirectionAngleSweep, StaysWithinAFewLastDigitsAllTheWayRound) {
     }
 }
 
-TEST(DirectionAngleList, GivesEachDirectionWhatItGivesOneAlone) {
+TEST(DirectionAngleList, GivesEachListedDirectionWhatItGivesOneAlone) {
     // Odd counts leave directions beyond the last full group of four; every quadrant and axis
-    // appears in each group.
+    // appears in each group. The list goes through the directions in its own order, some twice.
     std::vector<float> ys, xs;
     for (int i = 0; i < 37; ++i) {
         const double a = i * 0.7 - 12.0;
         ys.push_back(i % 9 == 0 ? 0.0f : static_cast<float>(std::sin(a)));
         xs.push_back(i % 7 == 0 ? -0.0f : static_cast<float>(std::cos(a)));
     }
+    std::vector<uint32_t> index;
+    for (uint32_t i = 0; i < 37; ++i) index.push_back(i * 11 % 37);
+    index[20] = index[3];
     for (size_t count : {size_t{0}, size_t{1}, size_t{5}, size_t{12}, size_t{37}}) {
         std::vector<float> degrees(count + 1, 999.0f);
-        direction_degrees(ys.data(), xs.data(), degrees.data(), count);
-        for (size_t i = 0; i < count; ++i)
-            EXPECT_EQ(degrees[i], direction_degrees(ys[i], xs[i])) << "direction " << i << " of " << count;
+        direction_degrees(ys.data(), xs.data(), index.data(), degrees.data(), count);
+        for (size_t k = 0; k < count; ++k)
+            EXPECT_EQ(degrees[k], direction_degrees(ys[index[k]], xs[index[k]])) << "listed " << k << " of " << count;
         EXPECT_EQ(degrees[count], 999.0f) << "wrote past " << count;
     }
 }

@@ -42,9 +42,11 @@ inline float angle_degrees(float y, float x) {
 
 float direction_degrees(float y, float x) { return angle_degrees(y, x); }
 
-void direction_degrees(const float* __restrict y, const float* __restrict x, float* __restrict degrees,
-                       size_t count) {
-    for (size_t i = 0; i < count; ++i) degrees[i] = angle_degrees(y[i], x[i]);
+void direction_degrees(const float* __restrict y, const float* __restrict x, const uint32_t* __restrict index,
+                       float* __restrict degrees, size_t count) {
+    // GCC loads each group's four directions into one register (32-bit indices only): no
+    // copy of them side by side, which the processor could not hand on to the group's load.
+    for (size_t k = 0; k < count; ++k) degrees[k] = angle_degrees(y[index[k]], x[index[k]]);
 }
 
 }  // namespace marbelo

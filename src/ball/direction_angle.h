@@ -1,6 +1,7 @@
 #pragma once
 // The angle of a direction in the plane, in degrees, for what the ball's look turns every tick.
 #include <cstddef>
+#include <cstdint>
 
 namespace marbelo {
 
@@ -9,8 +10,9 @@ namespace marbelo {
 /// below 1e38: the sum of the coordinates must stay a finite float.
 float direction_degrees(float y, float x);
 
-/// direction_degrees() of `count` directions given by coordinate, into `degrees`, several at
-/// once. The lists must not overlap.
-void direction_degrees(const float* y, const float* x, float* degrees, size_t count);
+/// direction_degrees() of the directions at the first `count` indices of `index`, given by
+/// coordinate, into `degrees` (in the order of `index`), several at once. `degrees` must not
+/// overlap the others.
+void direction_degrees(const float* y, const float* x, const uint32_t* index, float* degrees, size_t count);
 
 }  // namespace marbelo

@@ -1,6 +1,7 @@
 #include "ball/rolling_look.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "ball/direction_angle.h"
@@ -55,26 +56,22 @@ void turn_all(const std::array<float, 9>& m, const float* __restrict dx, const f
     }
 }
 
-std::array<float, 9> product(const std::array<float, 9>& a, const std::array<float, 9>& b) {
-    std::array<float, 9> out{};
+/// m = a * m. The sums go straight into m: a product built aside and copied over would be
+/// stored in pieces and read back whole, which the processor cannot hand on without a wait.
+inline void turn_by(const std::array<float, 9> a, std::array<float, 9>& m) {
+    const std::array<float, 9> b = m;
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
-            out[r * 3 + c] = a[r * 3] * b[c] + a[r * 3 + 1] * b[3 + c] + a[r * 3 + 2] * b[6 + c];
-    return out;
+            m[r * 3 + c] = a[r * 3] * b[c] + a[r * 3 + 1] * b[3 + c] + a[r * 3 + 2] * b[6 + c];
 }
 
 }  // namespace
 
-/// A turn about z by some degrees, as its cosine and sine (worked out once for all the parts).
-struct Rolling_Look::Turn {
-    float c, s;
-    explicit Turn(float degrees) {
-        float a = degrees * pi / 180.0f;
-        c = std::cos(a);
-        s = std::sin(a);
-    }
-    Vec2 operator()(Vec2 p) const { return {p.x * c - p.y * s, p.x * s + p.y * c}; }
-};
+Rolling_Look::Turn::Turn(float degrees) {
+    float a = degrees * pi / 180.0f;
+    c = std::cos(a);
+    s = std::sin(a);
+}
 
 ComponentType Rolling_Look::describe() {
     return make_type<Rolling_Look>("Rolling_Look",
@@ -92,9 +89,9 @@ void Rolling_Look::start() {
         mark_scales_.push_back(o ? o->local_scale() : Vec3{1.0f, 1.0f, 1.0f});
     }
     seen_.resize(directions_.size());
-    near_.assign(directions_.size(), 0);
     const size_t in_groups = (directions_.size() + 3) / 4 * 4;  // room for angle_near_marks
-    near_seen_.resize(in_groups);
+    near_.assign(in_groups, 0);
+    near_objects_.assign(directions_.size(), nullptr);
     radial_.assign(in_groups, 0.0f);
     if (SceneObject* s = shine.get()) shine_offset_ = s->local_position();
     if (SceneObject* s = shadow.get()) shadow_offset_ = s->local_position();
@@ -114,7 +111,15 @@ void Rolling_Look::tick(float dt) {
 
 void Rolling_Look::place_parts(float body_turn) {
     // The parts are children of the ball: turning back by the body's turn keeps them upright.
-    const Turn back(-body_turn);
+    // A ball seldom turns about itself (only a wall's rub spins it, and then not for long), so
+    // the turn back is worked out again only for a body's turn other than the last one, bit
+    // for bit (-0 and 0 turn back differently).
+    if (!back_known_ || std::bit_cast<uint32_t>(body_turn) != back_for_) {
+        back_ = Turn(-body_turn);
+        back_for_ = std::bit_cast<uint32_t>(body_turn);
+        back_known_ = true;
+    }
+    const Turn& back = back_;
     place_marks(body_turn, back);
     place_upright(shine, shine_offset_, body_turn, back);
     place_upright(shadow, shadow_offset_, body_turn, back);
@@ -125,9 +130,9 @@ void Rolling_Look::roll(Vec2 moved, float spun, float radius) {
     if (distance > 0.0f && radius > 0.0f) {
         // Rolling without slipping on the floor below: the top of the ball goes the way it travels.
         Vec3 axis{-moved.y / distance, moved.x / distance, 0.0f};
-        orientation_ = product(axis_angle(axis, distance / radius), orientation_);
+        turn_by(axis_angle(axis, distance / radius), orientation_);
     }
-    if (spun != 0.0f) orientation_ = product(axis_angle({0.0f, 0.0f, 1.0f}, spun * pi / 180.0f), orientation_);
+    if (spun != 0.0f) turn_by(axis_angle({0.0f, 0.0f, 1.0f}, spun * pi / 180.0f), orientation_);
     if (++steps_since_straighten_ >= 60) straighten();
 }
 
@@ -148,15 +153,20 @@ void Rolling_Look::place_marks(float body_turn, const Turn& back) {
     turn_marks(count);
     const size_t shown = list_near_marks(count);
     angle_near_marks(shown);
-    const float *wx = seen_.x.data(), *wy = seen_.y.data(), *wz = seen_.z.data();
+    // The lists are read through plain pointers: the compiler could not otherwise tell that
+    // writing a mark leaves them alone, and would fetch each list again for every mark.
+    const float *wx = seen_.x.data(), *wy = seen_.y.data(), *wz = seen_.z.data(), *radial = radial_.data();
+    const uint32_t* near = near_.data();
+    SceneObject* const* objects = near_objects_.data();
+    const Vec3* scales = mark_scales_.data();
     for (size_t k = 0; k < shown; ++k) {
-        const size_t i = near_[k];
-        SceneObject* o = marks[i].get();
+        const size_t i = near[k];
+        SceneObject* o = objects[k];
         const float depth = wz[i];
         // Seen from above, a mark near the rim is squeezed along the radius.
         Vec2 at = back({wx[i] * mark_radius, wy[i] * mark_radius});
-        Vec3 s = mark_scales_[i];
-        o->set_local_transform({at.x, at.y, 0.0f}, radial_[k] - body_turn, {s.x * std::max(depth, 0.08f), s.y, s.z});
+        Vec3 s = scales[i];
+        o->set_local_transform({at.x, at.y, 0.0f}, radial[k] - body_turn, {s.x * std::max(depth, 0.08f), s.y, s.z});
         if (o->sprite) o->sprite->color.a = std::min(1.0f, depth / fade_depth);
     }
 }
@@ -166,28 +176,28 @@ size_t Rolling_Look::list_near_marks(size_t count) {
     // mark would keep guessing wrong: they are shown or hidden, and the near ones listed,
     // without one.
     const float* wz = seen_.z.data();
+    const ObjectRef* refs = marks.data();
+    uint32_t* near = near_.data();
+    SceneObject** objects = near_objects_.data();
     size_t shown = 0;
     for (size_t i = 0; i < count; ++i) {
-        SceneObject* o = marks[i].get();
+        SceneObject* o = refs[i].get();
         if (!o) continue;
-        const bool near = wz[i] > hidden_below;
-        if (o->sprite) o->sprite->enabled = near;
-        near_[shown] = i;
-        shown += near ? 1 : 0;
+        const bool is_near = wz[i] > hidden_below;
+        if (o->sprite) o->sprite->enabled = is_near;
+        near[shown] = static_cast<uint32_t>(i);
+        objects[shown] = o;
+        shown += is_near ? 1 : 0;
     }
     return shown;
 }
 
 void Rolling_Look::angle_near_marks(size_t shown) {
-    // Only the listed marks need their angle, worked out four at a time: their directions are
-    // gathered side by side, and the last group is filled up with whatever its room held
-    // before (any direction does; its angle goes unused).
-    for (size_t k = 0; k < shown; ++k) {
-        near_seen_.x[k] = seen_.x[near_[k]];
-        near_seen_.y[k] = seen_.y[near_[k]];
-    }
+    // Only the listed marks need their angle, worked out four at a time; the last group is
+    // filled up with whatever its room held before (an earlier mark's index: any does, its
+    // angle goes unused).
     const size_t in_groups = (shown + 3) / 4 * 4;
-    direction_degrees(near_seen_.y.data(), near_seen_.x.data(), radial_.data(), in_groups);
+    direction_degrees(seen_.y.data(), seen_.x.data(), near_.data(), radial_.data(), in_groups);
 }
 
 void Rolling_Look::place_upright(const ObjectRef& part, Vec3 offset, float body_turn, const Turn& back) const {

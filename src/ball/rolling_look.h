@@ -3,6 +3,7 @@
 // camera (rolled by the ball's travel, spun by its body's turn), and its shine and its shadow
 // stay upright, lit from one side. Drawing only: it moves the ball's child sprites, never the ball.
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "core/fields.h"
@@ -31,7 +32,13 @@ public:
 
 private:
     using Matrix = std::array<float, 9>;
-    struct Turn;
+    /// A turn about z by some degrees, as its cosine and sine (worked out once for all the parts).
+    struct Turn {
+        float c = 1.0f, s = 0.0f;
+        Turn() = default;
+        explicit Turn(float degrees);
+        Vec2 operator()(Vec2 p) const { return {p.x * c - p.y * s, p.x * s + p.y * c}; }
+    };
     /// Directions by coordinate (all x, then all y, then all z), so that one run of arithmetic
     /// turns several marks at once.
     struct Directions {
@@ -55,7 +62,7 @@ private:
     void turn_marks(size_t count);
     void place_marks(float body_turn, const Turn& back);
     /// Shows the first `count` marks facing the camera and hides the others; lists the shown
-    /// ones in near_ and gives their number.
+    /// ones in near_ and near_objects_ and gives their number.
     size_t list_near_marks(size_t count);
     /// The angles of the first `shown` marks of near_, into radial_.
     void angle_near_marks(size_t shown);
@@ -66,11 +73,14 @@ private:
     Directions directions_;  // of the marks, in the ball's own frame
     std::vector<Vec3> mark_scales_;
     Directions seen_;             // this tick's direction of each mark in the world
-    std::vector<size_t> near_;    // the marks facing the camera this tick, by index
-    Directions near_seen_;        // their directions, in the order of near_
+    std::vector<uint32_t> near_;  // the marks facing the camera this tick, by index
+    std::vector<SceneObject*> near_objects_;  // and their objects, found alive this tick
     std::vector<float> radial_;   // and their angles about the ball's centre, in degrees
     Vec3 shine_offset_;
     Vec3 shadow_offset_;
+    Turn back_;               // the turn back for the body's turn below
+    uint32_t back_for_ = 0;   // that body's turn, bit for bit
+    bool back_known_ = false;
     float last_rotation_ = 0.0f;
     int steps_since_straighten_ = 0;
 };
