@@ -51,9 +51,11 @@ void Grade::start() {
 void Grade::tick(float dt) {
     show_timer();
     take_progress_step();
-    show_progress_star();
+    // Looked up once for the tick: it changes only when its object goes, at the end of a frame.
+    Star_Win* win = star_Win.get();
+    show_progress_star(win);
     grow_bar(dt);
-    if (!star_Win || !star_Win->level_finish_state) {
+    if (!win || !win->level_finish_state) {
         level_time += dt;
         return;
     }
@@ -86,18 +88,19 @@ void Grade::take_progress_step() {
     value += step_fill;
 }
 
-void Grade::show_progress_star() {
-    if (!star_Win) return;
-    int32_t count = star_Win->star_win_state;
+void Grade::show_progress_star(const Star_Win* win) {
+    if (!win) return;
+    int32_t count = win->star_win_state;
     if (count >= 1 && count <= 3) show_star(static_cast<size_t>(count - 1), true);
 }
 
 void Grade::grow_bar(float dt) {
+    SceneObject* bar = Bar.get();
     if (value_2 < value) {
         value_2 += value_2 * dt;
-        if (Bar) Bar->set_local_scale({1.0f, value_2, 1.0f});
-    } else if (Bar) {
-        Bar->set_local_scale({1.0f, value, 1.0f});
+        if (bar) bar->set_local_scale({1.0f, value_2, 1.0f});
+    } else if (bar) {
+        bar->set_local_scale({1.0f, value, 1.0f});
     }
 }
 

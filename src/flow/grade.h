@@ -36,7 +36,7 @@ public:
 private:
     void show_timer();
     void take_progress_step();
-    void show_progress_star();
+    void show_progress_star(const Star_Win* win);
     void grow_bar(float dt);
     void finish(float dt);
     void store_best_score(int build_index);

@@ -44,7 +44,12 @@ void Level_Manager::on_disable() {
 }
 
 void Level_Manager::apply_time_scale() {
-    auto shown = [](const ObjectRef& panel) { return panel && panel->active_self(); };
+    // One look at each reference: asking it twice (is it there, then through it) reads its
+    // liveness twice.
+    auto shown = [](const ObjectRef& panel) {
+        SceneObject* p = panel.get();
+        return p && p->active_self();
+    };
     auto* powers = powers_.on_camera(world());
     bool stopped = shown(Panel_pause) || shown(Panel_gameover) || (powers && shown(powers->Panel_Hint));
     world().set_time_scale(stopped ? 0.0f : 1.0f);
