@@ -31,6 +31,21 @@ void copy_bodies(Game& game, int copies) {
         }
 }
 
+/// The dynamic body nearest a point: a ball's, looked up once by where the ball stands.
+b2Body* box2d_body_at(b2World& world, Vec3 at) {
+    b2Body* nearest = nullptr;
+    float best = 0.0f;
+    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+        if (b->GetType() != b2_dynamicBody) continue;
+        const float d = (b->GetPosition() - b2Vec2(at.x, at.y)).LengthSquared();
+        if (!nearest || d < best) {
+            nearest = b;
+            best = d;
+        }
+    }
+    return nearest;
+}
+
 }  // namespace
 
 LevelRun::LevelRun(const std::string& scene, int copies, PreferenceStore* store) {
@@ -89,20 +104,22 @@ const LevelChoice& heaviest_level() {
 BareStep::BareStep(LevelRun& level) : level_(level) {
     for (SceneObject* ball : level.balls()) {
         auto* movement = ball->get<Ball_Movement>();
-        pushes_.push_back({ball->body(), Vec2{1.0f, 0.0f} * movement->speed});
-        limits_.push_back(movement->maxspeed);
+        pushes_.push_back({box2d_body_at(level.game->physics().box2d(), ball->position()),
+                           Vec2{1.0f, 0.0f} * movement->speed, movement->maxspeed});
     }
 }
 
 void BareStep::set_direction(float horizontal) {
     auto balls = level_.balls();
     for (size_t i = 0; i < pushes_.size() && i < balls.size(); ++i)
-        pushes_[i].second = Vec2{horizontal, 0.0f} * balls[i]->get<Ball_Movement>()->speed;
+        pushes_[i].force = Vec2{horizontal, 0.0f} * balls[i]->get<Ball_Movement>()->speed;
 }
 
 void BareStep::operator()() {
-    for (size_t i = 0; i < pushes_.size(); ++i)
-        if (length(pushes_[i].first->velocity()) < limits_[i]) pushes_[i].first->add_force(pushes_[i].second);
+    for (const Push& p : pushes_) {
+        if (!p.body || p.body->GetLinearVelocity().Length() >= p.limit) continue;
+        p.body->ApplyForceToCenter(b2Vec2(p.force.x, p.force.y), true);
+    }
     level_.game->physics().box2d().Step(PhysicsWorld::fixed_step, 8, 3);
 }
 

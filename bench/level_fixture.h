@@ -12,6 +12,8 @@
 #include "engine/headless_app.h"
 #include "engine/memory_store.h"
 
+class b2Body;
+
 namespace marbelo::bench {
 
 /// A shipped level and its body count once started.
@@ -48,9 +50,15 @@ public:
     void set_direction(float horizontal);
 
 private:
+    /// A ball's Box2D body, pushed straight: the game's Body gathers a push for the game's
+    /// next frame, which a bare step never runs.
+    struct Push {
+        b2Body* body;
+        Vec2 force;
+        float limit;  // the ball's top speed, above which the game stops pushing
+    };
     LevelRun& level_;
-    std::vector<std::pair<Body*, Vec2>> pushes_;
-    std::vector<float> limits_;
+    std::vector<Push> pushes_;
 };
 
 }  // namespace marbelo::bench
