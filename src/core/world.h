@@ -21,6 +21,7 @@ class SceneObject;
 
 class World {
 public:
+    explicit World(PreferenceStore& store) : store_(&store) {}
     virtual ~World() = default;
 
     // Lookups. A path with '/' ("Canvas/Panel_Win_2") also finds inactive objects;
@@ -29,8 +30,9 @@ public:
     virtual SceneObject* find_with_tag(std::string_view tag) = 0;
     virtual SceneObject* main_camera() = 0;
     /// Goes up whenever objects join or leave the scene, are shown, hidden or reordered, or
-    /// gain components: an answer looked up before holds while it stays the same.
-    virtual uint64_t scene_revision() const = 0;
+    /// gain components: an answer looked up before holds while it stays the same. A plain read,
+    /// not a call through the interface: components ask for it on every tick.
+    uint64_t scene_revision() const { return scene_revision_; }
 
     /// Copies an object with its children and components, placed at a world position,
     /// under `parent` (nullptr: the scene root). The copy starts at the next frame.
@@ -56,7 +58,8 @@ public:
     virtual float random_range(float low, float high) = 0;
 
     // Platform.
-    virtual PreferenceStore& store() = 0;
+    /// The preference store, for the whole life of the world (a plain read, as above).
+    PreferenceStore& store() { return *store_; }
     virtual const InputState& input() const = 0;
     virtual AppServices& app() = 0;
     void log(std::string_view line) { app().log(line); }
@@ -86,6 +89,12 @@ public:
     virtual void on_hierarchy_changed(SceneObject& object) { (void)object; }
     /// A component started a timed routine (the frame's routine pass has work again).
     virtual void on_routine_started(class Component& component) { (void)component; }
+
+protected:
+    uint64_t scene_revision_ = 0;  // the running game moves it on
+
+private:
+    PreferenceStore* store_;
 };
 
 }  // namespace marbelo

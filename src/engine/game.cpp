@@ -80,8 +80,8 @@ void collect_live(SceneObject& o, LiveLists& out) {
 
 Game::Game(const ComponentRegistry& registry, PreferenceStore& store, AppServices& app, AudioSink& audio,
            BuildList build_list)
-    : registry_(registry),
-      store_(store),
+    : World(store),
+      registry_(registry),
       app_(app),
       audio_(audio),
       build_list_(std::move(build_list)),
@@ -556,7 +556,7 @@ void Game::run_animations() {
 // --- Player actions -------------------------------------------------------------------
 
 void Game::choose_languages() {
-    std::string language = store_.get_string(keys::language);
+    std::string language = store().get_string(keys::language);
     for (auto& r : roots_) choose_label_texts(*r, language);
 }
 

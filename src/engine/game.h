@@ -94,7 +94,6 @@ public:
     SceneObject* find(std::string_view name_or_path) override;
     SceneObject* find_with_tag(std::string_view tag) override;
     SceneObject* main_camera() override;
-    uint64_t scene_revision() const override { return scene_revision_; }
     SceneObject* instantiate(SceneObject& original, Vec3 position, SceneObject* parent) override;
     void destroy(SceneObject& object) override;
     int build_index() const override { return build_index_; }
@@ -106,7 +105,6 @@ public:
     float delta_time() const override { return delta_time_; }
     double game_time() const override { return clock_; }
     float random_range(float low, float high) override;
-    PreferenceStore& store() override { return store_; }
     const InputState& input() const override { return input_; }
     AppServices& app() override { return app_; }
     VideoAdNetwork& video_ads() override { return *ads_; }
@@ -151,7 +149,6 @@ private:
     std::unique_ptr<SceneObject> copy_of(SceneObject& original);
 
     const ComponentRegistry& registry_;
-    PreferenceStore& store_;
     AppServices& app_;
     AudioSink& audio_;
     BuildList build_list_;
@@ -182,7 +179,6 @@ private:
     std::vector<Ticking> ticking_;     // those of them whose class has a tick, in the same order
     bool walking_live_ = false;  // a pass walks live_, ticking_ or animated_: they stay as they are
     bool live_stale_ = true;
-    uint64_t scene_revision_ = 0;
     bool routines_may_run_ = true;  // a live component may hold a timed routine
     bool starts_due_ = true;  // some component may still need its start step
     std::unordered_map<std::string, SceneObject*, NameHash, std::equal_to<>> by_name_;  // bare-name lookups
