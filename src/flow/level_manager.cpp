@@ -34,8 +34,9 @@ void Level_Manager::start() {
 
 void Level_Manager::tick(float) {
     apply_time_scale();
-    if (world().build_index() == gate_16_build_index) count_watched_stars();
-    start_gate();
+    const int index = world().build_index();  // asked once: the scene is the same all tick
+    if (index == gate_16_build_index) count_watched_stars();
+    start_gate(index);
 }
 
 void Level_Manager::on_disable() {
@@ -64,8 +65,7 @@ void Level_Manager::count_watched_stars() {
     }
 }
 
-void Level_Manager::start_gate() {
-    int index = world().build_index();
+void Level_Manager::start_gate(int index) {
     if (index != gate_11_build_index && index != gate_16_build_index) return;
     if (food_count != food_num && in_var != 4) return;
 

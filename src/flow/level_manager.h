@@ -33,7 +33,8 @@ public:
 private:
     void apply_time_scale();
     void count_watched_stars();
-    void start_gate();
+    /// `index`: the scene's build index.
+    void start_gate(int index);
     Routine Example();
     void gate_check();
 
