@@ -36,10 +36,9 @@ public:
         if (ours_->game->time_scale() <= 0.0f || ours_->game->scene_name() != heaviest_level().name) {
             ++reopened_;
             open();
-            direction_ = 0.5f;
+            return;
         }
-        ours_->game->input_state().horizontal = direction_;
-        step_->set_direction(direction_);
+        push(direction_);
     }
 
 private:
@@ -47,7 +46,18 @@ private:
         step_.reset();
         ours_ = std::make_unique<LevelRun>(heaviest_level().name, copies_);
         bare_ = std::make_unique<LevelRun>(heaviest_level().name, copies_);
-        if (ok()) step_ = std::make_unique<BareStep>(*bare_);
+        if (!ok()) return;
+        step_ = std::make_unique<BareStep>(*bare_);
+        // Both balls rock from the first batch on: the full push the level was opened with
+        // would roll them into the wall below, where the game loses its ball and the bare one
+        // rolls on along the wall, in contact, for the rest of the run.
+        direction_ = 0.5f;
+        push(direction_);
+    }
+
+    void push(float direction) {
+        ours_->game->input_state().horizontal = direction;
+        step_->set_direction(direction);
     }
 
     int copies_;
