@@ -104,15 +104,13 @@ const LevelChoice& heaviest_level() {
 BareStep::BareStep(LevelRun& level) : level_(level) {
     for (SceneObject* ball : level.balls()) {
         auto* movement = ball->get<Ball_Movement>();
-        pushes_.push_back({box2d_body_at(level.game->physics().box2d(), ball->position()),
-                           Vec2{1.0f, 0.0f} * movement->speed, movement->maxspeed});
+        pushes_.push_back({box2d_body_at(level.game->physics().box2d(), ball->position()), movement->speed,
+                           movement->maxspeed, Vec2{movement->speed, 0.0f}});
     }
 }
 
 void BareStep::set_direction(float horizontal) {
-    auto balls = level_.balls();
-    for (size_t i = 0; i < pushes_.size() && i < balls.size(); ++i)
-        pushes_[i].force = Vec2{horizontal, 0.0f} * balls[i]->get<Ball_Movement>()->speed;
+    for (Push& p : pushes_) p.force = Vec2{horizontal * p.speed, 0.0f};
 }
 
 void BareStep::operator()() {

@@ -54,8 +54,9 @@ private:
     /// next frame, which a bare step never runs.
     struct Push {
         b2Body* body;
-        Vec2 force;
+        float speed;  // the ball's push at full tilt
         float limit;  // the ball's top speed, above which the game stops pushing
+        Vec2 force;
     };
     LevelRun& level_;
     std::vector<Push> pushes_;
