@@ -18,6 +18,7 @@
 #include "engine/scene_loader.h"
 #include "engine/sqlite_store.h"
 #include "engine/store_lock.h"
+#include "replay/replay_desk.h"
 
 namespace marbelo {
 
@@ -90,6 +91,7 @@ static int run_script(const CommandLine& cl, std::istream& in) {
     LocalAdNetwork ads(settings.ads);
     game.use_services(ads, game.scripted_social());
     if (cl.device == "handheld") game.input_state().device = DeviceType::Handheld;
+    ReplayDesk runs(game, *store, {where.path.parent_path(), [&store] { return store->entries(); }, {}});
     ConsoleContext context{game, *store, app, audio, draw_frame_to_png};
     return run_script(in, context, std::cout, std::cerr);
 }

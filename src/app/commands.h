@@ -18,6 +18,8 @@ struct CommandLine {
     std::string level;      // demo: one level number, or empty for all
     bool headless = false;  // demo: no window even with a display
     std::optional<unsigned> seed;  // demo: the random draws' seed (swinging blocks), else the fixed one
+    std::string record;  // demo: write the runs it plays (a file for one level, else a folder)
+    std::string run_file;  // replay: the run file to play
     int frames = 0;  // play: quit after this many frames (0: until the window closes)
 };
 
@@ -30,5 +32,6 @@ int run_script_command(const CommandLine& cl);
 int run_check_command(const CommandLine& cl);
 int run_play_command(const CommandLine& cl);
 int run_demo_command(const CommandLine& cl);
+int run_replay_command(const CommandLine& cl);
 
 }  // namespace marbelo

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -26,6 +27,7 @@
 #include "flow/grade.h"
 #include "flow/level_text.h"
 #include "flow/star_win.h"
+#include "replay/replay_desk.h"
 
 namespace marbelo {
 
@@ -163,6 +165,17 @@ void print_table(const std::vector<LevelResult>& rows) {
     }
 }
 
+/// Writes a won run for `--record`: to the file itself for one level, else into it as a folder.
+void write_demo_run(const std::filesystem::path& record, bool one_level, const Run& run) {
+    std::filesystem::path file = one_level ? record : record / (std::to_string(run.level) + ".run");
+    std::error_code ec;
+    if (!file.parent_path().empty()) std::filesystem::create_directories(file.parent_path(), ec);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    std::string bytes = encode_run(run);
+    if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+        std::cerr << "marbelo demo: cannot write " << file.string() << '\n';
+}
+
 }  // namespace
 
 int run_demo_command(const CommandLine& cl) {
@@ -196,6 +209,9 @@ int run_demo_command(const CommandLine& cl) {
     register_all_components(registry);
     Game game(registry, store, app, audio, std::move(*list));
     if (cl.seed) game.seed_random(*cl.seed);
+    // With --record the runs are written as the player's best runs are; without, nothing is kept.
+    ReplayDesk runs(game, store, {{}, {}, {}});
+    if (!cl.record.empty()) runs.on_won_run = [&](const Run& run) { write_demo_run(cl.record, first == last, run); };
     int status = 0;
     std::vector<LevelResult> rows;
     {

@@ -17,6 +17,7 @@
 #include "engine/sqlite_store.h"
 #include "engine/store_opening.h"
 #include "engine/store_lock.h"
+#include "replay/replay_desk.h"
 
 namespace marbelo {
 
@@ -134,6 +135,9 @@ int run_play_command(const CommandLine& cl) {
     game.add_frame_hook([&facebook](float) { facebook.poll(); });
     // Scripts and tests keep the fixed seed; each real game swings its obstacles its own way.
     game.seed_random(static_cast<unsigned>(SDL_GetPerformanceCounter()));
+    FrontEnd* shown_on = nullptr;  // refusals of a best run are shown once the window draws
+    ReplayDesk runs(game, *store, {store_file.parent_path(), [&store] { return store->entries(); },
+                                   [&shown_on](const std::string& line) { if (shown_on) shown_on->show_notice(line); }});
     std::vector<std::string> errors;
     if (!game.open_now(0, errors)) {
         for (auto& e : errors) app.log(e);
@@ -150,6 +154,7 @@ int run_play_command(const CommandLine& cl) {
     int status = 0;
     {
         FrontEnd front(game, options, std::move(screen), &app);
+        shown_on = &front;
         front.on_focus_change([&facebook](bool focused) { facebook.window_focus(focused); });
         if (!front.ok()) {
             app.log("marbelo: " + front.error());
@@ -157,6 +162,7 @@ int run_play_command(const CommandLine& cl) {
         } else {
             run_frames(front, *store, audio, cl.frames);
         }
+        shown_on = nullptr;
     }
     store->retry_failed_save(SqliteStore::Retry::now);  // a save still failing gets one last try
     SDL_Quit();

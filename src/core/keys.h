@@ -21,6 +21,8 @@ inline constexpr const char* audio_state = "audio_state";
 inline constexpr const char* tutmode = "tutmode";
 inline constexpr const char* language = "language";
 inline constexpr const char* main_sc = "main_sc";
+/// 1 hides the ghost of the best run while a level is played (absent: the ghost is shown).
+inline constexpr const char* ghost_hidden = "ghost_off";
 
 /// Stars of a level's last finish: the level number in plain decimal ("7").
 inline std::string level_stars(int level_number) { return std::to_string(level_number); }
