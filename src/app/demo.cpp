@@ -166,7 +166,7 @@ void print_table(const std::vector<LevelResult>& rows) {
 }
 
 /// Writes a won run for `--record`: to the file itself for one level, else into it as a folder.
-void write_demo_run(const std::filesystem::path& record, bool one_level, const Run& run) {
+void write_demo_run(const std::filesystem::path& record, bool one_level, const RecordedRun& run) {
     std::filesystem::path file = one_level ? record : record / (std::to_string(run.level) + ".run");
     std::error_code ec;
     if (!file.parent_path().empty()) std::filesystem::create_directories(file.parent_path(), ec);
@@ -211,7 +211,7 @@ int run_demo_command(const CommandLine& cl) {
     if (cl.seed) game.seed_random(*cl.seed);
     // With --record the runs are written as the player's best runs are; without, nothing is kept.
     ReplayDesk runs(game, store, {{}, {}, {}});
-    if (!cl.record.empty()) runs.on_won_run = [&](const Run& run) { write_demo_run(cl.record, first == last, run); };
+    if (!cl.record.empty()) runs.on_won_run = [&](const RecordedRun& run) { write_demo_run(cl.record, first == last, run); };
     int status = 0;
     std::vector<LevelResult> rows;
     {

@@ -4,7 +4,7 @@
 
 namespace marbelo {
 
-Ghost::Ghost(const Run& run) {
+Ghost::Ghost(const RecordedRun& run) {
     for (const RunFrame& f : run.frames) {
         // Frames of a pause take no game time: the ghost keeps the first place of each moment.
         if (!times_.empty() && f.game_time <= times_.back()) continue;

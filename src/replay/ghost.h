@@ -11,7 +11,7 @@ namespace marbelo {
 class Ghost {
 public:
     Ghost() = default;
-    explicit Ghost(const Run& run);
+    explicit Ghost(const RecordedRun& run);
     /// Where the ghost is `game_time` seconds into the level: between the two frames around that
     /// moment, at the start before the first and at rest in the hole after the last.
     std::optional<Vec2> at(double game_time) const;

@@ -119,7 +119,7 @@ bool ReplayDesk::watch_best_run(int level) {
     return true;
 }
 
-void ReplayDesk::watch(Run run) {
+void ReplayDesk::watch(RecordedRun run) {
     if (on_scratch_) game_.use_store(store_);
     scratch_.delete_all();
     for (const auto& [key, value] : run.store) {
@@ -187,7 +187,7 @@ void ReplayDesk::stop_watching() {
 void ReplayDesk::begin_recording(int level) {
     const SceneEntry* entry = game_.build_list().at(level + 2);
     if (!entry) return;
-    Run run;
+    RecordedRun run;
     run.level = level;
     run.level_hash = level_hash(game_.build_list().data_dir, entry->file);
     run.random = game_.random_position();
@@ -276,7 +276,7 @@ Vec2 ReplayDesk::ball_now() const {
 }
 
 void ReplayDesk::finish_recording() {
-    Run run = std::move(*recording_);
+    RecordedRun run = std::move(*recording_);
     recording_.reset();
     run.result = result_now();
     run.end_ball = ball_now();
@@ -284,7 +284,7 @@ void ReplayDesk::finish_recording() {
     keep_if_best(run);
 }
 
-void ReplayDesk::keep_if_best(const Run& run) {
+void ReplayDesk::keep_if_best(const RecordedRun& run) {
     if (options_.folder.empty()) return;
     std::optional<RunResult> best = best_run(run.level);
     bool better = !best || run.result.score > best->score ||

@@ -30,7 +30,7 @@ struct ReplayDeskOptions {
 
 /// How a watched run ended against what it had recorded.
 struct PlaybackEnd {
-    Run recorded;
+    RecordedRun recorded;
     RunResult got;
     Vec2 ball;
     bool same = false;  // result, time, score and the ball's place bit for bit as recorded
@@ -57,9 +57,9 @@ public:
     /// Reads a run file and checks it against the level it names; the refusal when it is no good.
     RunReading read_run(const std::filesystem::path& file) const;
     /// Plays a run that was read and checked (the level opens at the next frame).
-    void watch(Run run);
+    void watch(RecordedRun run);
     /// Called with every run that ended on a win, kept as best or not (`marbelo demo --record`).
-    std::function<void(const Run&)> on_won_run;
+    std::function<void(const RecordedRun&)> on_won_run;
     const std::optional<PlaybackEnd>& last_playback() const { return last_playback_; }
     std::filesystem::path best_run_file(int level) const;
 
@@ -69,7 +69,7 @@ private:
     int level_of_scene() const;  // the level number of the loaded scene, 0 when it is no level
     void begin_recording(int level);
     void finish_recording();
-    void keep_if_best(const Run& run);
+    void keep_if_best(const RecordedRun& run);
     void feed_actions();
     void end_playback();
     void stop_watching();
@@ -82,10 +82,10 @@ private:
     ReplayDeskOptions options_;
     uint64_t scene_seen_ = 0;
 
-    std::optional<Run> recording_;
+    std::optional<RecordedRun> recording_;
     bool finish_seen_ = false;
 
-    std::optional<Run> playing_;
+    std::optional<RecordedRun> playing_;
     bool playback_due_ = false;   // the watched level opens at the next frame
     size_t next_frame_ = 0;
     size_t next_action_ = 0;
@@ -97,7 +97,7 @@ private:
     Ghost ghost_;
     int ghost_level_ = 0;
     struct Cached {
-        std::optional<Run> run;
+        std::optional<RecordedRun> run;
         RunRefusal refusal = RunRefusal::Missing;
     };
     std::map<int, Cached> best_;  // read once per level until a new best is written

@@ -37,7 +37,7 @@ struct RunAction {
     int32_t value = 0;
 };
 
-struct Run {
+struct RecordedRun {
     int32_t level = 0;          // level number, from 1
     uint64_t level_hash = 0;    // of the level's scene file and the prefabs it places
     RandomPosition random;      // the random draws when the level opened

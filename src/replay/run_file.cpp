@@ -56,7 +56,7 @@ RunFrame get_frame(ByteReader& r, const RunFrame& before) {
     return f;
 }
 
-void put_store(ByteWriter& w, const Run& run) {
+void put_store(ByteWriter& w, const RecordedRun& run) {
     w.put<uint32_t>(static_cast<uint32_t>(run.store.size()));
     for (const auto& [key, value] : run.store) {
         w.put_text(key);
@@ -67,7 +67,7 @@ void put_store(ByteWriter& w, const Run& run) {
     }
 }
 
-void get_store(ByteReader& r, Run& run) {
+void get_store(ByteReader& r, RecordedRun& run) {
     uint32_t n = r.get_count(6);
     for (uint32_t i = 0; i < n && !r.failed; ++i) {
         std::string key = r.get_text();
@@ -80,7 +80,7 @@ void get_store(ByteReader& r, Run& run) {
     }
 }
 
-void put_actions(ByteWriter& w, const Run& run) {
+void put_actions(ByteWriter& w, const RecordedRun& run) {
     w.put<uint32_t>(static_cast<uint32_t>(run.actions.size()));
     for (const RunAction& a : run.actions) {
         w.put(a.frame);
@@ -91,7 +91,7 @@ void put_actions(ByteWriter& w, const Run& run) {
     }
 }
 
-void get_actions(ByteReader& r, Run& run) {
+void get_actions(ByteReader& r, RecordedRun& run) {
     uint32_t n = r.get_count(11);
     for (uint32_t i = 0; i < n && !r.failed; ++i) {
         RunAction a;
@@ -107,7 +107,7 @@ void get_actions(ByteReader& r, Run& run) {
     }
 }
 
-std::string encode_body(const Run& run) {
+std::string encode_body(const RecordedRun& run) {
     ByteWriter w;
     w.put(run.level);
     w.put(run.level_hash);
@@ -131,9 +131,9 @@ std::string encode_body(const Run& run) {
     return std::move(w.bytes);
 }
 
-std::optional<Run> decode_body(std::string_view body) {
+std::optional<RecordedRun> decode_body(std::string_view body) {
     ByteReader r(body);
-    Run run;
+    RecordedRun run;
     run.level = r.get<int32_t>();
     run.level_hash = r.get<uint64_t>();
     run.random.seed = r.get<uint32_t>();
@@ -175,7 +175,7 @@ uint32_t crc32_of(std::string_view bytes) {
     return crc ^ 0xFFFFFFFFu;
 }
 
-std::string encode_run(const Run& run) {
+std::string encode_run(const RecordedRun& run) {
     std::string body = encode_body(run);
     ByteWriter w;
     w.bytes.append(kMagic);

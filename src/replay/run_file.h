@@ -16,11 +16,11 @@ inline constexpr uint16_t kRunFormatVersion = 1;
 enum class RunRefusal { None, Foreign, Newer, Cut, Damaged, LevelChanged, Missing };
 
 struct RunReading {
-    std::optional<Run> run;
+    std::optional<RecordedRun> run;
     RunRefusal refusal = RunRefusal::None;
 };
 
-std::string encode_run(const Run& run);
+std::string encode_run(const RecordedRun& run);
 RunReading decode_run(std::string_view bytes);
 /// The player's line for a refusal ("it was recorded on an older version of the level").
 std::string refusal_reason(RunRefusal refusal, bool turkish);

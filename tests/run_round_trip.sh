@@ -1,0 +1,23 @@
+#!/bin/sh
+# Every shipped level's solution, recorded by the demo and played back by `marbelo replay`,
+# ends bit for bit where the demo's run ended: the same ball place, time and score.
+set -u
+marbelo="$1"
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+SDL_VIDEODRIVER=dummy "$marbelo" demo --headless --record "$dir" > "$dir/demo.txt" || { cat "$dir/demo.txt"; exit 1; }
+failed=0
+levels=0
+# The demo's rows: level, name (one or more words), result, stars, time, score, ...
+while read -r level rest; do
+    case "$level" in ''|*[!0-9]*) continue ;; esac
+    score=$(echo "$rest" | awk '{print $(NF-2)}')
+    levels=$((levels + 1))
+    out=$("$marbelo" replay "$dir/$level.run")
+    case "$out" in
+        *"$score points"*"as recorded") ;;
+        *) echo "level $level (demo score $score): $out"; failed=1 ;;
+    esac
+done < "$dir/demo.txt"
+[ "$levels" -gt 0 ] || { echo "the demo played no level"; exit 1; }
+exit $failed
