@@ -209,8 +209,14 @@ int run_demo_command(const CommandLine& cl) {
     register_all_components(registry);
     Game game(registry, store, app, audio, std::move(*list));
     if (cl.seed) game.seed_random(*cl.seed);
-    // With --record the runs are written as the player's best runs are; without, nothing is kept.
-    ReplayDesk runs(game, store, {{}, {}, {}});
+    // With --store the best runs are kept beside that store, as the game keeps them; --record
+    // writes every won run.
+    std::filesystem::path runs_folder = cl.store_path.empty() ? std::filesystem::path() : std::filesystem::path(cl.store_path).parent_path();
+    auto snapshot = [&]() -> std::vector<std::pair<std::string, StoreValue>> {
+        if (kept) return kept->entries();
+        return {memory.values().begin(), memory.values().end()};
+    };
+    ReplayDesk runs(game, store, {runs_folder, snapshot, {}});
     if (!cl.record.empty()) runs.on_won_run = [&](const RecordedRun& run) { write_demo_run(cl.record, first == last, run); };
     int status = 0;
     std::vector<LevelResult> rows;

@@ -446,8 +446,8 @@ void SceneRenderer::draw_ghost(Game& game) {
     if (!disc) return;
     flush_triangles();
     // A pale, see-through ball with a darker core, so it reads as a ghost on either theme's floor.
-    draw_image(disc, size, t, SDL_Color{215, 235, 255, 120}, true);
-    draw_image(disc, {size.x * 0.45f, size.y * 0.45f}, t, SDL_Color{120, 160, 220, 110}, true);
+    draw_image(disc, size, t, SDL_Color{225, 240, 255, 150}, true);
+    draw_image(disc, {size.x * 0.45f, size.y * 0.45f}, t, SDL_Color{90, 140, 230, 150}, true);
 }
 
 void SceneRenderer::draw_shape(const SceneObject& o, const Transform& t, Color color) {
