@@ -294,11 +294,8 @@ void ReplayDesk::keep_if_best(const RecordedRun& run) {
         game_.app().log("replay: could not write " + best_run_file(run.level).string());
         return;
     }
+    // Kept without a word: the log of a game that plays as it always did stays as it was.
     best_[run.level] = Cached{run, RunRefusal::None};
-    char line[128];
-    std::snprintf(line, sizeof line, "replay: new best run of level %d: %d points in %.2f s", run.level,
-                  run.result.score, static_cast<double>(run.result.time));
-    game_.app().log(line);
 }
 
 void ReplayDesk::end_playback() {
