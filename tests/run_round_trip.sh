@@ -20,4 +20,12 @@ while read -r level rest; do
     esac
 done < "$dir/demo.txt"
 [ "$levels" -gt 0 ] || { echo "the demo played no level"; exit 1; }
+# A run cut short is refused with its reason and exit code 1, never played.
+head -c 100 "$dir/1.run" > "$dir/cut.run"
+out=$("$marbelo" replay "$dir/cut.run")
+status=$?
+if [ $status -ne 1 ] || [ "$out" != "$dir/cut.run: refused: the file is cut short" ]; then
+    echo "a cut run: exit $status, $out"
+    failed=1
+fi
 exit $failed

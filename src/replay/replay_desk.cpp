@@ -134,6 +134,7 @@ void ReplayDesk::watch(RecordedRun run) {
     game_.open_scene(run.level + 2);
     playing_ = std::move(run);
     playback_due_ = true;
+    frames_waited_ = 0;
     next_frame_ = next_action_ = 0;
 }
 
@@ -241,6 +242,14 @@ void ReplayDesk::feed_actions() {
 }
 
 void ReplayDesk::after_frame() {
+    // The level was to open at the start of this frame: a scene file the loader refused leaves
+    // the old scene, and the player gets the store back.
+    if (playback_due_ && ++frames_waited_ > 1) {
+        int level = playing_ ? playing_->level : 0;
+        stop_watching();
+        game_.app().log("replay: level " + std::to_string(level) + " did not open, the run is not played");
+        return;
+    }
     if (playing_ && !playback_due_) {
         if (next_frame_ >= playing_->frames.size()) end_playback();
         return;

@@ -87,6 +87,7 @@ private:
 
     std::optional<RecordedRun> playing_;
     bool playback_due_ = false;   // the watched level opens at the next frame
+    int frames_waited_ = 0;       // frames ended since, while it had not opened
     size_t next_frame_ = 0;
     size_t next_action_ = 0;
     bool performing_ = false;     // the playback's own action is under way
