@@ -1,11 +1,11 @@
 #include "flow/best_run.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "core/keys.h"
 #include "core/scene_helpers.h"
+#include "flow/level_button.h"
 
 namespace marbelo {
 
@@ -27,13 +27,8 @@ std::string Best_Run::time_text(float seconds, bool turkish) {
 }
 
 int32_t Best_Run::level() const {
-    for (const SceneObject* o = object().parent(); o; o = o->parent()) {
-        const std::string& name = o->name;
-        int32_t n = 0;
-        auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), n);
-        if (error == std::errc() && end == name.data() + name.size() && n > 0) return n;
-    }
-    return world().build_index() - 2;  // in a level: level N is build index N + 2
+    int32_t n = level_of_button(object());
+    return n > 0 ? n : world().build_index() - 2;  // in a level: level N is build index N + 2
 }
 
 void Best_Run::tick(float) {

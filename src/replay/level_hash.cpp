@@ -1,22 +1,13 @@
 #include "replay/level_hash.h"
 
-#include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
+
+#include "engine/text_file.h"
 
 namespace marbelo {
 
 namespace {
-
-bool read_all(const std::filesystem::path& file, std::string& text) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return true;
-}
 
 void mix(uint64_t& hash, std::string_view bytes) {
     for (unsigned char b : bytes) {
@@ -31,7 +22,7 @@ void hash_file(const std::filesystem::path& data_dir, const std::string& file, s
     if (!seen.insert(file).second) return;
     std::string text;
     // A prefab missing from a level set comes from the game's own assets, as the loader takes it.
-    if (!read_all(data_dir / file, text) && !read_all(std::filesystem::path(MARBELO_SOURCE_ASSETS) / file, text))
+    if (!read_text_file(data_dir / file, text) && !read_text_file(std::filesystem::path(MARBELO_SOURCE_ASSETS) / file, text))
         return;  // missing everywhere: the loader refuses the level anyway
     mix(hash, file);
     mix(hash, text);
@@ -43,7 +34,7 @@ void hash_file(const std::filesystem::path& data_dir, const std::string& file, s
 }  // namespace
 
 uint64_t level_hash(const std::filesystem::path& data_dir, const std::string& scene_file) {
-    if (std::string text; !read_all(data_dir / scene_file, text)) return 0;
+    if (std::string text; !read_text_file(data_dir / scene_file, text)) return 0;
     uint64_t hash = 14695981039346656037ull;
     std::set<std::string> seen;
     hash_file(data_dir, scene_file, seen, hash);

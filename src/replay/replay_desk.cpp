@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include "core/counters.h"
 #include "core/keys.h"
 #include "core/level_state.h"
 #include "engine/game.h"
+#include "engine/text_file.h"
 #include "engine/widget_actions.h"
 #include "flow/grade.h"
 #include "replay/level_hash.h"
@@ -30,15 +30,6 @@ StarTally* tally_of(Game& game) {
 Grade* grade_of(Game& game) {
     SceneObject* camera = game.main_camera();
     return camera ? camera->get<Grade>() : nullptr;
-}
-
-bool read_bytes(const std::filesystem::path& file, std::string& bytes) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    bytes = s.str();
-    return true;
 }
 
 /// Writes beside the file and renames over it: a crash leaves the old file or the new, never half.
@@ -78,7 +69,7 @@ std::filesystem::path ReplayDesk::best_run_file(int level) const {
 
 RunReading ReplayDesk::read_run(const std::filesystem::path& file) const {
     std::string bytes;
-    if (!read_bytes(file, bytes)) return {std::nullopt, RunRefusal::Missing};
+    if (!read_text_file(file, bytes)) return {std::nullopt, RunRefusal::Missing};
     RunReading reading = decode_run(bytes);
     if (!reading.run) return reading;
     const SceneEntry* entry = game_.build_list().at(reading.run->level + 2);
