@@ -130,15 +130,14 @@ void ReplayDesk::watch(RecordedRun run) {
 }
 
 std::optional<Vec2> ReplayDesk::ghost_position() const {
-    if (ghost_.empty() || playing_ || ghost_level_ != level_of_scene()) return std::nullopt;
+    if (ghost_.empty() || playing_ || ghost_scene_ != game_.scenes_opened()) return std::nullopt;
     return ghost_.at(game_.game_time());
 }
 
-int ReplayDesk::level_of_scene() const {
+int ReplayDesk::level_of_scene() {
     int index = game_.build_index();
     if (index < first_level_index || index > last_level_index) return 0;
-    Game& game = const_cast<Game&>(game_);  // the lookups below change nothing
-    return tally_of(game) && grade_of(game) ? index - 2 : 0;
+    return tally_of(game_) && grade_of(game_) ? index - 2 : 0;
 }
 
 // --- Frames -----------------------------------------------------------------------------
@@ -152,7 +151,6 @@ void ReplayDesk::sync_scene() {
 void ReplayDesk::scene_opened() {
     recording_.reset();
     ghost_ = {};
-    ghost_level_ = 0;
     int level = level_of_scene();
     if (playback_due_ && playing_ && level == playing_->level) {
         playback_due_ = false;
@@ -165,7 +163,7 @@ void ReplayDesk::scene_opened() {
     begin_recording(level);
     if (store_.get_int(keys::ghost_hidden) != 1 && best_run(level)) {
         ghost_ = Ghost(*best_[level].run);
-        ghost_level_ = level;
+        ghost_scene_ = game_.scenes_opened();
     }
 }
 

@@ -66,7 +66,7 @@ public:
 private:
     void sync_scene();
     void scene_opened();
-    int level_of_scene() const;  // the level number of the loaded scene, 0 when it is no level
+    int level_of_scene();  // the level number of the loaded scene, 0 when it is no level
     void begin_recording(int level);
     void finish_recording();
     void keep_if_best(const RecordedRun& run);
@@ -96,7 +96,7 @@ private:
     std::optional<PlaybackEnd> last_playback_;
 
     Ghost ghost_;
-    int ghost_level_ = 0;
+    uint64_t ghost_scene_ = 0;  // the scene the ghost was made for
     struct Cached {
         std::optional<RecordedRun> run;
         RunRefusal refusal = RunRefusal::Missing;
