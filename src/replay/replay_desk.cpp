@@ -21,6 +21,7 @@ namespace {
 constexpr int first_level_index = 3;  // level N is build index N + 2
 constexpr int last_level_index = 22;
 constexpr size_t longest_run_frames = 60 * 60 * 30;  // half an hour at 60 frames a second
+constexpr uintmax_t largest_run_bytes = 64u << 20;
 
 StarTally* tally_of(Game& game) {
     SceneObject* panel = game.find_any("Canvas/Panel_Win_2");
@@ -68,6 +69,10 @@ std::filesystem::path ReplayDesk::best_run_file(int level) const {
 }
 
 RunReading ReplayDesk::read_run(const std::filesystem::path& file) const {
+    std::error_code ec;
+    // Half an hour of the busiest input is a few megabytes: anything far larger is no run of ours.
+    if (auto size = std::filesystem::file_size(file, ec); !ec && size > largest_run_bytes)
+        return {std::nullopt, RunRefusal::Damaged};
     std::string bytes;
     if (!read_text_file(file, bytes)) return {std::nullopt, RunRefusal::Missing};
     RunReading reading = decode_run(bytes);
