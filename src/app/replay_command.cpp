@@ -5,11 +5,11 @@
 #include <iostream>
 
 #include "app/commands.h"
-#include "engine/audio.h"
-#include "engine/game.h"
-#include "engine/headless_app.h"
-#include "engine/memory_store.h"
-#include "engine/registry.h"
+#include "engine/runtime/audio.h"
+#include "engine/runtime/game.h"
+#include "engine/runtime/headless_app.h"
+#include "engine/store/memory_store.h"
+#include "game/registry.h"
 #include "replay/replay_desk.h"
 
 namespace marbelo {

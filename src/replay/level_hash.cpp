@@ -3,7 +3,7 @@
 #include <regex>
 #include <set>
 
-#include "engine/text_file.h"
+#include "engine/scene/text_file.h"
 
 namespace marbelo {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/game.h"
+#include "engine/runtime/game.h"
 
 namespace marbelo {
 

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "core/run_desk.h"
-#include "engine/frame_watcher.h"
-#include "engine/memory_store.h"
+#include "engine/runtime/frame_watcher.h"
+#include "engine/store/memory_store.h"
 #include "replay/ghost.h"
 #include "replay/run_file.h"
 

@@ -8,8 +8,8 @@
 
 #include "core/input.h"
 #include "core/run_desk.h"
-#include "engine/frame_watcher.h"
-#include "engine/store_rows.h"
+#include "engine/runtime/frame_watcher.h"
+#include "engine/store/store_rows.h"
 
 namespace marbelo {
 
