@@ -13,6 +13,7 @@ COUNTER = [-9.23, 4.56]  # where collected stars fly: the star counter's marker,
 # Canvas units (1080 to the screen's height) per world unit under the level camera (half height 5.6):
 # a level's own canvas parts placed over a world point use it.
 CANVAS_PER_UNIT = 1080 / 11.2
+ANY_FINISH = 1000000000  # seconds: the 1-star limit, beyond any play, so every finish earns a star
 
 # A star with a mark under it is written out in full (a placed prefab takes no children of its own).
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "prefabs",
@@ -113,10 +114,10 @@ class Level:
 
     def rate(self, solution_time):
         """Rating limits from the measured solution time: 3 stars within about 1.3 times it, 2 within
-        twice it, and 1 up to an hour, beyond any real play (past the last limit the rating would keep
+        twice it, and 1 for any finish: the last limit lies decades away (past it the rating would keep
         the progress steps, so a slower finish could rate above a quicker one)."""
         if solution_time:
-            self.limits = [math.ceil(solution_time * 1.3), math.ceil(solution_time * 2.0), 3600]
+            self.limits = [math.ceil(solution_time * 1.3), math.ceil(solution_time * 2.0), ANY_FINISH]
 
     # The scene ----------------------------------------------------------------------------
 
