@@ -49,9 +49,24 @@ class Level:
 
     # Pieces -------------------------------------------------------------------------------
 
-    def wall(self, x, y, w, h, name=None):
+    def wall(self, x, y, w, h, name=None, **extra):
         self.walls += 1
-        self.objects.append(look.wall(name or "Wall_%d" % self.walls, x, y, w, h, self.theme))
+        self.objects.append(look.wall(name or "Wall_%d" % self.walls, x, y, w, h, self.theme, **extra))
+
+    def wedge(self, x, y, points):
+        """A solid triangle of wall at (x, y), its corners relative to that point (a funnel's side)."""
+        self.walls += 1
+        if self._clockwise(points):
+            points = list(reversed(points))
+        face = look.THEMES[self.theme]["face"]
+        self.objects.append({"name": "Wall_%d" % self.walls, "position": [x, y],
+                             "collider": {"shape": "polygon", "points": points},
+                             "sprite": {"shape": "polygon", "points": points, "color": face, "order": 1}})
+
+    @staticmethod
+    def _clockwise(points):
+        area = sum(a[0] * b[1] - b[0] * a[1] for a, b in zip(points, points[1:] + points[:1]))
+        return area < 0
 
     def star(self, x, y, name=None, badge=None):
         """A star; `badge` gives it a mark under it (a child, so it flies and goes with the star)."""
