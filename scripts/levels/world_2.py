@@ -230,9 +230,11 @@ def watchtower(number):
     star_gate(L, "Bar", (1.2, 3.45), 180, (1.2, 7.0))  # its star right of the bar
     L.piece("bouncer", -2.0, 0.0, name="Paddle", tag="W_top")
     L.countdown(8)
-    L.solution = [[-4.0, -1.2], [-6.5, -3.0], [-6.5, 3.4], [-4.0, 1.0], [-4.0, -0.6], [4.0, -1.0], [6.5, 3.4],
-                  [6.5, -3.0], [2.6, -3.8], [0, -3.4], [3.8, -2.4], [4.0, 2.8], {"to": [2.7, 3.45], "within": 0.3},
-                  {"to": [0, 3.4], "within": 0.2}]
+    # The clock starts with the fourth ringed star: the route takes every other star first and
+    # leaves the ringed star nearest the hole for last.
+    L.solution = [[-4.0, -1.2], [-6.5, -3.0], [-6.5, 3.4], [-4.0, 1.0], [-4.0, -0.6], [-3.6, -3.2], [0, -3.4], [2.6, -3.8],
+                  [6.5, -3.0], [4.0, -1.0], [4.0, 2.8], {"to": [2.7, 3.45], "within": 0.3}, [6.5, 3.4],
+                  [2.7, 3.5], {"to": [0, 3.4], "within": 0.2}]
     return L
 
 
@@ -303,7 +305,7 @@ def clockwork(number):
 
 def tailwind(number):
     L = Level(number, 2, "Tailwind: down the winding road between swinging blocks and spikes; the star on "
-                     "the orange disc opens the last room, whose wind lifts the ball into the hole.")
+                     "the orange disc opens the last room, whose slim updraft lifts the ball into the hole.")
     L.name = ("Tailwind", "Arka Rüzgâr")
     L.hint = ("The wind carries the ball up into the hole and you no longer steer: "
               "take every star first. The star on the orange disc opens the last room.",
@@ -315,22 +317,24 @@ def tailwind(number):
     L.wall(4.4, 1.0, 0.4, 7.0)             # the last room, shut at the bottom by the bar
     L.star(-3.0, 3.5)
     L.star(1.6, 2.6)
+    L.star(3.6, 3.5)
     L.enemy(-0.6, 3.4)
     L.piece("obstacle", -2.4, -1.15)
     L.piece("obstacle", 0.2, -1.15)
     L.piece("obstacle", 2.8, -1.15)
     L.star(-1.0, 0.6)
     L.enemy(-2.6, -3.2)
-    L.enemy(1.0, -2.4)
+    L.enemy(1.0, -2.05)  # on the wall, out of the lane between the stars
     L.star(-0.8, -3.8)
     L.star(7.4, -2.8)
-    L.star(7.4, 2.2)
     star_gate(L, "Bar", (4.4, -3.45), 0, (4.4, -7.0))  # its star left of the bar
-    L.piece("wind_area", 6.2, -0.2, set={"Wind_dedect.target": [6.2, 3.3]})
+    # The updraft is a slim column (1 wide), and no star lies beside it: the lanes on its sides
+    # are wide, and only a ball meant for the hole goes up it.
+    L.piece("wind_area", 6.2, -0.2, scale=[2 / 3, 1], set={"Wind_dedect.target": [6.2, 3.3]})
     L.hole(6.2, 3.3)
-    L.solution = [[-3.0, 3.5], [-1.6, 2.4], [0.4, 2.4], [1.6, 2.6], [3.6, 2.2], [3.6, 0.9], [1.4, 0.9],
+    L.solution = [[-3.0, 3.5], [-1.6, 2.4], [0.4, 2.4], [1.6, 2.6], [3.6, 3.5], [3.6, 0.9], [1.4, 0.9],
                   [-1.0, 0.6], [-4.5, 0.9], [-6.5, -0.4], [-6.5, -3.0], [-4.2, -3.9], [-0.8, -3.8],
-                  [2.6, -3.9], [5.6, -3.6], [7.4, -2.8], [7.4, 2.2], [7.4, -2.6], [6.2, -2.4], {"to": [6.2, -1.2], "within": 0.3}]
+                  [2.9, -3.45], [5.6, -3.6], [7.4, -2.8], [6.2, -2.6], {"to": [6.2, -1.2], "within": 0.3}]
     return L
 
 
