@@ -110,13 +110,14 @@ def pendulum_hall(number):
               "Metal bloklar kapı aralıklarında ileri geri sallanır. Zarar vermezler ama yolu keserler: "
               "yer açıldığında yanlarından geç.")
     L.ball(-6.5, -3.2)
-    # Walls at x -4.5, -1.5 and 3; each doorway 2.4 tall with a block swinging in its lower part,
-    # so that its top 0.9 always lets the ball by, however fast the block swings.
+    # Walls at x -4.5, -1.5 and 3; each doorway 2.4 tall with a block swinging in its middle,
+    # half a unit from either jamb at the ends of its swing: the ball always slips by above or
+    # below it and is never pressed into a jamb.
     for x, gap in ((-4.5, (1.6, 4.0)), (-1.5, (-4.0, -1.6)), (3.0, (1.6, 4.0))):
         lo, hi = gap
         L.wall(x, (-4.5 + lo) / 2, 0.4, lo + 4.5)
         L.wall(x, (hi + 4.5) / 2, 0.4, 4.5 - hi)
-        L.piece("obstacle", x - 0.2, lo + 0.3)
+        L.piece("obstacle", x - 0.2, lo + 0.75)
     L.star(-6.2, 2.6)
     L.star(-3.0, 3.0)
     L.star(-3.0, -3.0)

@@ -75,8 +75,8 @@ def red_gate(number):
     L.star(5.6, 2.9)
     L.enemy(4.4, 0.7)
     L.enemy(-1.0, -0.6)
-    L.piece("obstacle", -1.8, -4.05)
-    L.solution = [[-7.05, -1.05], [-2.6, -2.2], [0.6, -2.6], [3.2, -2.6], [6.4, -1.4], [6.4, 1.0], [5.6, 2.9],
+    L.piece("obstacle", -1.8, -3.7)  # clear of the floor by more than a ball
+    L.solution = [[-7.05, -1.05], [-2.6, -2.0], [0.6, -2.1], [3.2, -2.6], [6.4, -1.4], [6.4, 1.0], [5.6, 2.9],
                   {"to": [3.0, 3.9], "within": 0.4}, [0.5, 3.6], [-3.6, 3.0], [-5.6, -0.8], [-7.05, -2.2],
                   {"to": [-7.05, -3.6], "within": 0.2}]
     return L
@@ -169,7 +169,7 @@ def storm_locks(number):
     L.wind_hazard(-5.4, -0.9, name="Storm_1")
     L.wind_hazard(-0.2, 1.5, name="Storm_2")
     L.wind_hazard(5.5, 0.0, name="Storm_3")
-    L.piece("obstacle", 3.4, -2.9, name="Swinger")
+    L.piece("obstacle", 3.55, -2.9, name="Swinger")
     L.star(-6.8, 1.8)
     L.star(-3.6, -3.0)
     L.star(0, 3.4)
@@ -319,9 +319,10 @@ def tailwind(number):
     L.star(1.6, 2.6)
     L.star(3.6, 3.5)
     L.enemy(-0.6, 3.4)
-    L.piece("obstacle", -2.4, -1.15)
-    L.piece("obstacle", 0.2, -1.15)
-    L.piece("obstacle", 2.8, -1.15)
+    # The swinging blocks hang mid-row, a ball's width and more from the walls above and below.
+    L.piece("obstacle", -2.4, -0.45)
+    L.piece("obstacle", 0.2, -0.45)
+    L.piece("obstacle", 2.8, -0.45)
     L.star(-1.0, 0.6)
     L.enemy(-2.6, -3.2)
     L.enemy(1.0, -2.05)  # on the wall, out of the lane between the stars
@@ -358,6 +359,10 @@ def grand_tour(number):
     key_and_door(L, "Key_set", (0, 1.4))
     L.wall(5.35, 1.1, 0.3, 1.8)
     L.wall(6.65, 1.1, 0.3, 1.8)
+    # The chute's top is capped down to a mouth the ball fits and the bomb does not: the bomb
+    # leaves only downward, onto the crate, and can never be rolled off to the storm box.
+    L.wall(5.425, 2.0, 0.45, 0.3)
+    L.wall(6.575, 2.0, 0.45, 0.3)
     L.piece("bomb", 6.0, 1.3, name="Bomb", scale=BIG_BOMB)
     # A spare ring by the slit, whose mouth is a funnel: a ball that grew back before it got
     # there shrinks once more, so the way on never closes.
