@@ -10,7 +10,7 @@ ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "a
 
 # Solution times measured with `marbelo demo N` (seconds of game time); the rating limits follow
 # from them (scene.Level.rate).
-MEASURED = {1: 5.78, 2: 8.35, 3: 11.88, 4: 12.15, 5: 12.82, 6: 13.15, 7: 13.47, 8: 14.17, 9: 14.57, 10: 18.12}
+MEASURED = {1: 5.78, 2: 8.35, 3: 11.88, 4: 12.35, 5: 12.82, 6: 13.15, 7: 13.93, 8: 14.17, 9: 14.57, 10: 18.12}
 
 BOMB_BUTTON = "Canvas/Button_pups_1"
 
@@ -175,7 +175,7 @@ def spike_garden(number):
     L.hole(6.6, -1.2)
     L.solution = [[-6.0, 0], [-3.1, 0], [-3.1, 1.6], [-3.1, -1.6], [-1.6, -1.55], [-0.1, -0.0], [-0.1, 1.6],
                   [1.4, 3.3], [2.9, 3.3], [2.9, 1.6], [2.9, -1.6], [2.9, -3.3], [2.9, -1.4], [4.4, -1.2],
-                  [5.9, 1.4], [6.4, 1.6], {"to": [6.6, -1.2], "within": 0.2}]
+                  [5.7, -0.7], [5.9, 1.4], [6.4, 1.6], {"to": [6.6, -1.2], "within": 0.2}]
     return L
 
 

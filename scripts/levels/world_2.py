@@ -1,12 +1,12 @@
 """Levels 11 to 20, the second world (theme 2): the crate and bomb, the shrinker, the storm box and the
-spring pad each first come alone, in a level built round them (12, 13, 14 and 17), and every piece
+spring pad each first come alone, in a level built round them (12, 13, 14 and 15), and every piece
 is met again in company.
 Every level lists its winning route (`solution`) and the rating limits measured from it."""
 from scene import WATCHED_BADGE, Level, key_and_door, key_door, star_gate
 
 # Solution times measured with `marbelo demo N` (seconds of game time); the rating limits follow
 # from them (scene.Level.rate).
-MEASURED = {11: 13.73, 12: 13.92, 13: 14.15, 14: 14.53, 15: 18.27, 16: 18.77, 17: 17.07, 18: 19.68, 19: 20.13, 20: 25.98}
+MEASURED = {11: 13.72, 12: 14.82, 13: 13.43, 14: 14.53, 15: 17.07, 16: 17.08, 17: 17.45, 18: 18.67, 19: 25.97, 20: 26.63}
 
 RED = [1, 0.3, 0.25, 0.9]
 GREEN = [0.35, 1, 0.5, 0.9]
@@ -178,7 +178,7 @@ def storm_locks(number):
     L.star(6.8, 3.0)
     L.hole(4.4, 3.4)
     L.solution = [[-6.8, 1.8], {"to": [-4.5, 3.0], "within": 0.25}, {"wait": 0.6}, [-3.6, -1.0], [-3.6, -3.0], [-3.6, 3.2],
-                  [-1.6, 3.4], [0, 3.4], [1.6, 0.2], [1.0, -1.6], {"to": [0, -3.6], "within": 0.3},
+                  [-1.6, 3.4], [0, 3.4], [1.1, 2.9], [1.6, 0.2], [1.0, -1.6], {"to": [0, -3.6], "within": 0.3},
                   {"wait": 0.7}, [1.6, -3.9], [4.2, -3.9], [6.8, -2.4], [7.0, 1.6], [6.8, 3.0],
                   {"to": [4.4, 3.4], "within": 0.2}]
     return L
@@ -394,7 +394,9 @@ def grand_tour(number):
     return L
 
 
+
 # In order of play: the gates keep their levels (11 and 16); a piece's own level comes before the levels
-# that mix it with others, and the mixed levels rise with their measured time.
-LEVELS = [(11, red_gate), (12, powder_keg), (13, needles_eye), (14, storm_field), (15, storm_locks),
-          (16, watchtower), (17, spring_road), (18, clockwork), (19, tailwind), (20, grand_tour)]
+# that mix it with others, and the mixed levels rise with what players take for them (the human-paced
+# table of docs/levels.md: a longer median time and fewer wins).
+LEVELS = [(11, red_gate), (12, powder_keg), (13, needles_eye), (14, storm_field), (15, spring_road),
+          (16, watchtower), (17, tailwind), (18, storm_locks), (19, clockwork), (20, grand_tour)]

@@ -113,6 +113,15 @@ void play_out(Game& game, DemoPilot& pilot, DemoScreen& screen, HumanHand* hand,
     out.result = screen.closed() ? "stopped" : "timeout";
 }
 
+/// " with the ball at (x, y)", or nothing without a ball.
+std::string ball_at(Game& game) {
+    SceneObject* ball = game.find("ball");
+    if (!ball) return "";
+    char text[64];
+    std::snprintf(text, sizeof text, " with the ball at (%.2f, %.2f)", ball->position().x, ball->position().y);
+    return text;
+}
+
 /// The name players see: the level's name label on its pause panel, else the scene's name.
 std::string level_name(Game& game) {
     SceneObject* label = game.find_any("Canvas/Panel_pause/Level_name");
@@ -128,6 +137,9 @@ LevelResult play_level(Game& game, PreferenceStore& store, int index, DemoScreen
     std::vector<std::string> errors;
     const SceneEntry* entry = game.build_list().at(index);
     auto solution = entry ? load_solution(game.build_list().data_dir, entry->file, errors) : std::nullopt;
+    // A run that ended on a panel left time stopped; the level opens the way the game's own
+    // buttons open it, with time flowing (pieces read the frame's time at their start).
+    game.set_time_scale(1.0f);
     if (!game.open_now(index, errors) || !solution) {
         out.result = solution ? "broken" : "no solution";
         for (auto& e : errors) out.trouble += e + "; ";
@@ -138,6 +150,8 @@ LevelResult play_level(Game& game, PreferenceStore& store, int index, DemoScreen
     FateWatch fate;
     play_out(game, pilot, screen, hand, fate, out);
     out.trouble = pilot.trouble();
+    if (out.result == "timeout" && out.trouble.empty())
+        out.trouble = "stuck on solution[" + std::to_string(pilot.step_index()) + "]" + ball_at(game);
     if (out.result == "won" || out.result == "lost") {
         out.unfair = fate.unfair_end(game, out.result == "won");
         out.cause = fate.cause();

@@ -48,9 +48,13 @@ void DemoPilot::hold_toward(Game& game, Vec2 point, float speed_cap) {
 }
 
 void DemoPilot::finish_step(Game& game) {
+    // A waypoint just reached is where the ball is meant to be: it is held there (a human's late
+    // view of the ball would otherwise hold it where it was a moment ago).
+    const SolutionStep& done_step = solution_.steps[next_];
     ++next_;
     step_started_ = false;
-    if (BallView ball; see(game, ball)) hold_point_ = ball.position;
+    if (hand_ && done_step.kind == SolutionStep::Kind::Roll) hold_point_ = done_step.to;
+    else if (BallView ball; see(game, ball)) hold_point_ = ball.position;
 }
 
 void DemoPilot::steer(Game& game) {
@@ -67,7 +71,8 @@ void DemoPilot::steer(Game& game) {
             hold_toward(game, step.to, cap);
             if (!seen) return;
             Vec2 off{step.to.x - ball.position.x, step.to.y - ball.position.y};
-            bool near = length(off) <= step.within;
+            // A player's eye and hand are less exact: near enough is a little farther off.
+            bool near = length(off) <= step.within + (hand_ ? hand_->reach_slack() : 0.0f);
             bool slow = !step.stop || length(ball.velocity) <= rest_speed;
             if (near && slow) finish_step(game);
             return;

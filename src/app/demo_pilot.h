@@ -20,6 +20,8 @@ public:
     void steer(Game& game);
     /// Every step has been played (the pilot then holds the ball still).
     bool done() const { return next_ >= solution_.steps.size(); }
+    /// The step being played (its index in the solution).
+    size_t step_index() const { return next_; }
     /// A step that could not be played ("press Canvas/X: no such button"); empty when none.
     const std::string& trouble() const { return trouble_; }
 

@@ -39,6 +39,7 @@ void HumanHand::observe(Game& game, float dt) {
     if (!ball || !ball->body()) return;
     Bounds b = game.bounds(*ball);
     if (b.size().x > 0.0f) ball_radius_ = b.size().x / 2.0f;
+    if (first_radius_ <= 0.0f) first_radius_ = ball_radius_;
     Vec3 p = ball->position();
     seen_.push_back({{p.x, p.y}, ball->body()->velocity()});
     while (seen_.size() > delay_frames_ + 1) seen_.pop_front();
@@ -71,7 +72,10 @@ Vec2 HumanHand::shake(Vec2 axes) {
     float keep = std::exp(-frame_guess / pace_.shake_seconds);
     float kick = pace_.shake * std::sqrt(1.0f - keep * keep);
     wobble_ = {wobble_.x * keep + kick * normal_(random_), wobble_.y * keep + kick * normal_(random_)};
-    return {std::clamp(axes.x + wobble_.x, -1.0f, 1.0f), std::clamp(axes.y + wobble_.y, -1.0f, 1.0f)};
+    // The tilt's pull on the ball goes with its mass, its area.
+    float size = first_radius_ > 0.0f ? std::min(1.0f, ball_radius_ / first_radius_) : 1.0f;
+    float calm = size * size;
+    return {std::clamp((axes.x + wobble_.x) * calm, -1.0f, 1.0f), std::clamp((axes.y + wobble_.y) * calm, -1.0f, 1.0f)};
 }
 
 }  // namespace marbelo

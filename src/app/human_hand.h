@@ -18,10 +18,11 @@ class SceneObject;
 struct HumanPace {
     float speed_factor = 0.7f;    // share of the route's speed a player dares
     float view_delay = 0.15f;     // seconds between the ball moving and the hand seeing it
-    float shake = 0.3f;           // typical size of the hand's wobble on each axis (of 1)
+    float shake = 0.15f;          // typical size of the hand's wobble on each axis (of 1)
     float shake_seconds = 0.35f;  // how long one wobble lasts
     float berth = 0.55f;          // distance kept from a hazard's edge beyond the ball's own
     float berth_push = 3.0f;      // speed away from a hazard when right at its edge
+    float reach_slack = 0.1f;     // a waypoint counts as reached this much farther off
 };
 
 /// What the hand sees of the ball.
@@ -39,9 +40,11 @@ public:
     /// The ball as the hand sees it now (a moment old); false before the first look.
     bool view(BallView& out) const;
     float speed_factor() const { return pace_.speed_factor; }
+    float reach_slack() const { return pace_.reach_slack; }
     /// The wanted velocity bent away from nearby hazards.
     Vec2 keep_berth(Vec2 wanted, Vec2 seen_position) const;
-    /// Axes after the hand's wobble, still within -1..1.
+    /// Axes after the hand's wobble, still within -1..1. A shrunk ball is lighter and answers
+    /// the tilt quicker, and a player tilts the less for it (else the late view sets it swinging).
     Vec2 shake(Vec2 axes);
 
 private:
@@ -54,6 +57,7 @@ private:
     size_t delay_frames_ = 0;
     Vec2 wobble_;
     float ball_radius_ = 0.3f;
+    float first_radius_ = 0.0f;  // the ball's size when first seen
     std::vector<Bounds> hazards_;  // where they are this frame
 };
 
