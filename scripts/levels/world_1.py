@@ -10,7 +10,7 @@ ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "a
 
 # Solution times measured with `marbelo demo N` (seconds of game time); the rating limits follow
 # from them (scene.Level.rate).
-MEASURED = {1: 5.78, 2: 8.35, 3: 11.88, 4: 12.35, 5: 12.82, 6: 13.15, 7: 13.93, 8: 14.17, 9: 14.57, 10: 18.12}
+MEASURED = {1: 5.78, 2: 8.35, 3: 11.88, 4: 12.35, 5: 13.93, 6: 13.15, 7: 12.82, 8: 14.17, 9: 14.57, 10: 18.12}
 
 BOMB_BUTTON = "Canvas/Button_pups_1"
 
@@ -310,6 +310,7 @@ def updraft(number):
 
 
 # In order of play: the bomb keeps level 2 and the sliding hole level 9; each other level brings its
-# piece after the pieces it holds, and the levels rise with their measured time.
-LEVELS = [(1, first_roll), (2, brick_wall), (3, bumper_yard), (4, pendulum_hall), (5, golden_gate),
-          (6, windmills), (7, spike_garden), (8, lock_and_key), (9, runaway_hole), (10, updraft)]
+# piece after the pieces it holds, and the levels rise with what players take for them (the
+# human-paced table of docs/levels.md: a longer median time and fewer wins).
+LEVELS = [(1, first_roll), (2, brick_wall), (3, bumper_yard), (4, pendulum_hall), (5, spike_garden),
+          (6, windmills), (7, golden_gate), (8, lock_and_key), (9, runaway_hole), (10, updraft)]
