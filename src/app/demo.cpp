@@ -214,6 +214,10 @@ int run_demo_command(const CommandLine& cl) {
         }
         first = last = static_cast<int>(n) + 2;
     }
+    if (!cl.human && cl.runs != 1) {
+        std::cerr << "marbelo demo: --runs goes with --human SEED\n";
+        return 2;
+    }
     if (cl.human && !cl.store_path.empty()) {
         // Each human-paced run starts from a fresh store, which would wipe a kept one.
         std::cerr << "marbelo demo: --human plays from a fresh store each run and takes no --store\n";
