@@ -88,9 +88,9 @@ def needles_eye(number):
                      "way from the start room to the rest of the level.")
     L.name = ("Needle's Eye", "İğne Deliği")
     L.hint = ("The purple ring shrinks the ball for 8 seconds: small enough to slip through the slit "
-              "in the wall. Then it grows back, and the ring works only once.",
+              "in the wall. Then it grows back; each ring works only once, and a spare one waits below.",
               "Mor halka topu 8 saniyeliğine küçültür: duvardaki yarıktan geçecek kadar. "
-              "Sonra top yeniden büyür ve halka yalnızca bir kez çalışır.")
+              "Sonra top yeniden büyür; her halka yalnızca bir kez çalışır, aşağıda bir yedeği bekler.")
     L.ball(-6.5, -3)
     # The wall with the slit (0.3 wide: only a shrunk ball passes).
     L.wall(-3, -1.825, 0.4, 5.35)
