@@ -7,17 +7,17 @@
 
 #include "app/solution.h"
 #include "core/fields.h"
-#include "engine/console.h"
-#include "engine/front/scene_renderer.h"
-#include "engine/game.h"
-#include "engine/game_settings.h"
-#include "engine/local_ads.h"
-#include "engine/headless_app.h"
-#include "engine/memory_store.h"
-#include "engine/registry.h"
-#include "engine/scene_loader.h"
-#include "engine/sqlite_store.h"
-#include "engine/store_lock.h"
+#include "engine/console/console.h"
+#include "front/scene_renderer.h"
+#include "engine/runtime/game.h"
+#include "engine/services/game_settings.h"
+#include "engine/services/local_ads.h"
+#include "engine/runtime/headless_app.h"
+#include "engine/store/memory_store.h"
+#include "game/registry.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/store/sqlite_store.h"
+#include "engine/store/store_lock.h"
 
 namespace marbelo {
 
