@@ -5,7 +5,7 @@
 #include <functional>
 #include <limits>
 
-#include "engine/game.h"
+#include "engine/runtime/game.h"
 #include "flow/level_manager.h"
 #include "pieces/enemy_dedect.h"
 #include "pieces/hole_dedect.h"

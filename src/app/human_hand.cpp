@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/game.h"
+#include "engine/runtime/game.h"
 #include "pieces/enemy_dedect.h"
 #include "pieces/wind_state.h"
 
