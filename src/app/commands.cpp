@@ -14,6 +14,7 @@
 #include "engine/local_ads.h"
 #include "engine/headless_app.h"
 #include "engine/memory_store.h"
+#include "engine/program_paths.h"
 #include "engine/registry.h"
 #include "engine/scene_loader.h"
 #include "engine/sqlite_store.h"
@@ -25,13 +26,7 @@ namespace fs = std::filesystem;
 
 fs::path data_dir_of(const CommandLine& cl) {
     if (!cl.data_dir.empty()) return cl.data_dir;
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (fs::path dir : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"})
-            if (fs::exists(dir / "build.json")) return dir;
-    }
-    return MARBELO_SOURCE_ASSETS;
+    return game_assets_dir();
 }
 
 std::optional<BuildList> load_build_list(const CommandLine& cl) {
