@@ -53,9 +53,11 @@ grep -q '^Categories=Game;ArcadeGame;$' "$prefix/share/applications/marbelo.desk
 for key in 'Name\[tr\]' 'Comment\[tr\]' Name Comment; do
     grep -q "^$key=" "$prefix/share/applications/marbelo.desktop" || fail "desktop entry lacks $key"
 done
-if grep -aq "$source" "$prefix/games/marbelo"; then
-    fail "the installed program names the source tree $source"
-fi
+# A debug or sanitizer build names its source files for its messages; none may name the
+# source tree's data.
+for data in "$source/assets" "$source/tests"; do
+    grep -aq "$data" "$prefix/games/marbelo" && fail "the installed program names $data"
+done
 
 # What runs from the installed files. The store, log and settings land in the scratch root.
 export HOME="$scratch/home" XDG_DATA_HOME="$scratch/home/data" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
