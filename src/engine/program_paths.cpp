@@ -11,8 +11,7 @@ fs::path program_dir() {
     return program.parent_path();
 }
 
-fs::path game_assets_dir() {
-    const fs::path dir = program_dir();
+fs::path assets_dir_from(const fs::path& dir) {
     if (dir.empty()) return "assets";
     const fs::path candidates[] = {dir / "assets", dir.parent_path() / "share" / "marbelo"};
     std::error_code ec;
@@ -21,8 +20,7 @@ fs::path game_assets_dir() {
     return candidates[0];
 }
 
-fs::path game_module_path(std::string_view file_name) {
-    const fs::path dir = program_dir();
+fs::path module_path_from(const fs::path& dir, std::string_view file_name) {
     if (dir.empty()) return fs::path(file_name);
     const fs::path candidates[] = {dir / file_name, dir.parent_path() / "lib" / "marbelo" / file_name};
     std::error_code ec;
@@ -30,5 +28,9 @@ fs::path game_module_path(std::string_view file_name) {
         if (fs::is_regular_file(candidate, ec)) return candidate;
     return fs::path(file_name);
 }
+
+fs::path game_assets_dir() { return assets_dir_from(program_dir()); }
+
+fs::path game_module_path(std::string_view file_name) { return module_path_from(program_dir(), file_name); }
 
 }  // namespace marbelo

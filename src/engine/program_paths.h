@@ -23,4 +23,8 @@ std::filesystem::path game_assets_dir();
 /// else in PREFIX/lib/marbelo. The bare name (the loader's own search) when neither exists.
 std::filesystem::path game_module_path(std::string_view file_name);
 
+/// The two lookups above for a program in `program_dir` (empty: unknown).
+std::filesystem::path assets_dir_from(const std::filesystem::path& program_dir);
+std::filesystem::path module_path_from(const std::filesystem::path& program_dir, std::string_view file_name);
+
 }  // namespace marbelo
