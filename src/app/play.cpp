@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <iostream>
+#include <string_view>
 
 #include "app/commands.h"
 #include "core/fields.h"
@@ -40,7 +41,12 @@ fs::path user_store_path(const CommandLine& cl) {
 /// the desktop) and goes; it writes nothing, not even the log the running game is writing.
 void tell_already_running() {
     std::cerr << "marbelo: " << kAlreadyRunning << '\n';
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Marbelo", kAlreadyRunning, nullptr);
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Marbelo", kAlreadyRunning, nullptr) == 0) return;
+    // On a desktop the box may fail for want of X's core fonts or of zenity: say why, so the
+    // player who looks at the terminal learns what is missing.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string_view(driver) != "dummy" && std::string_view(driver) != "offscreen")
+        std::cerr << "marbelo: no message box on the desktop: " << SDL_GetError() << '\n';
 }
 
 bool waits_for_vsync(SDL_Renderer* renderer) {
