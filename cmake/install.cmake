@@ -10,7 +10,7 @@
 #   share/man/man6/marbelo.6.gz
 #   share/doc/marbelo/                       copyright, changelog
 #
-# The program finds its assets and its module from its own path (src/engine/program_paths.h), so
+# The program finds its assets and its module from its own path (src/engine/scene/program_paths.h), so
 # these folders keep their places relative to bin/ and the build tree mirrors them beside the
 # program: build/assets is a link to the sources' assets.
 
@@ -79,7 +79,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://marbelo.example/")
 # The libraries the program and the module link come from dpkg-shlibdeps. The ones the game opens
-# with dlopen (src/engine/front/media_libraries.cpp, src/engine/facebook/) cannot be seen there
+# with dlopen (src/front/media_libraries.cpp, src/facebook/) cannot be seen there
 # and are named here, with the font every text is drawn in.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS

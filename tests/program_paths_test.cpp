@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/program_paths.h"
+#include "engine/scene/program_paths.h"
 
 namespace marbelo {
 
