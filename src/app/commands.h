@@ -23,7 +23,7 @@ struct CommandLine {
     int frames = 0;  // play: quit after this many frames (0: until the window closes)
 };
 
-/// The assets folder: --data, else the one beside the program, else the source tree's.
+/// The assets folder: --data, else the game's own, found from the program's path.
 std::filesystem::path data_dir_of(const CommandLine& cl);
 /// The build list of that folder; on a mistake it is written to standard error and none comes back.
 std::optional<BuildList> load_build_list(const CommandLine& cl);
