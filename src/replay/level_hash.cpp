@@ -3,6 +3,7 @@
 #include <regex>
 #include <set>
 
+#include "engine/scene/program_paths.h"
 #include "engine/scene/text_file.h"
 
 namespace marbelo {
@@ -22,7 +23,7 @@ void hash_file(const std::filesystem::path& data_dir, const std::string& file, s
     if (!seen.insert(file).second) return;
     std::string text;
     // A prefab missing from a level set comes from the game's own assets, as the loader takes it.
-    if (!read_text_file(data_dir / file, text) && !read_text_file(std::filesystem::path(MARBELO_SOURCE_ASSETS) / file, text))
+    if (!read_text_file(data_dir / file, text) && !read_text_file(game_assets_dir() / file, text))
         return;  // missing everywhere: the loader refuses the level anyway
     mix(hash, file);
     mix(hash, text);
