@@ -73,6 +73,9 @@ std::vector<SceneObject*> focusable_widgets(Game& game, const View& view) {
                     scope = *it;
                     break;
                 }
+    // A panel's pages have backdrops of their own: the panel that holds them is the scope.
+    for (SceneObject* p = scope ? scope->parent() : nullptr; p; p = p->parent())
+        if (has_backdrop(*p)) scope = p;
     std::vector<SceneObject*> out;
     bool level = game.find_any("Level_Manager") != nullptr;
     if (level && !scope) return out;  // the keys roll the ball
