@@ -1,6 +1,7 @@
 // The console's commands for the player's controls (docs/console.md): keys, pad buttons and
 // window events through the game window's own path, the tilt's neutral pose, and what the
 // focus and the ball's tilt input show.
+#include "core/scene_object.h"
 #include "core/tilt_tuning.h"
 #include "engine/console_session.h"
 #include "engine/game.h"
@@ -51,7 +52,11 @@ std::optional<json> control_subject(Session& s, const std::vector<Token>& t) {
     const std::string& w = t[0].text;
     if (w != "focus" && w != "tilt") return std::nullopt;
     if (t.size() != 1) throw ScriptError("usage: " + w);
-    if (w == "tilt") return evaluate(s, "field ball Ball_Movement input");
+    if (w == "tilt") {
+        SceneObject* ball = s.c.game.find_any("ball");
+        if (!ball || !ball->component("Ball_Movement")) return json(nullptr);
+        return evaluate(s, "field ball Ball_Movement input");
+    }
     std::string path = player(s).focus();
     return path.empty() ? json(nullptr) : json(path);
 }

@@ -100,7 +100,7 @@ SceneObject* nearest_in_direction(const std::vector<SceneObject*>& candidates, c
         float along = d.x * axis.x + d.y * axis.y;
         float aside = std::fabs(d.x * axis.y - d.y * axis.x);
         if (along <= 0.5f || aside > along * 3.0f) continue;  // behind, beside, or far off to the side
-        float score = along + 2.0f * aside;
+        float score = along + 3.0f * aside;  // a widget in line wins over a nearer one off to the side
         if (!best || score < best_score) {
             best = c;
             best_score = score;
