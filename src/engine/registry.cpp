@@ -4,6 +4,9 @@
 
 #include "ball/ball_movement.h"
 #include "ball/gyro_mode.h"
+#include "ball/tilt_setting.h"
+#include "menus/control_rebind.h"
+#include "menus/desktop_text.h"
 #include "ball/rolling_look.h"
 #include "economy/active_state.h"
 #include "economy/ball_selection.h"
@@ -55,6 +58,10 @@ void register_all_components(ComponentRegistry& registry) {
     // The ball.
     registry.add<Ball_Movement>();
     registry.add<Gyro_mode>();
+    registry.add<Tilt_Setting>();
+    registry.add<Control_Rebind>();
+    registry.add<Desktop_Text>();
+    registry.add<Device_Only>();
     registry.add<Rolling_Look>();
     // Level play: pickups and the finish hole.
     registry.add<Food_Count>();

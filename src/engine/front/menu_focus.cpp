@@ -31,8 +31,10 @@ bool inside(const SceneObject& o, const SceneObject* scope) {
 Vec2 centre(const PixelRect& r) { return {r.x + r.w * 0.5f, r.y + r.h * 0.5f}; }
 
 void in_reading_order(std::vector<SceneObject*>& widgets, const View& view) {
-    std::stable_sort(widgets.begin(), widgets.end(), [&](SceneObject* a, SceneObject* b) {
-        return centre(canvas_rect(*a, view)).y < centre(canvas_rect(*b, view)).y;
+    // std::sort, not stable_sort: it sorts in place, so the frames allocate nothing.
+    std::sort(widgets.begin(), widgets.end(), [&](SceneObject* a, SceneObject* b) {
+        Vec2 ca = centre(canvas_rect(*a, view)), cb = centre(canvas_rect(*b, view));
+        return ca.y < cb.y || (ca.y == cb.y && ca.x < cb.x);
     });
     // Widgets whose centres lie within half a row's height of the row's first make one row.
     size_t row = 0;
@@ -40,10 +42,11 @@ void in_reading_order(std::vector<SceneObject*>& widgets, const View& view) {
         PixelRect first = canvas_rect(*widgets[row], view);
         size_t end = row + 1;
         while (end < widgets.size() && centre(canvas_rect(*widgets[end], view)).y < centre(first).y + first.h * 0.5f) ++end;
-        std::stable_sort(widgets.begin() + static_cast<long>(row), widgets.begin() + static_cast<long>(end),
-                         [&](SceneObject* a, SceneObject* b) {
-                             return centre(canvas_rect(*a, view)).x < centre(canvas_rect(*b, view)).x;
-                         });
+        std::sort(widgets.begin() + static_cast<long>(row), widgets.begin() + static_cast<long>(end),
+                  [&](SceneObject* a, SceneObject* b) {
+                      Vec2 ca = centre(canvas_rect(*a, view)), cb = centre(canvas_rect(*b, view));
+                      return ca.x < cb.x || (ca.x == cb.x && ca.y < cb.y);
+                  });
         row = end;
     }
 }
@@ -57,32 +60,47 @@ SceneObject* main_action(const std::vector<SceneObject*>& widgets) {
 }  // namespace
 
 bool click_reaches(Game& game, const View& view, SceneObject& widget) {
+    return click_reaches(canvas_objects(game), view, widget);
+}
+
+bool click_reaches(const std::vector<SceneObject*>& objects, const View& view, SceneObject& widget) {
     PixelRect r = canvas_rect(widget, view);
     if (r.w <= 0.0f || r.h <= 0.0f || !widget.active_in_hierarchy()) return false;
-    return widget_of(ui_element_at(game, view, centre(r))) == &widget;
+    return widget_of(ui_element_at(objects, view, centre(r))) == &widget;
 }
 
 std::vector<SceneObject*> focusable_widgets(Game& game, const View& view) {
-    auto objects = canvas_objects(game);
+    std::vector<SceneObject*> objects, out;
+    focusable_widgets(game, view, objects, out);
+    return out;
+}
+
+void focusable_widgets(Game& game, const View& view, std::vector<SceneObject*>& objects,
+                       std::vector<SceneObject*>& out) {
+    out.clear();
+    canvas_objects(game, objects);
     // The topmost shown panel that holds a widget takes the focus for itself.
     SceneObject* scope = nullptr;
     for (auto it = objects.rbegin(); it != objects.rend() && !scope; ++it)
         if (has_backdrop(**it))
             for (SceneObject* o : objects)
-                if (is_widget(*o) && inside(*o, *it) && click_reaches(game, view, *o)) {
+                if (is_widget(*o) && inside(*o, *it) && click_reaches(objects, view, *o)) {
                     scope = *it;
                     break;
                 }
     // A panel's pages have backdrops of their own: the panel that holds them is the scope.
     for (SceneObject* p = scope ? scope->parent() : nullptr; p; p = p->parent())
         if (has_backdrop(*p)) scope = p;
-    std::vector<SceneObject*> out;
     bool level = game.find_any("Level_Manager") != nullptr;
-    if (level && !scope) return out;  // the keys roll the ball
+    if (level && !scope) return;  // the keys roll the ball
     for (SceneObject* o : objects)
-        if (is_widget(*o) && inside(*o, scope) && click_reaches(game, view, *o)) out.push_back(o);
+        if (is_widget(*o) && inside(*o, scope) && click_reaches(objects, view, *o)) out.push_back(o);
     in_reading_order(out, view);
-    return out;
+}
+
+const std::vector<SceneObject*>& MenuFocus::reachable(Game& game, const View& view) {
+    focusable_widgets(game, view, objects_, widgets_);
+    return widgets_;
 }
 
 SceneObject* nearest_in_direction(const std::vector<SceneObject*>& candidates, const SceneObject& from,
@@ -111,7 +129,7 @@ SceneObject* nearest_in_direction(const std::vector<SceneObject*>& candidates, c
 
 void MenuFocus::refresh(Game& game, const View& view) {
     if (SceneObject* list = list_.get(); list && !list->active_in_hierarchy()) list_ = nullptr;
-    auto widgets = focusable_widgets(game, view);
+    const auto& widgets = reachable(game, view);
     SceneObject* f = focused();
     if (f && std::find(widgets.begin(), widgets.end(), f) != widgets.end()) return;
     focused_ = main_action(widgets);
@@ -133,14 +151,14 @@ void MenuFocus::move(Game& game, const View& view, NavDirection direction) {
         if (direction == NavDirection::Down) option_ = std::min(option_ + 1, std::max(last, 0));
         return;
     }
-    if (SceneObject* next = nearest_in_direction(focusable_widgets(game, view), *focused(), direction, view))
+    if (SceneObject* next = nearest_in_direction(reachable(game, view), *focused(), direction, view))
         focused_ = next;
 }
 
 void MenuFocus::step(Game& game, const View& view, bool forward) {
     refresh(game, view);
     if (!reveal() || !focused() || open_list()) return;
-    auto widgets = focusable_widgets(game, view);
+    const auto& widgets = reachable(game, view);
     auto it = std::find(widgets.begin(), widgets.end(), focused());
     if (it == widgets.end()) return;
     size_t i = static_cast<size_t>(it - widgets.begin());

@@ -19,10 +19,16 @@ enum class NavDirection { Up, Down, Left, Right };
 /// Whether a click on the widget's centre would reach it: it is shown and nothing drawn over
 /// it catches the pointer there.
 bool click_reaches(Game& game, const View& view, SceneObject& widget);
+/// The same among the canvas objects `objects`, in drawing order.
+bool click_reaches(const std::vector<SceneObject*>& objects, const View& view, SceneObject& widget);
 
 /// The widgets the focus can reach on the shown screen, in reading order (rows from the top,
 /// each from the left).
 std::vector<SceneObject*> focusable_widgets(Game& game, const View& view);
+/// The same into `out`, with `objects` as the buffer of the canvas objects: a caller asking on
+/// every frame keeps both and allocates nothing once they have grown.
+void focusable_widgets(Game& game, const View& view, std::vector<SceneObject*>& objects,
+                       std::vector<SceneObject*>& out);
 
 /// Of `candidates`, the nearest one in `direction` from `from`'s centre (closer along the
 /// direction and less off to the side wins); nullptr when none lies that way.
@@ -57,8 +63,13 @@ private:
     /// Shows the ring; false when it was hidden (the key that shows it does nothing else).
     bool reveal();
 
+    /// The widgets the focus can reach now, into `widgets_`.
+    const std::vector<SceneObject*>& reachable(Game& game, const View& view);
+
     ObjectRef focused_;
     ObjectRef list_;
+    std::vector<SceneObject*> objects_;  // buffers kept from frame to frame
+    std::vector<SceneObject*> widgets_;
     int option_ = 0;
     bool ring_ = false;
 };
