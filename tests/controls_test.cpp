@@ -6,7 +6,12 @@
 #include "core/keys.h"
 #include "core/tilt_tuning.h"
 #include "engine/front/player_controls.h"
+#include "engine/sqlite_store.h"
 #include "harness.h"
+
+#include <unistd.h>
+
+#include <filesystem>
 
 namespace marbelo {
 
@@ -73,6 +78,8 @@ TEST_P(FocusMoves, TheNearestReachableWidgetThatWayTakesTheFocus) {
     f.controls.key(GetParam().key, f.view);
     EXPECT_EQ(f.focused(), GetParam().to);
 }
+
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.from << " " << c.key << " -> " << c.to; }
 
 INSTANTIATE_TEST_SUITE_P(Menu, FocusMoves,
                          ::testing::Values(MoveCase{"B", "right", "C"}, MoveCase{"B", "left", "A"},
@@ -178,6 +185,10 @@ TEST_P(Rebinding, AKeyBoundElsewhereOrKeptByTheMenusIsRefused) {
     }
 }
 
+void PrintTo(const RebindCase& c, std::ostream* os) {
+    *os << (c.device == InputDevice::Pad ? "pad " : "key ") << action_word(c.action) << " to " << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Keys, Rebinding,
     ::testing::Values(RebindCase{InputDevice::Keyboard, PlayerAction::Up, "i", KeyBindings::Rebind::Bound, {}},
@@ -211,6 +222,24 @@ TEST(Rebinding, TheStoreKeepsThemAndADamagedEntryGivesTheFirstKeysBack) {
     }
 }
 
+TEST(Rebinding, ABindingSurvivesARestartOfTheGame) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("marbelo-rebind-test-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    KeyBindings b;
+    ASSERT_EQ(b.rebind(InputDevice::Keyboard, PlayerAction::Pause, "o"), KeyBindings::Rebind::Bound);
+    {
+        auto store = SqliteStore::open(dir / "prefs.sqlite", {});
+        b.write(*store);  // writes and saves, as the Controls tab does
+    }
+    auto reopened = SqliteStore::open(dir / "prefs.sqlite", {});
+    EXPECT_EQ(KeyBindings::read(*reopened), b);
+    EXPECT_EQ(KeyBindings::read(*reopened).action_of(InputDevice::Keyboard, "p"), std::nullopt);
+    reopened.reset();
+    fs::remove_all(dir);
+}
+
 struct TiltCase {
     const char* what;
     TiltTuning tuning;
@@ -227,6 +256,8 @@ TEST_P(Tilt, TheNeutralPoseThenTheDeadZoneThenTheSensitivity) {
     EXPECT_NEAR(v.x, c.expected.x, 1e-5f) << c.what;
     EXPECT_NEAR(v.y, c.expected.y, 1e-5f) << c.what;
 }
+
+void PrintTo(const TiltCase& c, std::ostream* os) { *os << c.what; }
 
 INSTANTIATE_TEST_SUITE_P(
     Tuning, Tilt,
