@@ -41,11 +41,7 @@ TEST(WindowControls, EnterPressesTheFocusAndTheArrowsAndThePadMoveIt) {
     h.push_mouse(SDL_MOUSEMOTION, {10, 10});
     h.step(1);
     EXPECT_FALSE(h.front->controls().focus().ring_shown());
-    SDL_Event pad{};
-    pad.type = SDL_CONTROLLERBUTTONDOWN;
-    pad.cbutton.button = SDL_CONTROLLER_BUTTON_A;
-    pad.cbutton.state = SDL_PRESSED;
-    h.front->handle_event(pad);
+    h.press_pad(SDL_CONTROLLER_BUTTON_A);
     EXPECT_TRUE(h.obj("Canvas/Other_went").active_self());
 }
 

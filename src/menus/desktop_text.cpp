@@ -9,6 +9,7 @@ namespace marbelo {
 ComponentType Desktop_Text::describe() {
     return make_type<Desktop_Text>("Desktop_Text",
                                    {
+                                       field("Label", &Desktop_Text::Label),
                                        field("desktop_en", &Desktop_Text::desktop_en),
                                        field("desktop_tr", &Desktop_Text::desktop_tr),
                                    },
@@ -17,9 +18,10 @@ ComponentType Desktop_Text::describe() {
 
 void Desktop_Text::start() {
     if (world().input().device != DeviceType::Desktop) return;
+    SceneObject* label = Label ? Label.get() : &object();
     std::string language = store().get_string(keys::language);
-    if (language == "tr") set_label(&object(), desktop_tr);
-    else if (language == "en") set_label(&object(), desktop_en);
+    if (language == "tr") set_label(label, desktop_tr);
+    else if (language == "en") set_label(label, desktop_en);
 }
 
 ComponentType Device_Only::describe() {

@@ -1,7 +1,8 @@
 #pragma once
 // A label that speaks of keys and the gamepad on a desktop: when its scene starts on a desktop,
 // it shows its desktop text in the stored language; on a handheld device it keeps the text the
-// scene gave it (the phone's tilt).
+// scene gave it (the phone's tilt). On a shown object beside a hidden panel, it sets the panel's
+// label before the panel's first frame.
 #include <string>
 
 #include "core/fields.h"
@@ -10,6 +11,7 @@ namespace marbelo {
 
 class Desktop_Text : public Component {
 public:
+    ObjectRef Label;  // the label; none: the component's own object
     std::string desktop_en;
     std::string desktop_tr;
 

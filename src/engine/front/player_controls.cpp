@@ -110,7 +110,16 @@ void PlayerControls::pause_or_resume() {
     if (b && (binds_operation(*b, "If_pause") || binds_operation(*b, "If_cont"))) game_.press_back();
 }
 
+bool PlayerControls::under_video(bool back) {
+    // The video covers the game: only the back key reaches anything, and it closes the video.
+    AdDriver& ads = game_.ad_driver();
+    if (!ads.playback()) return false;
+    if (back) ads.close();
+    return true;
+}
+
 void PlayerControls::key(std::string_view name, const View& view) {
+    if (under_video(name == "escape")) return;
     if (hand_to_listener(InputDevice::Keyboard, name) || skip_wait()) return;
     if (name == "escape") return back();
     auto action = bindings().action_of(InputDevice::Keyboard, name);
@@ -123,6 +132,7 @@ void PlayerControls::key(std::string_view name, const View& view) {
 }
 
 void PlayerControls::pad(std::string_view name, const View& view) {
+    if (under_video(name == "b" || name == "back")) return;
     if (hand_to_listener(InputDevice::Pad, name) || skip_wait()) return;
     if (name == "b" || name == "back") return back();
     if (name == "a") return focus_.activate(game_, view);

@@ -39,6 +39,8 @@ public:
     const MenuFocus& focus() const { return focus_; }
 
 private:
+    /// While a rewarded video plays a key does nothing, but a back key (`back`) closes it.
+    bool under_video(bool back);
     bool hand_to_listener(InputDevice device, std::string_view name);
     bool skip_wait();
     void navigate(NavDirection direction, const View& view);
