@@ -51,9 +51,11 @@ void in_reading_order(std::vector<SceneObject*>& widgets, const View& view) {
     }
 }
 
+/// The last widget marked main in reading order (on the level map every tile is, so the focus
+/// starts on the furthest open level), else the first widget.
 SceneObject* main_action(const std::vector<SceneObject*>& widgets) {
-    for (SceneObject* w : widgets)
-        if (w->button && w->button->main) return w;
+    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
+        if ((*it)->button && (*it)->button->main) return *it;
     return widgets.empty() ? nullptr : widgets.front();
 }
 

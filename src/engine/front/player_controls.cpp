@@ -137,6 +137,9 @@ void PlayerControls::pad(std::string_view name, const View& view) {
     if (name == "b" || name == "back") return back();
     if (name == "a") return focus_.activate(game_, view);
     auto action = bindings().action_of(InputDevice::Pad, name);
+    // The shoulders walk the reading order as Tab does, unless the player bound them.
+    if (!action && (name == "rightshoulder" || name == "leftshoulder"))
+        return focus_.step(game_, view, name == "rightshoulder");
     if (action == PlayerAction::Pause) return pause_or_resume();
     if (auto d = arrow(name)) return navigate(*d, view);
     if (action)
