@@ -5,8 +5,8 @@
 #include "core/key_bindings.h"
 #include "core/keys.h"
 #include "core/tilt_tuning.h"
-#include "engine/front/player_controls.h"
-#include "engine/sqlite_store.h"
+#include "front/player_controls.h"
+#include "engine/store/sqlite_store.h"
 #include "harness.h"
 
 #include <unistd.h>
