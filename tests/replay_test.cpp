@@ -40,7 +40,7 @@ RecordedRun sample_run() {
         f.ball = {-5.0f + 0.1f * static_cast<float>(i), -3.0f};
         run.frames.push_back(f);
     }
-    run.actions = {{2, PlayerAction::Kind::Press, {1, 4}, 0}, {3, PlayerAction::Kind::Toggle, {1, 2, 0}, 1}};
+    run.actions = {{2, SceneAction::Kind::Press, {1, 4}, 0}, {3, SceneAction::Kind::Toggle, {1, 2, 0}, 1}};
     return run;
 }
 
@@ -97,7 +97,7 @@ TEST(RunFile, ReadsBackWhatWasWritten) {
         EXPECT_EQ(r.frames[i].ball.x, run.frames[i].ball.x) << i;
     }
     ASSERT_EQ(r.actions.size(), 2u);
-    EXPECT_EQ(r.actions[1].kind, PlayerAction::Kind::Toggle);
+    EXPECT_EQ(r.actions[1].kind, SceneAction::Kind::Toggle);
     EXPECT_EQ(r.actions[1].address, (std::vector<uint16_t>{1, 2, 0}));
     EXPECT_EQ(r.actions[1].value, 1);
 }

@@ -226,10 +226,10 @@ void ReplayDesk::feed_actions() {
         SceneObject* target = object_at(game_, a.address);
         if (!target) continue;
         switch (a.kind) {
-            case PlayerAction::Kind::Press: press(game_, *target); break;
-            case PlayerAction::Kind::Toggle: set_toggle(game_, *target, a.value != 0); break;
-            case PlayerAction::Kind::Choose: choose_option(game_, *target, a.value); break;
-            case PlayerAction::Kind::Tap: game_.tap(*target); break;
+            case SceneAction::Kind::Press: press(game_, *target); break;
+            case SceneAction::Kind::Toggle: set_toggle(game_, *target, a.value != 0); break;
+            case SceneAction::Kind::Choose: choose_option(game_, *target, a.value); break;
+            case SceneAction::Kind::Tap: game_.tap(*target); break;
         }
     }
     performing_ = false;
@@ -314,12 +314,12 @@ void ReplayDesk::end_playback() {
     last_playback_ = std::move(end);
 }
 
-bool ReplayDesk::allows(const PlayerAction& action) {
+bool ReplayDesk::allows(const SceneAction& action) {
     sync_scene();
     if (playing_) {
         if (performing_) return true;
         // The player's own clicks are turned away; the back key leaves for the level map.
-        if (action.kind == PlayerAction::Kind::Press && action.object && action.object->button &&
+        if (action.kind == SceneAction::Kind::Press && action.object && action.object->button &&
             action.object->button->back) {
             stop_watching();
             game_.open_scene(std::string_view("Level_Scene"));

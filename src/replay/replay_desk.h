@@ -52,7 +52,7 @@ public:
     // FrameWatcher.
     float before_frame(float real_dt) override;
     void after_frame() override;
-    bool allows(const PlayerAction& action) override;
+    bool allows(const SceneAction& action) override;
 
     /// Reads a run file and checks it against the level it names; the refusal when it is no good.
     RunReading read_run(const std::filesystem::path& file) const;

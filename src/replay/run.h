@@ -32,7 +32,7 @@ struct RunFrame {
 /// from the scene's roots down).
 struct RunAction {
     uint32_t frame = 0;
-    PlayerAction::Kind kind = PlayerAction::Kind::Press;
+    SceneAction::Kind kind = SceneAction::Kind::Press;
     std::vector<uint16_t> address;
     int32_t value = 0;
 };

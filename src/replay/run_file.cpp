@@ -98,7 +98,7 @@ void get_actions(ByteReader& r, RecordedRun& run) {
         a.frame = r.get<uint32_t>();
         uint8_t kind = r.get<uint8_t>();
         if (kind < 1 || kind > 4 || a.frame > run.frames.size()) r.failed = true;
-        a.kind = static_cast<PlayerAction::Kind>(kind);
+        a.kind = static_cast<SceneAction::Kind>(kind);
         a.value = r.get<int32_t>();
         uint16_t depth = r.get<uint16_t>();
         if (depth == 0 || depth > r.left() / 2) r.failed = true;

@@ -9,7 +9,7 @@ namespace marbelo {
 class SceneObject;
 
 /// One thing the player did to the scene between frames.
-struct PlayerAction {
+struct SceneAction {
     enum class Kind : uint8_t { Press = 1, Toggle = 2, Choose = 3, Tap = 4 };
     Kind kind = Kind::Press;
     SceneObject* object = nullptr;
@@ -31,7 +31,7 @@ public:
     /// After the frame's last step.
     virtual void after_frame() = 0;
     /// A player action about to take effect; false turns it away.
-    virtual bool allows(const PlayerAction& action) = 0;
+    virtual bool allows(const SceneAction& action) = 0;
 };
 
 }  // namespace marbelo

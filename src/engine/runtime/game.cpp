@@ -445,6 +445,7 @@ void Game::frame(float real_dt, bool step_physics) {
     apply_pending_scene();
     real_dt = std::clamp(real_dt, 0.0f, max_frame_time);
     if (watcher_) real_dt = std::clamp(watcher_->before_frame(real_dt), 0.0f, max_frame_time);
+    real_delta_time_ = real_dt;
     // Answers of the networks arrive between frames, on this thread, before time is scaled.
     ads_->advance(real_dt);
     scripted_social_.deliver();
@@ -574,7 +575,7 @@ bool Game::set_dropdown(SceneObject& object, int index) { return choose_option(*
 
 void Game::tap(SceneObject& object) {
     if (!object.active_in_hierarchy() || object.destroyed()) return;
-    if (!allows({PlayerAction::Kind::Tap, &object, 0})) return;
+    if (!allows({SceneAction::Kind::Tap, &object, 0})) return;
     std::vector<Component*> listeners;
     for (auto& c : object.components()) listeners.push_back(c.get());
     for (Component* c : listeners) c->on_tap();

@@ -89,7 +89,7 @@ public:
     /// Recorded runs watch every frame and player action from here (nullptr: nobody watches).
     void set_frame_watcher(FrameWatcher* watcher) { watcher_ = watcher; }
     /// Whether a player action may take effect: every one may unless the watcher turns it away.
-    bool allows(const PlayerAction& action) { return !watcher_ || watcher_->allows(action); }
+    bool allows(const SceneAction& action) { return !watcher_ || watcher_->allows(action); }
     void set_run_desk(RunDesk* desk) { run_desk_ = desk; }
     using World::use_store;
     /// Called for every object built into the scene (the front end loads sprites).
@@ -116,6 +116,7 @@ public:
     float time_scale() const override { return time_scale_; }
     void set_time_scale(float scale) override { time_scale_ = scale < 0.0f ? 0.0f : scale; }
     float delta_time() const override { return delta_time_; }
+    float real_delta_time() const override { return real_delta_time_; }
     double game_time() const override { return clock_; }
     float random_range(float low, float high) override;
     const InputState& input() const override { return input_; }
@@ -185,6 +186,7 @@ private:
     InputState input_;
     float time_scale_ = 1.0f;
     float delta_time_ = 0.0f;
+    float real_delta_time_ = 0.0f;
     double clock_ = 0.0;
     float physics_time_ = 0.0f;
     /// The game's random engine, counting its draws so that a position can be returned to.
