@@ -4,10 +4,12 @@
 
 #include <fstream>
 #include <iostream>
+#include <map>
 
 #include "app/solution.h"
 #include "core/fields.h"
 #include "engine/console.h"
+#include "engine/front/media_libraries.h"
 #include "engine/front/scene_renderer.h"
 #include "engine/game.h"
 #include "engine/game_settings.h"
@@ -15,6 +17,7 @@
 #include "engine/headless_app.h"
 #include "engine/memory_store.h"
 #include "engine/registry.h"
+#include "engine/regular_file.h"
 #include "engine/scene_loader.h"
 #include "engine/sqlite_store.h"
 #include "engine/store_lock.h"
@@ -108,6 +111,27 @@ int run_script_command(const CommandLine& cl) {
     return run_script(cl, in);
 }
 
+namespace {
+
+/// A picture the game would refuse to open (a named pipe, a file too large) is a mistake of the
+/// scene, with the reason the game gives; each file is looked at once. A picture that is not
+/// there at all is drawn as a box, as in the game, and is not one.
+void check_pictures(const SceneObject& o, const fs::path& data_dir, const std::string& file,
+                    std::map<fs::path, std::string>& seen, std::vector<std::string>& errors) {
+    if (o.sprite && o.sprite->shape == SpriteShape::Image && !o.sprite->image.empty()) {
+        const fs::path path = picture_path(data_dir, o.sprite->image);
+        auto [it, fresh] = seen.try_emplace(path);
+        std::error_code ec;
+        std::string bytes;
+        if (fresh && fs::status(path, ec).type() != fs::file_type::not_found) read_picture_file(path, bytes, it->second);
+        if (!it->second.empty())
+            errors.push_back(file + ": " + o.path() + ": sprite.image: cannot load " + o.sprite->image + ": " + it->second);
+    }
+    for (const auto& child : o.children()) check_pictures(*child, data_dir, file, seen, errors);
+}
+
+}  // namespace
+
 int run_check_command(const CommandLine& cl) {
     auto list = load_build_list(cl);
     if (!list) return 1;
@@ -118,11 +142,16 @@ int run_check_command(const CommandLine& cl) {
     register_all_components(registry);
     Game game(registry, store, app, audio, *list);
     int failures = 0;
+    std::map<fs::path, std::string> pictures;  // why each picture file cannot be read, "" when it can
     for (size_t i = 0; i < list->scenes.size(); ++i) {
         std::vector<std::string> errors;
         LoadedScene scene;
         bool loaded = load_scene_file(game, registry, list->data_dir, list->scenes[i].file, scene, errors);
-        load_solution(list->data_dir, list->scenes[i].file, errors);  // a level's route must read too
+        // A level's route must read too, from the file the scene came from (one line, not two,
+        // for a file that cannot be read at all).
+        if (loaded || regular_file_problem(list->data_dir / list->scenes[i].file, kMaxDataFileBytes).empty())
+            load_solution(list->data_dir, list->scenes[i].file, errors);
+        for (const auto& root : scene.roots) check_pictures(*root, list->data_dir, list->scenes[i].file, pictures, errors);
         if (!loaded || !errors.empty()) {
             ++failures;
             for (auto& e : errors) std::cerr << e << '\n';
