@@ -2,6 +2,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -46,7 +50,9 @@ std::optional<BuildList> load_build_list(const CommandLine& cl) {
 
 namespace {
 
-/// A script runs against a fresh temporary store unless --store names one to keep.
+/// A script runs against a fresh temporary store unless --store names one to keep. The store's
+/// folder is made new and private (mode 0700, a name nobody can guess beforehand): in the
+/// shared temporary folder another user could otherwise make it first, with a store of theirs.
 struct ScriptStore {
     fs::path path;
     bool temporary = false;
@@ -54,6 +60,22 @@ struct ScriptStore {
         if (!temporary) return;
         std::error_code ec;
         fs::remove_all(path.parent_path(), ec);
+    }
+
+    /// False, with the reason on standard error, when no private folder can be made.
+    bool make_temporary() {
+        std::error_code ec;
+        fs::path base = fs::temp_directory_path(ec);
+        if (ec) base = "/tmp";
+        std::string folder = (base / "marbelo-script-XXXXXX").string();
+        if (!::mkdtemp(folder.data())) {
+            std::cerr << "marbelo: cannot make a folder for the script's store in " << base.string() << ": "
+                      << std::strerror(errno) << '\n';
+            return false;
+        }
+        path = fs::path(folder) / "prefs.sqlite";
+        temporary = true;
+        return true;
     }
 };
 
@@ -69,10 +91,9 @@ static int run_script(const CommandLine& cl, std::istream& in) {
     if (!list) return 2;
     ScriptStore where;
     if (cl.store_path.empty()) {
-        where.path = fs::temp_directory_path() / ("marbelo-script-" + std::to_string(getpid())) / "prefs.sqlite";
-        where.temporary = true;
+        if (!where.make_temporary()) return 1;
     } else {
-        where.path = cl.store_path;
+        where.path = real_store_path(cl.store_path);
     }
     StoreLock lock(where.path);  // a script never writes over a running game's progress
     if (lock.state() == StoreLock::State::taken) {

@@ -26,10 +26,10 @@ namespace {
 
 constexpr float target_frame_seconds = 1.0f / 60.0f;  // when the renderer does not wait for vsync
 
-/// The player's own store: in the game's data folder, unless --store names another.
+/// The player's own store: in the game's data folder, unless --store names another; by its real
+/// file's path, so that a second name for it finds the same lock.
 fs::path user_store_path(const CommandLine& cl, const fs::path& pref_dir) {
-    if (!cl.store_path.empty()) return cl.store_path;
-    return pref_dir / "prefs.sqlite";
+    return real_store_path(cl.store_path.empty() ? pref_dir / "prefs.sqlite" : fs::path(cl.store_path));
 }
 
 /// A second start on the same save file says so where the player looks (the terminal, a box on

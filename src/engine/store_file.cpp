@@ -13,6 +13,8 @@
 #include <fstream>
 #include <vector>
 
+#include "engine/regular_file.h"
+
 namespace marbelo {
 
 namespace fs = std::filesystem;
@@ -338,12 +340,14 @@ void close_store(SqliteDb db) {
 }
 
 bool log_holds_saves(const fs::path& wal) {
-    std::ifstream in(wal, std::ios::binary);
-    if (!in) return false;
+    std::string error;
+    int fd = open_regular_file(wal, UINTMAX_MAX, error);
+    if (fd < 0) return false;
     std::array<char, kLogHeaderBytes> header{};
-    in.read(header.data(), header.size());
+    const ssize_t got = ::read(fd, header.data(), header.size());
+    ::close(fd);
     // SQLite itself reads a log whose header is all zeros (or shorter than a header) as empty.
-    return std::any_of(header.begin(), header.begin() + in.gcount(), [](char c) { return c != 0; });
+    return got > 0 && std::any_of(header.begin(), header.begin() + got, [](char c) { return c != 0; });
 }
 
 fs::path with_suffix(const fs::path& file, std::string_view suffix) {
@@ -354,6 +358,12 @@ fs::path with_suffix(const fs::path& file, std::string_view suffix) {
 
 StoreVerdict examine_store(const fs::path& file) {
     std::error_code ec;
+    // SQLite reads a journal it finds beside the file: a named pipe there would hold it for good.
+    for (const char* journal : kJournals) {
+        fs::file_type type = fs::status(with_suffix(file, journal), ec).type();
+        if (type != fs::file_type::not_found && type != fs::file_type::regular && type != fs::file_type::none)
+            return verdict(Kind::unusable, std::string("its ") + journal + " file is not a regular file");
+    }
     fs::file_status status = fs::status(file, ec);
     if (status.type() == fs::file_type::not_found) {
         // A log without its file holds saves of a store that is gone: it is set aside, never
