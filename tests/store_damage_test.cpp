@@ -90,6 +90,13 @@ void undo_read_only_folder(const fs::path& file) {
     else fs::permissions(file.parent_path(), fs::perms::owner_all);
 }
 
+// What a game of layout `recorded` writes in the store's record, under a header that says `header`.
+void record_layout(const fs::path& file, int header, int recorded) {
+    const int64_t checksum = marbelo::row_checksum("store_layout", Value(std::to_string(recorded)));
+    raw_exec(file, "PRAGMA user_version = " + std::to_string(header) + "; UPDATE store_layout SET layout = " +
+                       std::to_string(recorded) + ", checksum = " + std::to_string(checksum));
+}
+
 void truncate_to(const fs::path& file, uintmax_t size) {
     ASSERT_GT(fs::file_size(file), size);
     fs::resize_file(file, size);
@@ -124,7 +131,25 @@ const DamageCase kCases[] = {
     {"text_in_a_number_column",
      [](const fs::path& f) { raw_exec(f, "UPDATE prefs SET int_value = 'many' WHERE key = 'star_score'"); },
      Kept::last_good_copy, kRestored},
-    {"newer_version", [](const fs::path& f) { raw_exec(f, "PRAGMA user_version = 3"); }, Kept::file_as_found, kNewer},
+    // A newer game's store says so twice: in the header and in its checksummed layout record.
+    {"newer_version", [](const fs::path& f) { record_layout(f, 3, 3); }, Kept::file_as_found, kNewer},
+    // One damaged byte of the header's version (6,094,850 instead of 2) is damage, not a newer game.
+    {"version_byte_damaged",
+     [](const fs::path& f) {
+         std::string bytes = read_bytes(f);
+         ASSERT_EQ(bytes.substr(60, 4), std::string("\0\0\0\x02", 4));
+         bytes[61] = '\x5d';
+         write_bytes(f, bytes);
+     },
+     Kept::last_good_copy, kRestored},
+    {"version_raised_without_the_record", [](const fs::path& f) { raw_exec(f, "PRAGMA user_version = 3"); },
+     Kept::last_good_copy, kRestored},
+    {"record_names_another_newer_version", [](const fs::path& f) { record_layout(f, 3, 4); }, Kept::last_good_copy,
+     kRestored},
+    {"record_changed_by_hand",
+     [](const fs::path& f) { raw_exec(f, "PRAGMA user_version = 3; UPDATE store_layout SET layout = 3"); },
+     Kept::last_good_copy, kRestored},
+    {"record_of_an_older_version", [](const fs::path& f) { record_layout(f, 2, 1); }, Kept::last_good_copy, kRestored},
     {"path_is_a_folder",
      [](const fs::path& f) {
          fs::remove(f);
@@ -247,9 +272,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedStore, ::testing::ValuesIn(kCases),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // Bytes damaged at random anywhere in the file (a bad sector, a stray write): every trial
-// either reads exactly what was saved, or is found damaged and gives the last good copy, or
-// (when the damage lands on the version number) is left alone as a newer store. Never a value
-// that was not saved.
+// either reads exactly what was saved, or is found damaged and gives the last good copy, even
+// when the damage lands on the header's version number. Never a value that was not saved, and
+// never a newer game's store that hides the player's progress.
 TEST(RandomDamage, NoValueChangesUnnoticed) {
     const fs::path dir = fs::temp_directory_path() / ("marbelo-random-damage-" + std::to_string(getpid()));
     fs::remove_all(dir);
@@ -287,6 +312,24 @@ TEST(RandomDamage, NoValueChangesUnnoticed) {
     std::cout << "random damage: " << unchanged << " read as saved, " << restored << " restored, " << newer
               << " left as newer\n";
     EXPECT_GT(restored, 0);
+    EXPECT_EQ(newer, 0);
+    fs::remove_all(dir);
+}
+
+// Stores of today's layout made before the layout record was kept have only the header's number:
+// they open as they always did.
+TEST(LayoutRecord, AStoreMadeBeforeTheRecordOpensAsBefore) {
+    const fs::path dir = fs::temp_directory_path() / ("marbelo-layout-record-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path file = dir / "prefs.db";
+    save_two_sessions(file);
+    raw_exec(file, "DROP TABLE store_layout");
+    auto store = SqliteStore::open(file, {});
+    EXPECT_EQ(store->notice(), "");
+    EXPECT_FALSE(store->in_memory());
+    EXPECT_EQ(store->get_int("star_score"), saved_stars_of_b());
+    store.reset();
     fs::remove_all(dir);
 }
 
