@@ -15,6 +15,7 @@
 #include <iostream>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "engine/sqlite_store.h"
 #include "store_files.h"
@@ -438,6 +439,69 @@ TEST_F(StoreTrouble, AFailedSaveCatchesUpWithoutAnotherSaveAndHasALastTryAtTheEn
     EXPECT_EQ(store->committed_transactions(), 2) << "the last try does not wait";
     store.reset();
     EXPECT_EQ(SqliteStore::open(file_, {})->get_int("star_score"), 45);
+}
+
+// Another program holding the store as the game ends: the last save waits a few seconds for
+// it, and changes that still cannot be saved are said to be lost, not dropped without a word.
+TEST_F(StoreTrouble, TheLastSaveWaitsForABusyStoreAndSaysWhenItGivesUp) {
+    struct Case {
+        const char* name;
+        bool locked_at_launch;  // the whole run played from memory
+        int held_ms;            // how long the other program keeps its lock once the game ends (-1: for good)
+        bool saved;
+    };
+    const Case cases[] = {
+        {"let_go_while_the_game_waits", false, 400, true},
+        {"locked_since_the_launch_then_let_go", true, 400, true},
+        {"held_for_good", false, -1, false},
+        {"locked_since_the_launch_for_good", true, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        log_.clear();
+        save_two_sessions(file_);
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(file_.string().c_str(), &other), SQLITE_OK);
+        // Before the launch the whole file is held; after it, the write lock.
+        auto lock = [&](const char* sql) { ASSERT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK); };
+        if (c.locked_at_launch) lock("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM prefs;");
+        auto store = SqliteStore::open(file_, log(), fake_time());
+        EXPECT_EQ(store->in_memory(), c.locked_at_launch);
+        store->set_int("star_score", 77);  // the run's last change, not yet saved
+        if (!c.locked_at_launch) lock("BEGIN EXCLUSIVE");
+        auto let_go = [&] {
+            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(other);
+        };
+        std::thread letting_go([&] {
+            if (c.held_ms < 0) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(c.held_ms));
+            let_go();
+        });
+        const auto start = std::chrono::steady_clock::now();
+        const bool saved = store->save_before_exit(std::chrono::milliseconds(c.held_ms < 0 ? 600 : 4000));
+        const auto waited = std::chrono::steady_clock::now() - start;
+        letting_go.join();
+        EXPECT_EQ(saved, c.saved);
+        if (c.held_ms >= 0) {
+            EXPECT_GE(waited, std::chrono::milliseconds(c.held_ms - 100)) << "it waited for the lock";
+        }
+        EXPECT_LT(waited, std::chrono::milliseconds(c.held_ms < 0 ? 2000 : 3000)) << "and not without end";
+        if (!c.saved) {
+            ASSERT_FALSE(log_.empty());
+            EXPECT_NE(log_.back().find("the last changes of this game could not be saved (database is locked) and are lost"),
+                      std::string::npos)
+                << log_.back();
+            EXPECT_NE(store->exit_failure().find("database is locked"), std::string::npos);
+        }
+        store.reset();
+        if (c.held_ms < 0) let_go();
+        // A run that played from memory earned its 77 on top of the file's 25 (the join's rule).
+        const int32_t on_file = !c.saved ? saved_stars_of_b() : c.locked_at_launch ? saved_stars_of_b() + 77 : 77;
+        EXPECT_EQ(SqliteStore::open(file_, {})->get_int("star_score"), on_file);
+    }
 }
 
 // A damaged store on a disk too full to put the last good copy back: the run plays from

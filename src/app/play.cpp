@@ -1,6 +1,7 @@
 // `marbelo` (or `marbelo play`): the game in a window, from build index 0 of the build list.
 #include <SDL.h>
 
+#include <chrono>
 #include <iostream>
 
 #include "app/commands.h"
@@ -25,6 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr float target_frame_seconds = 1.0f / 60.0f;  // when the renderer does not wait for vsync
+constexpr std::chrono::milliseconds kExitSavePatience{5000};  // for a store another program holds
 
 /// The player's own store: in the game's data folder, unless --store names another; by its real
 /// file's path, so that a second name for it finds the same lock.
@@ -158,7 +160,13 @@ int run_play_command(const CommandLine& cl) {
             run_frames(front, *store, audio, cl.frames);
         }
     }
-    store->retry_failed_save(SqliteStore::Retry::now);  // a save still failing gets one last try
+    // A save still failing (another program holding the store) is waited for a few seconds;
+    // changes still unsaved then are lost, and the player hears it from the game, not later.
+    if (!store->save_before_exit(kExitSavePatience)) {
+        const std::string line = "Marbelo: " + store->exit_failure() + ".";
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Marbelo", line.c_str(), nullptr);
+        status = 1;  // the log line went to standard error and the log already
+    }
     SDL_Quit();
     return status;
 }
