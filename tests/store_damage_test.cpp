@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -173,6 +174,14 @@ const DamageCase kCases[] = {
          if (geteuid() == 0) can_make_immutable(f, false);
          else fs::permissions(f, fs::perms::owner_all);
      }},
+    // SQLite took a named pipe in its log's place for the log: the saves went into the pipe (lost),
+    // and a save waited for good once the pipe was full. The store is now left alone.
+    {"log_is_a_named_pipe",
+     [](const fs::path& f) {
+         fs::remove(f.string() + "-wal");
+         ASSERT_EQ(::mkfifo((f.string() + "-wal").c_str(), 0600), 0);
+     },
+     Kept::nothing_readable, kCannotSave},
     // The store's log and its index stay beside it between runs, so a folder that turned
     // read-only still takes saves (only the backup cannot be written)...
     {"read_only_folder", [](const fs::path& f) { make_folder_read_only(f); }, Kept::saved_in_place, "",
