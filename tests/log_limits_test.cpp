@@ -9,8 +9,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/front/sdl_app.h"
-#include "engine/log_limiter.h"
+#include "front/sdl_app.h"
+#include "engine/runtime/log_limiter.h"
 
 namespace marbelo {
 

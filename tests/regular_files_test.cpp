@@ -14,11 +14,11 @@
 #include <future>
 #include <algorithm>
 
-#include "engine/build_list.h"
-#include "engine/front/media_libraries.h"
-#include "engine/game_settings.h"
-#include "engine/regular_file.h"
-#include "engine/scene_loader.h"
+#include "engine/scene/build_list.h"
+#include "front/media_libraries.h"
+#include "engine/services/game_settings.h"
+#include "engine/files/regular_file.h"
+#include "engine/scene/scene_loader.h"
 #include "harness.h"
 
 namespace marbelo {

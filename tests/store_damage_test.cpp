@@ -18,7 +18,7 @@
 #include <sstream>
 #include <thread>
 
-#include "engine/sqlite_store.h"
+#include "engine/store/sqlite_store.h"
 #include "store_files.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/build_list.h"
+#include "engine/scene/build_list.h"
 
 namespace marbelo {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/game.h"
+#include "engine/runtime/game.h"
 
 namespace marbelo {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <fstream>
 
-#include "engine/text_file.h"
+#include "engine/scene/text_file.h"
 
 namespace marbelo {
 

@@ -1,0 +1,58 @@
+#include "facebook/loopback_server.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <mutex>
+
+namespace marbelo {
+
+namespace {
+
+constexpr const char* module_name = "marbelo-loopback.so";
+
+/// The module beside the running program; by its bare name (the loader's own search) when the
+/// program's folder is unknown.
+std::string module_path() {
+    std::error_code ec;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || program.empty()) return module_name;
+    return (program.parent_path() / module_name).string();
+}
+
+}  // namespace
+
+MakeLoopbackServer open_loopback_module(const std::string& path, std::string& error) {
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* why = dlerror();
+        error = "cannot load " + path + (why ? std::string(" (") + why + ")" : "");
+        return nullptr;
+    }
+    // Kept for the life of the process: its servers' code lives in it.
+    auto make = reinterpret_cast<MakeLoopbackServer>(dlsym(handle, "marbelo_make_loopback_server"));
+    if (!make) {
+        error = path + " lacks the loopback server's entry point";
+        dlclose(handle);
+    }
+    return make;
+}
+
+std::string first_param(const LoopbackParams& params, const std::string& name) {
+    auto it = params.find(name);
+    return it == params.end() ? std::string() : it->second;
+}
+
+std::unique_ptr<LoopbackServer> make_loopback_server(std::string& error) {
+    static std::once_flag once;
+    static MakeLoopbackServer make = nullptr;
+    static std::string failure;
+    std::call_once(once, [] { make = open_loopback_module(module_path(), failure); });
+    if (!make) {
+        error = failure;
+        return nullptr;
+    }
+    return std::unique_ptr<LoopbackServer>(make());
+}
+
+}  // namespace marbelo
