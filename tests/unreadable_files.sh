@@ -14,8 +14,9 @@ fail() { echo "FAIL: $*"; failed=1; }
 
 cp -r "$source_set" "$dir/pictures"
 sed -i 's|"sprites/none.png", "enabled": false|"sprites/pipe.png", "enabled": true|' "$dir/pictures/scenes/widgets.json"
-mkdir -p "$dir/pictures/sprites" "$dir/home/marbelo"
-mkfifo "$dir/pictures/sprites/pipe.png" "$dir/home/marbelo/settings.json"
+mkdir -p "$dir/pictures/sprites" "$dir/player"
+# The player's own settings lie beside the store the game is given.
+mkfifo "$dir/pictures/sprites/pipe.png" "$dir/player/settings.json"
 cp -r "$source_set" "$dir/scenes"
 rm "$dir/scenes/scenes/widgets.json"
 mkfifo "$dir/scenes/scenes/widgets.json"
@@ -33,7 +34,7 @@ status=$?
     printf '%s\n' "$out" | grep -q '(scene): cannot open the file (a named pipe, not a regular file)' ||
     fail "check of a pipe as a scene said: $out"
 
-out=$(timeout -k 5 20 "$marbelo" play --data "$dir/pictures" --store "$dir/prefs.sqlite" --frames 3 2>&1)
+out=$(timeout -k 5 20 "$marbelo" play --data "$dir/pictures" --store "$dir/player/prefs.sqlite" --frames 3 2>&1)
 status=$?
 [ "$status" -eq 0 ] || fail "the game with a pipe as a picture and as its settings: status $status, said: $out"
 printf '%s\n' "$out" | grep -q 'cannot load the sprite sprites/pipe.png: a named pipe, not a regular file (drawn as a box)' ||

@@ -14,6 +14,7 @@
 #include <set>
 
 #include "engine/files/regular_file.h"
+#include "engine/scene/program_paths.h"
 
 namespace marbelo {
 
@@ -240,7 +241,7 @@ void render_lines(const std::string& font_path, std::vector<TextLine> lines) {
 std::filesystem::path picture_path(const std::filesystem::path& data_dir, const std::string& file) {
     std::filesystem::path path = data_dir / file;
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec) && !ec) path = std::filesystem::path(MARBELO_SOURCE_ASSETS) / file;
+    if (!std::filesystem::exists(path, ec) && !ec) path = game_assets_dir() / file;
     return path;
 }
 

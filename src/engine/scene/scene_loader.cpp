@@ -7,6 +7,7 @@
 
 #include "engine/scene/json_values.h"
 #include "engine/scene/physical_limits.h"
+#include "engine/scene/program_paths.h"
 #include "engine/scene/scene_properties.h"
 #include "engine/scene/scene_reader.h"
 #include "engine/scene/text_file.h"
@@ -178,7 +179,7 @@ const json* Loader::prefab(const std::string& name, std::string& problem) {
         std::error_code ec;
         const fs::file_type type = fs::status(own, ec).type();
         bool read = !name.empty() && (type == fs::file_type::not_found
-                                          ? read_text_file(fs::path(MARBELO_SOURCE_ASSETS) / name, text)
+                                          ? read_text_file(game_assets_dir() / name, text)
                                           : read_text_file(own, text, error));
         if (read) {
             json doc = json::parse(text, nullptr, false);
