@@ -21,7 +21,7 @@ namespace {
 constexpr int first_level_index = 3;  // level N is build index N + 2
 constexpr int last_level_index = 22;
 constexpr size_t longest_run_frames = 60 * 60 * 30;  // half an hour at 60 frames a second
-constexpr uintmax_t largest_run_bytes = 64u << 20;
+constexpr uintmax_t largest_run_bytes = 16u << 20;  // as much as the game reads of any file
 
 StarTally* tally_of(Game& game) {
     SceneObject* panel = game.find_any("Canvas/Panel_Win_2");
