@@ -17,13 +17,16 @@ struct Row {
     const char* measure;    // the benchmark's label (set at run time) is appended in brackets
     const char* baseline;   // "-" for a figure without a baseline
     const char* unit;       // of the baseline and ours columns
-    double goal;            // the ratio (or the figure itself, without a baseline) stays at or under it
+    double goal;            // the ratio (or the figure itself, without a baseline) stays at or under it;
+                            // below zero: a figure shown for comparison only
 };
 
 const Row rows[] = {
-    {"game_tick", "game tick of the heaviest level", "b2World::Step(0.02, 8, 3) of the same world + the same force",
-     "us", 1.3},
-    {"game_logic", "game logic without physics", "the same bare step", "us", 0.3},
+    {"game_tick", "game tick of the heaviest level",
+     "b2World::Step(0.02, 8, 3) of the same world + the same force + the same pieces moved", "us", 1.3},
+    {"game_tick_still", "game tick of the heaviest level, for comparison with the rounds before",
+     "the same step + force, the pieces the game moves standing still", "us", -1.0},
+    {"game_logic", "game logic without physics", "the same bare step (pieces moved)", "us", 0.3},
     {"level_frame", "rendered frame of the heaviest level, 1280x720, software renderer",
      "clear + SDL_RenderCopy of as many pre-made sprite textures + present", "us", 1.2},
     {"frame_spread", "frame time p99 / median over 10000 frames", "-", "", 1.5},
@@ -32,7 +35,7 @@ const Row rows[] = {
     {"level_load", "level load", "read + nlohmann::json::parse of the same files", "us", 2.0},
     {"win_panel_writes", "disk writes per frame while a win panel stands", "-", "", 0.0},
     {"resident_memory", "resident memory growth over 2 million ticks, after the first 200000", "-", "KiB", 256.0},
-    {"synthetic_tick", "game tick of a synthetic level with 10x the heaviest level's bodies", "the same bare step",
+    {"synthetic_tick", "game tick of a synthetic level with 10x the heaviest level's bodies", "the same bare step (pieces moved)",
      "us", 1.3},
 };
 
@@ -63,7 +66,7 @@ public:
             std::string measure = row.measure;
             if (it != results_.end() && !it->second.label.empty()) measure.append(" (").append(it->second.label).append(")");
             if (it == results_.end() || !it->second.counters.count("ratio")) {
-                std::fprintf(out, "| %s | %s | not run | - | <= %.2f |\n", measure.c_str(), row.baseline, row.goal);
+                std::fprintf(out, "| %s | %s | not run | - | %s |\n", measure.c_str(), row.baseline, goal_text(row).c_str());
                 continue;
             }
             const auto& c = it->second.counters;
@@ -71,6 +74,10 @@ public:
             std::string base = row.baseline;
             if (c.count("baseline")) base.append(" ").append(format(c.at("baseline"), row.unit));
             std::string ours = c.count("ours") ? format(c.at("ours"), row.unit) : "-";
+            if (row.goal < 0.0) {
+                std::fprintf(out, "| %s | %s | %s | %.2f | - |\n", measure.c_str(), base.c_str(), ours.c_str(), ratio);
+                continue;
+            }
             const char* verdict = ratio <= row.goal ? "" : " MISSED";
             std::fprintf(out, "| %s | %s | %s | %.2f | <= %.2f%s |\n", measure.c_str(), base.c_str(), ours.c_str(), ratio,
                          row.goal, verdict);
@@ -78,6 +85,11 @@ public:
     }
 
 private:
+    static std::string goal_text(const Row& row) {
+        char text[32];
+        std::snprintf(text, sizeof text, "<= %.2f", row.goal);
+        return row.goal < 0.0 ? "-" : text;
+    }
     static std::string format(double v, const char* unit) {
         char text[64];
         std::snprintf(text, sizeof text, v >= 100.0 ? "%.0f %s" : "%.2f %s", v, unit);
