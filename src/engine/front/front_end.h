@@ -85,6 +85,7 @@ public:
     const NoticeBanner& notice() const { return notice_; }
     /// The window box of everything the last frame drew (benchmarks draw as much bare).
     const std::vector<SDL_FRect>& drawn_boxes() const { return scene_->drawn_boxes(); }
+    size_t still_items() const { return scene_->still_items(); }
     /// Draws the current frame and saves it as a PNG; false with a reason.
     bool screenshot(const std::filesystem::path& file, std::string& error);
 

@@ -174,7 +174,8 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::filesystem::path data_
       text_(renderer, std::move(font_path), Log(app, "text")),
       shapes_(renderer),
       fills_(renderer),
-      turned_(renderer) {}
+      turned_(renderer),
+      still_(renderer) {}
 
 SceneRenderer::~SceneRenderer() {
     clear_sized_images();
@@ -299,12 +300,59 @@ void SceneRenderer::draw(Game& game, const PointerState& pointer) {
         return a.place < b.place;
     });
 
-    // The camera's colour shows only where the level leaves the view open: under a floor
-    // picture without clear pixels it is not drawn for nothing, only in the strips around it.
     Color background = Camera{}.background;
     if (SceneObject* cam = game.main_camera(); cam && cam->camera) background = cam->camera->background;
     SDL_Rect clip{static_cast<int>(view_.area.x), static_cast<int>(view_.area.y), static_cast<int>(view_.area.w),
                   static_cast<int>(view_.area.h)};
+    // The bottom of the picture that stood still is copied from the still layer in one go.
+    bool rebuild = false;
+    size_t first = still_.usable() ? still_held(w, h, background, rebuild) : 0;
+    if (rebuild && still_.begin_build(w, h)) {
+        draw_bottom(background, clip, w, h, first);
+        still_.finish_build();
+        drawn_.clear();
+    } else if (rebuild) {
+        first = 0;  // no layer after all: the frame is drawn whole
+    }
+    still_items_ = first;
+    if (first > 0) {
+        still_.copy(renderer_);
+        drawn_.push_back({0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)});
+        SDL_RenderSetClipRect(renderer_, &clip);
+        draw_items(first, clip);
+    } else {
+        draw_bottom(background, clip, w, h, items_.size());
+    }
+    draw_canvas(game, pointer);
+    flush_triangles();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+size_t SceneRenderer::still_held(int w, int h, Color background, bool& rebuild) {
+    // The bottom items that can stand still: up to the first effect or animated object.
+    std::vector<StillLayer::Mark>& marks = still_.marks();
+    size_t n = 0;
+    while (n < items_.size() && !items_[n].particles && !animated(*items_[n].object)) ++n;
+    marks.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const WorldItem& item = items_[i];
+        const Transform& t = item.transform;
+        StillLayer::Mark& m = marks[i];
+        m.object = item.object;
+        m.placement = {t.origin.x, t.origin.y, t.scale.x, t.scale.y, t.cos_a, t.sin_a, t.corrected ? 1.0f : 0.0f,
+                       t.from.x, t.from.y, t.to.x, t.to.y, t.cos_d, t.sin_d, 0.0f, 0.0f, 0.0f};
+        m.sprite = *item.object->sprite;
+    }
+    const PixelRect& a = view_.area;
+    StillLayer::Frame frame{static_cast<float>(w), static_cast<float>(h), a.x, a.y, a.w, a.h, view_.camera_centre.x,
+                            view_.camera_centre.y, view_.pixels_per_unit, background.r, background.g, background.b,
+                            background.a};
+    return still_.held(frame, rebuild);
+}
+
+void SceneRenderer::draw_bottom(Color background, const SDL_Rect& clip, int w, int h, size_t count) {
+    // The camera's colour shows only where the level leaves the view open: under a floor
+    // picture without clear pixels it is not drawn for nothing, only in the strips around it.
     PixelRect floor;
     bool floored = !items_.empty() && opaque_floor(items_.front(), floor);
     clear_around(floored ? floor : PixelRect{}, clip, w, h);
@@ -321,13 +369,44 @@ void SceneRenderer::draw(Game& game, const PointerState& pointer) {
         if (end < right) fill({end, top, right - end, low - top}, background);
     }
     SDL_RenderSetClipRect(renderer_, &clip);
-    for (const WorldItem& item : items_) {
-        if (item.particles) draw_particles(*item.object, item.transform);
-        else draw_sprite(*item.object, item.transform, item.object->sprite->color);
-    }
-    draw_canvas(game, pointer);
+    draw_items(0, clip, count);
     flush_triangles();
-    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SceneRenderer::draw_items(size_t first, const SDL_Rect& clip, size_t end) {
+    end = std::min(end, items_.size());
+    for (size_t i = first; i < end; ++i) {
+        const WorldItem& item = items_[i];
+        if (item.particles) draw_particles(*item.object, item.transform);
+        else if (!outside(item, clip)) draw_sprite(*item.object, item.transform, item.object->sprite->color);
+    }
+}
+
+bool SceneRenderer::outside(const WorldItem& item, const SDL_Rect& clip) const {
+    // A sprite whose every corner lies beyond one edge of the view draws nothing: it is left
+    // out before any SDL call. A polygon's corners are its points; the rest fill their box.
+    const Sprite& s = *item.object->sprite;
+    const Vec2 half = s.size * 0.5f;
+    float x0 = 0.0f, x1 = 0.0f, y0 = 0.0f, y1 = 0.0f;
+    bool first = true;
+    auto take = [&](Vec2 local) {
+        Vec2 p = item.transform.to_screen(local, view_);
+        if (first) {
+            x0 = x1 = p.x;
+            y0 = y1 = p.y;
+            first = false;
+        }
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    };
+    if (s.shape == SpriteShape::Polygon && s.points.size() >= 3) {
+        for (Vec2 p : s.points) take({p.x * s.size.x, p.y * s.size.y});
+    } else {
+        for (Vec2 c : {Vec2{-half.x, -half.y}, Vec2{half.x, -half.y}, Vec2{-half.x, half.y}, Vec2{half.x, half.y}}) take(c);
+    }
+    // A margin for rounding to whole pixels and the smoothed edges of turned copies.
+    constexpr float margin = 4.0f;
+    return !(x1 + margin >= static_cast<float>(clip.x) && x0 - margin <= static_cast<float>(clip.x + clip.w) &&
+             y1 + margin >= static_cast<float>(clip.y) && y0 - margin <= static_cast<float>(clip.y + clip.h));
 }
 
 void SceneRenderer::clear_around(const PixelRect& floor, const SDL_Rect& clip, int w, int h) {

@@ -5,6 +5,7 @@
 // here changes the game.
 #include <SDL.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -16,6 +17,7 @@
 #include "core/widgets.h"
 #include "engine/front/shape_textures.h"
 #include "engine/front/solid_fills.h"
+#include "engine/front/still_layer.h"
 #include "engine/front/text.h"
 #include "engine/front/turned_copies.h"
 #include "engine/front/view.h"
@@ -60,11 +62,21 @@ public:
     TextCache& text() { return text_; }
     /// The window box of every sprite, fill and line of text the last frame drew, in order.
     const std::vector<SDL_FRect>& drawn_boxes() const { return drawn_; }
+    /// How many world items the last frame copied from the still layer instead of drawing them.
+    size_t still_items() const { return still_items_; }
 
 private:
     struct Transform;
     struct WorldItem;
 
+    /// Fills the still layer's marks from this frame's bottom items; how many it holds (or, with
+    /// `rebuild`, wants drawn into it now).
+    size_t still_held(int w, int h, Color background, bool& rebuild);
+    /// Clears, fills the camera's colour and draws the first `count` world items.
+    void draw_bottom(Color background, const SDL_Rect& clip, int w, int h, size_t count);
+    /// Draws the world items from `first` to `end`, leaving out those outside the view.
+    void draw_items(size_t first, const SDL_Rect& clip, size_t end = SIZE_MAX);
+    bool outside(const WorldItem& item, const SDL_Rect& clip) const;
     void collect_world(SceneObject& o, const Transform* moved, float alpha, Game& game, std::vector<WorldItem>& out);
     /// Whether a world item is an upright picture without clear pixels, and where it is drawn.
     bool opaque_floor(const WorldItem& item, PixelRect& box);
@@ -110,6 +122,8 @@ private:
     ShapeTextures shapes_;
     SolidFills fills_;
     TurnedCopies turned_;
+    StillLayer still_;
+    size_t still_items_ = 0;
     // Triangles (polygons, particles) gathered until something else is drawn, then sent at once.
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
