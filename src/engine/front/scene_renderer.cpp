@@ -304,24 +304,25 @@ void SceneRenderer::draw(Game& game, const PointerState& pointer) {
     if (SceneObject* cam = game.main_camera(); cam && cam->camera) background = cam->camera->background;
     SDL_Rect clip{static_cast<int>(view_.area.x), static_cast<int>(view_.area.y), static_cast<int>(view_.area.w),
                   static_cast<int>(view_.area.h)};
-    // The bottom of the picture that stood still is copied from the still layer in one go.
+    // What stood still is copied from the still layer in one go.
     bool rebuild = false;
-    size_t first = still_.usable() ? still_held(w, h, background, rebuild) : 0;
+    size_t held = still_.usable() ? still_held(w, h, background, rebuild) : 0;
     if (rebuild && still_.begin_build(w, h)) {
-        draw_bottom(background, clip, w, h, first);
+        draw_bottom(background, clip, w, h, true);
         still_.finish_build();
         drawn_.clear();
     } else if (rebuild) {
-        first = 0;  // no layer after all: the frame is drawn whole
+        held = 0;  // no layer after all: the frame is drawn whole
     }
-    still_items_ = first;
-    if (first > 0) {
+    still_items_ = held;
+    if (held > 0) {
         still_.copy(renderer_);
         drawn_.push_back({0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)});
         SDL_RenderSetClipRect(renderer_, &clip);
-        draw_items(first, clip);
+        for (size_t i = 0; i < items_.size(); ++i)
+            if (!still_.holds(i)) draw_item(items_[i], clip);
     } else {
-        draw_bottom(background, clip, w, h, items_.size());
+        draw_bottom(background, clip, w, h, false);
     }
     draw_canvas(game, pointer);
     flush_triangles();
@@ -329,19 +330,19 @@ void SceneRenderer::draw(Game& game, const PointerState& pointer) {
 }
 
 size_t SceneRenderer::still_held(int w, int h, Color background, bool& rebuild) {
-    // The bottom items that can stand still: up to the first effect or animated object.
     std::vector<StillLayer::Mark>& marks = still_.marks();
-    size_t n = 0;
-    while (n < items_.size() && !items_[n].particles && !animated(*items_[n].object)) ++n;
-    marks.resize(n);
-    for (size_t i = 0; i < n; ++i) {
+    marks.resize(items_.size());
+    for (size_t i = 0; i < items_.size(); ++i) {
         const WorldItem& item = items_[i];
         const Transform& t = item.transform;
         StillLayer::Mark& m = marks[i];
         m.object = item.object;
         m.placement = {t.origin.x, t.origin.y, t.scale.x, t.scale.y, t.cos_a, t.sin_a, t.corrected ? 1.0f : 0.0f,
-                       t.from.x, t.from.y, t.to.x, t.to.y, t.cos_d, t.sin_d, 0.0f, 0.0f, 0.0f};
-        m.sprite = *item.object->sprite;
+                       t.from.x, t.from.y, t.to.x, t.to.y, t.cos_d, t.sin_d, item.particles ? 1.0f : 0.0f, 0.0f, 0.0f};
+        if (!item.particles) m.sprite = *item.object->sprite;  // an effect may have no sprite
+        m.can_hold = !item.particles && !animated(*item.object);
+        // An effect's reach is not worked out: it counts as the whole window.
+        m.box = item.particles ? SDL_FRect{0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)} : reach(item);
     }
     const PixelRect& a = view_.area;
     StillLayer::Frame frame{static_cast<float>(w), static_cast<float>(h), a.x, a.y, a.w, a.h, view_.camera_centre.x,
@@ -350,11 +351,11 @@ size_t SceneRenderer::still_held(int w, int h, Color background, bool& rebuild) 
     return still_.held(frame, rebuild);
 }
 
-void SceneRenderer::draw_bottom(Color background, const SDL_Rect& clip, int w, int h, size_t count) {
+void SceneRenderer::draw_bottom(Color background, const SDL_Rect& clip, int w, int h, bool held_only) {
     // The camera's colour shows only where the level leaves the view open: under a floor
     // picture without clear pixels it is not drawn for nothing, only in the strips around it.
     PixelRect floor;
-    bool floored = !items_.empty() && opaque_floor(items_.front(), floor);
+    bool floored = !items_.empty() && (!held_only || still_.holds(0)) && opaque_floor(items_.front(), floor);
     clear_around(floored ? floor : PixelRect{}, clip, w, h);
     if (!floored) {
         fill(view_.area, background);
@@ -369,22 +370,27 @@ void SceneRenderer::draw_bottom(Color background, const SDL_Rect& clip, int w, i
         if (end < right) fill({end, top, right - end, low - top}, background);
     }
     SDL_RenderSetClipRect(renderer_, &clip);
-    draw_items(0, clip, count);
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (!held_only || still_.holds(i)) draw_item(items_[i], clip);
     flush_triangles();
 }
 
-void SceneRenderer::draw_items(size_t first, const SDL_Rect& clip, size_t end) {
-    end = std::min(end, items_.size());
-    for (size_t i = first; i < end; ++i) {
-        const WorldItem& item = items_[i];
-        if (item.particles) draw_particles(*item.object, item.transform);
-        else if (!outside(item, clip)) draw_sprite(*item.object, item.transform, item.object->sprite->color);
+void SceneRenderer::draw_item(const WorldItem& item, const SDL_Rect& clip) {
+    if (item.particles) {
+        draw_particles(*item.object, item.transform);
+        return;
     }
+    // A sprite wholly beyond the view draws nothing: it is left out before any SDL call.
+    const SDL_FRect box = reach(item);
+    if (box.x + box.w < static_cast<float>(clip.x) || box.x > static_cast<float>(clip.x + clip.w) ||
+        box.y + box.h < static_cast<float>(clip.y) || box.y > static_cast<float>(clip.y + clip.h))
+        return;
+    draw_sprite(*item.object, item.transform, item.object->sprite->color);
 }
 
-bool SceneRenderer::outside(const WorldItem& item, const SDL_Rect& clip) const {
-    // A sprite whose every corner lies beyond one edge of the view draws nothing: it is left
-    // out before any SDL call. A polygon's corners are its points; the rest fill their box.
+SDL_FRect SceneRenderer::reach(const WorldItem& item) const {
+    // The window box a sprite's pixels can fall in: a polygon's corners are its points, the rest
+    // fill their box (a round circle drawn upright stays inside its box however it is turned).
     const Sprite& s = *item.object->sprite;
     const Vec2 half = s.size * 0.5f;
     float x0 = 0.0f, x1 = 0.0f, y0 = 0.0f, y1 = 0.0f;
@@ -405,8 +411,7 @@ bool SceneRenderer::outside(const WorldItem& item, const SDL_Rect& clip) const {
     }
     // A margin for rounding to whole pixels and the smoothed edges of turned copies.
     constexpr float margin = 4.0f;
-    return !(x1 + margin >= static_cast<float>(clip.x) && x0 - margin <= static_cast<float>(clip.x + clip.w) &&
-             y1 + margin >= static_cast<float>(clip.y) && y0 - margin <= static_cast<float>(clip.y + clip.h));
+    return {x0 - margin, y0 - margin, x1 - x0 + 2.0f * margin, y1 - y0 + 2.0f * margin};
 }
 
 void SceneRenderer::clear_around(const PixelRect& floor, const SDL_Rect& clip, int w, int h) {

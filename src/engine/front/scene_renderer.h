@@ -5,7 +5,6 @@
 // here changes the game.
 #include <SDL.h>
 
-#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -69,14 +68,15 @@ private:
     struct Transform;
     struct WorldItem;
 
-    /// Fills the still layer's marks from this frame's bottom items; how many it holds (or, with
+    /// Fills the still layer's marks from this frame's world items; how many it holds (or, with
     /// `rebuild`, wants drawn into it now).
     size_t still_held(int w, int h, Color background, bool& rebuild);
-    /// Clears, fills the camera's colour and draws the first `count` world items.
-    void draw_bottom(Color background, const SDL_Rect& clip, int w, int h, size_t count);
-    /// Draws the world items from `first` to `end`, leaving out those outside the view.
-    void draw_items(size_t first, const SDL_Rect& clip, size_t end = SIZE_MAX);
-    bool outside(const WorldItem& item, const SDL_Rect& clip) const;
+    /// Clears, fills the camera's colour and draws the world items (`held_only`: those the
+    /// still layer holds, into the layer).
+    void draw_bottom(Color background, const SDL_Rect& clip, int w, int h, bool held_only);
+    void draw_item(const WorldItem& item, const SDL_Rect& clip);
+    /// The window box a world sprite's pixels can fall in.
+    SDL_FRect reach(const WorldItem& item) const;
     void collect_world(SceneObject& o, const Transform* moved, float alpha, Game& game, std::vector<WorldItem>& out);
     /// Whether a world item is an upright picture without clear pixels, and where it is drawn.
     bool opaque_floor(const WorldItem& item, PixelRect& box);

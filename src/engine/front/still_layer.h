@@ -1,8 +1,9 @@
 #pragma once
-// What stays the same from frame to frame at the bottom of a level's picture (the floor, the
-// backdrop, walls and their shadows, pieces at rest), drawn once into a texture in the window's
-// pixel format and copied as one opaque picture each frame. The renderer says what it would
-// draw at the bottom of each frame; the layer tells it how much of that it already holds.
+// What stays the same from frame to frame in a level's picture (the floor, the backdrop, walls
+// and their shadows, pieces at rest), drawn once into a texture in the window's pixel format and
+// copied as one opaque picture each frame; what moves is drawn over it. A still item drawn above
+// a moving one in the level's order is held in the layer only while the two do not meet on the
+// screen, so that the picture is the same as one drawn whole, pixel for pixel.
 #include <SDL.h>
 
 #include <array>
@@ -15,11 +16,15 @@ namespace marbelo {
 class StillLayer {
 public:
     /// One drawn item as the renderer would draw it: the object, where (its placement in
-    /// numbers) and how (its sprite). Two equal marks draw the same pixels.
+    /// numbers) and how (its sprite), and the window box it can reach. Two equal marks draw the
+    /// same pixels.
     struct Mark {
         const void* object = nullptr;
         std::array<float, 16> placement{};
         Sprite sprite;
+        SDL_FRect box{};
+        bool can_hold = false;  // neither an effect nor animated
+        int steady = 0;         // frames in a row it was the same (worked out by the layer)
     };
     /// Whatever is the same for every item of a frame (window size, view, background colour).
     using Frame = std::array<float, 13>;
@@ -32,12 +37,14 @@ public:
     /// Whether the renderer can draw into a texture of the window's format (a renderer without
     /// a window, as for a screenshot, draws one frame and gains nothing).
     bool usable() const { return usable_; }
-    /// The marks of this frame's bottom items, in drawing order, filled by the renderer
-    /// (kept from frame to frame, so that filling them allocates nothing).
+    /// The marks of this frame's world items, in drawing order, filled by the renderer (kept
+    /// from frame to frame, so that filling them allocates nothing).
     std::vector<Mark>& marks() { return current_; }
-    /// After the marks are filled: how many leading items the layer holds as they are now (0:
-    /// none), or, with `rebuild` set, how many it wants drawn into it now.
+    /// After the marks are filled: how many items the layer holds as they are now (0: none; then
+    /// the frame is drawn whole), or, with `rebuild` set, how many it wants drawn into it now.
     size_t held(const Frame& frame, bool& rebuild);
+    /// Whether item `i` of this frame is in the layer (when held() said the layer holds any).
+    bool holds(size_t i) const { return i < holds_.size() && holds_[i]; }
     /// Makes the layer's texture the target (the caller draws the held items, then calls finish).
     bool begin_build(int w, int h);
     void finish_build();
@@ -46,7 +53,8 @@ public:
 
 private:
     static bool same(const Mark& a, const Mark& b);
-    size_t common_start(const std::vector<Mark>& a, const std::vector<Mark>& b, size_t limit) const;
+    bool still_valid(const Frame& frame);
+    size_t pick_items();
 
     SDL_Renderer* renderer_;
     bool usable_ = false;
@@ -54,9 +62,12 @@ private:
     SDL_Texture* texture_ = nullptr;
     int w_ = 0, h_ = 0;
     Frame frame_{}, last_frame_{};
-    std::vector<Mark> current_, last_, held_;
-    size_t steady_ = 0;      // the leading items the same as last frame
-    int steady_frames_ = 0;  // frames in a row with that many items the same
+    std::vector<Mark> current_, last_;
+    std::vector<Mark> held_;          // as each held item was when the layer was drawn
+    std::vector<size_t> held_at_;     // and its place in the frame's items
+    std::vector<char> holds_, picks_;
+    std::vector<SDL_FRect> drawn_;    // the boxes of items drawn over the layer, so far in a frame
+    int frames_since_build_ = 1 << 20;  // the first layer waits only for its items to stand still
 };
 
 }  // namespace marbelo
