@@ -70,7 +70,11 @@ public:
 
     /// One frame of `real_dt` seconds; false once the window was closed or the game quit, and then
     /// the store is saved.
+    /// A frame whose picture is the one on screen already (a menu at rest) is neither drawn nor
+    /// presented, but for one every half second.
     bool step(float real_dt);
+    /// Whether the last step presented a frame (a loop that waits for vsync waits only then).
+    bool presented() const { return presented_; }
     /// Starts the gamepads and the accelerometer. Called once the first frame is shown: SDL scans
     /// the system's input devices for them, which would hold the first frame up.
     void start_devices();
@@ -106,6 +110,10 @@ private:
     void go_back();
     Vec2 to_pixels(int x, int y) const;
     void save_captures();
+    /// Whether this frame has to be drawn and presented: something on screen changed, or the
+    /// window asked for it, or the picture at rest has stood a while.
+    bool must_present(float real_dt);
+    PointerState shown_pointer() const;
 
     Game& game_;
     SdlApp* app_;
@@ -121,6 +129,9 @@ private:
     std::unique_ptr<SdlInput> input_;
     PointerState pointer_;
     NoticeBanner notice_;
+    bool must_draw_ = true;          // the window changed (exposed, resized, shown)
+    bool presented_ = false;         // the last step presented a frame
+    float since_present_ = 0.0f;     // seconds
     std::function<void(bool)> focus_listener_;
 };
 

@@ -282,14 +282,9 @@ void SceneRenderer::fill(const PixelRect& r, Color c) {
     SDL_RenderFillRectF(renderer_, &f);
 }
 
-void SceneRenderer::draw(Game& game, const PointerState& pointer) {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    view_ = make_view(game, w, h);
-    drawn_.clear();
-    turned_.next_frame();
-    vertices_.clear();
-    indices_.clear();
+void SceneRenderer::prepare(Game& game, const PointerState& pointer) {
+    SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    view_ = make_view(game, width_, height_);
     items_.clear();
     float alpha = game.physics_alpha();
     for (auto& r : game.roots()) collect_world(*r, nullptr, alpha, game, items_);
@@ -299,14 +294,51 @@ void SceneRenderer::draw(Game& game, const PointerState& pointer) {
         if (a.order != b.order) return a.order < b.order;
         return a.place < b.place;
     });
+    background_ = Camera{}.background;
+    if (SceneObject* cam = game.main_camera(); cam && cam->camera) background_ = cam->camera->background;
+    std::vector<StillLayer::Mark>& marks = still_.marks();
+    marks.resize(items_.size());
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const WorldItem& item = items_[i];
+        const Transform& t = item.transform;
+        StillLayer::Mark& m = marks[i];
+        m.object = item.object;
+        const ParticleEmitter* e = item.particles ? &*item.object->particles : nullptr;
+        m.placement = {t.origin.x, t.origin.y, t.scale.x, t.scale.y, t.cos_a, t.sin_a, t.corrected ? 1.0f : 0.0f,
+                       t.from.x, t.from.y, t.to.x, t.to.y, t.cos_d, t.sin_d, e ? 1.0f : 0.0f, e ? e->age : 0.0f,
+                       e ? static_cast<float>(e->count) : 0.0f};
+        if (!e) m.sprite = *item.object->sprite;  // an effect may have no sprite
+        m.can_hold = !e && !animated(*item.object);
+        // An effect's reach is not worked out: it counts as the whole window.
+        m.box = e ? SDL_FRect{0.0f, 0.0f, static_cast<float>(width_), static_cast<float>(height_)} : reach(item);
+    }
+    const PixelRect& a = view_.area;
+    frame_ = {static_cast<float>(width_), static_cast<float>(height_), a.x, a.y, a.w, a.h, view_.camera_centre.x,
+              view_.camera_centre.y, view_.pixels_per_unit, background_.r, background_.g, background_.b, background_.a};
+    canvas_hash_ = canvas_hash(game, pointer);
+}
 
-    Color background = Camera{}.background;
-    if (SceneObject* cam = game.main_camera(); cam && cam->camera) background = cam->camera->background;
+bool SceneRenderer::same_picture(Game& game, const PointerState& pointer) {
+    prepare(game, pointer);
+    prepared_ = !(still_.same_as_last(frame_) && canvas_hash_ == drawn_canvas_hash_);
+    return !prepared_;
+}
+
+void SceneRenderer::draw(Game& game, const PointerState& pointer) {
+    if (!prepared_) prepare(game, pointer);
+    prepared_ = false;
+    const int w = width_, h = height_;
+    drawn_.clear();
+    turned_.next_frame();
+    vertices_.clear();
+    indices_.clear();
+    drawn_canvas_hash_ = canvas_hash_;
+    Color background = background_;
     SDL_Rect clip{static_cast<int>(view_.area.x), static_cast<int>(view_.area.y), static_cast<int>(view_.area.w),
                   static_cast<int>(view_.area.h)};
     // What stood still is copied from the still layer in one go.
     bool rebuild = false;
-    size_t held = still_.usable() ? still_held(w, h, background, rebuild) : 0;
+    size_t held = still_held(rebuild);
     if (rebuild && still_.begin_build(w, h)) {
         draw_bottom(background, clip, w, h, true);
         still_.finish_build();
@@ -329,26 +361,59 @@ void SceneRenderer::draw(Game& game, const PointerState& pointer) {
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-size_t SceneRenderer::still_held(int w, int h, Color background, bool& rebuild) {
-    std::vector<StillLayer::Mark>& marks = still_.marks();
-    marks.resize(items_.size());
-    for (size_t i = 0; i < items_.size(); ++i) {
-        const WorldItem& item = items_[i];
-        const Transform& t = item.transform;
-        StillLayer::Mark& m = marks[i];
-        m.object = item.object;
-        m.placement = {t.origin.x, t.origin.y, t.scale.x, t.scale.y, t.cos_a, t.sin_a, t.corrected ? 1.0f : 0.0f,
-                       t.from.x, t.from.y, t.to.x, t.to.y, t.cos_d, t.sin_d, item.particles ? 1.0f : 0.0f, 0.0f, 0.0f};
-        if (!item.particles) m.sprite = *item.object->sprite;  // an effect may have no sprite
-        m.can_hold = !item.particles && !animated(*item.object);
-        // An effect's reach is not worked out: it counts as the whole window.
-        m.box = item.particles ? SDL_FRect{0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)} : reach(item);
+size_t SceneRenderer::still_held(bool& rebuild) {
+    rebuild = false;
+    return still_.held(frame_, rebuild);
+}
+
+namespace {
+
+/// FNV-1a over plain values, for the canvas's hash.
+struct Hash {
+    uint64_t h = 1469598103934665603ull;
+    void bytes(const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
     }
-    const PixelRect& a = view_.area;
-    StillLayer::Frame frame{static_cast<float>(w), static_cast<float>(h), a.x, a.y, a.w, a.h, view_.camera_centre.x,
-                            view_.camera_centre.y, view_.pixels_per_unit, background.r, background.g, background.b,
-                            background.a};
-    return still_.held(frame, rebuild);
+    template <class T>
+    void add(const T& v) { bytes(&v, sizeof v); }
+    void add(const std::string& s) {
+        add(s.size());
+        bytes(s.data(), s.size());
+    }
+    void add(Color c) { add(c.r), add(c.g), add(c.b), add(c.a); }
+    void add(Vec2 v) { add(v.x), add(v.y); }
+};
+
+}  // namespace
+
+uint64_t SceneRenderer::canvas_hash(Game& game, const PointerState& pointer) {
+    canvas_objects(game, canvas_);
+    Hash hash;
+    for (SceneObject* o : canvas_) {
+        hash.add(static_cast<const void*>(o));
+        PixelRect box = canvas_rect(*o, view_);
+        hash.add(box.x), hash.add(box.y), hash.add(box.w), hash.add(box.h);
+        hash.add(xy(o->position())), hash.add(o->world_scale()), hash.add(o->world_rotation());
+        hash.add(pointer.pressed.get() == o), hash.add(pointer.hovered.get() == o);
+        if (o->button) hash.add(o->button->interactable);
+        if (o->sprite) {
+            const Sprite& s = *o->sprite;
+            hash.add(s.enabled), hash.add(s.shape), hash.add(s.size), hash.add(s.color), hash.add(s.image);
+            hash.add(animated(*o));
+            for (Vec2 p : s.points) hash.add(p);
+        }
+        if (o->toggle) hash.add(o->toggle->is_on);
+        if (o->dropdown) {
+            hash.add(o->dropdown->value);
+            for (const std::string& option : o->dropdown->options) hash.add(option);
+        }
+        if (o->text) hash.add(o->text->text), hash.add(o->text->size), hash.add(o->text->color), hash.add(o->text->align);
+    }
+    SceneObject* open = pointer.open_dropdown.get();
+    hash.add(static_cast<const void*>(open && open->active_in_hierarchy() ? open : nullptr));
+    hash.add(pointer.hovered_option);
+    return hash.h;
 }
 
 void SceneRenderer::draw_bottom(Color background, const SDL_Rect& clip, int w, int h, bool held_only) {

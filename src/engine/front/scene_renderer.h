@@ -5,6 +5,7 @@
 // here changes the game.
 #include <SDL.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -56,6 +57,10 @@ public:
 
     /// Clears the target and draws one frame of the game at the target's size (no present).
     void draw(Game& game, const PointerState& pointer);
+    /// Whether the frame would be the one drawn last, pixel for pixel (the world's items and the
+    /// canvas as they were); a window at rest need not be drawn again. When not, the frame is
+    /// made ready, and the next draw() (which must follow) draws it.
+    bool same_picture(Game& game, const PointerState& pointer);
     /// The view the last frame was drawn with.
     const View& view() const { return view_; }
     TextCache& text() { return text_; }
@@ -70,7 +75,11 @@ private:
 
     /// Fills the still layer's marks from this frame's world items; how many it holds (or, with
     /// `rebuild`, wants drawn into it now).
-    size_t still_held(int w, int h, Color background, bool& rebuild);
+    size_t still_held(bool& rebuild);
+    /// Collects and orders this frame's world items and fills the still layer's marks.
+    void prepare(Game& game, const PointerState& pointer);
+    /// A hash of what the canvas will draw (every object's box, look, sprite, mark and text).
+    uint64_t canvas_hash(Game& game, const PointerState& pointer);
     /// Clears, fills the camera's colour and draws the world items (`held_only`: those the
     /// still layer holds, into the layer).
     void draw_bottom(Color background, const SDL_Rect& clip, int w, int h, bool held_only);
@@ -124,6 +133,12 @@ private:
     TurnedCopies turned_;
     StillLayer still_;
     size_t still_items_ = 0;
+    // The frame prepared by same_picture() for the draw() that follows it.
+    bool prepared_ = false;
+    int width_ = 0, height_ = 0;
+    Color background_;
+    StillLayer::Frame frame_{};
+    uint64_t canvas_hash_ = 0, drawn_canvas_hash_ = 0;
     // Triangles (polygons, particles) gathered until something else is drawn, then sent at once.
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;

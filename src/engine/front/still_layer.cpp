@@ -84,9 +84,21 @@ size_t StillLayer::pick_items() {
     return n;
 }
 
+bool StillLayer::same_as_last(const Frame& frame) const {
+    if (frame != last_frame_ || current_.size() != last_.size()) return false;
+    for (size_t i = 0; i < current_.size(); ++i)
+        if (!same(current_[i], last_[i])) return false;
+    return true;
+}
+
 size_t StillLayer::held(const Frame& frame, bool& rebuild) {
     rebuild = false;
-    if (!usable_) return 0;
+    if (!usable_) {
+        // No layer, but the marks still say what was drawn, for same_as_last().
+        last_frame_ = frame;
+        std::swap(current_, last_);
+        return 0;
+    }
     for (size_t i = 0; i < current_.size(); ++i) {
         Mark& m = current_[i];
         m.steady = frame == last_frame_ && i < last_.size() && same(m, last_[i]) ? last_[i].steady + 1 : 0;

@@ -40,6 +40,8 @@ public:
     /// The marks of this frame's world items, in drawing order, filled by the renderer (kept
     /// from frame to frame, so that filling them allocates nothing).
     std::vector<Mark>& marks() { return current_; }
+    /// After the marks are filled: whether they and the frame are what the last frame drew.
+    bool same_as_last(const Frame& frame) const;
     /// After the marks are filled: how many items the layer holds as they are now (0: none; then
     /// the frame is drawn whole), or, with `rebuild` set, how many it wants drawn into it now.
     size_t held(const Frame& frame, bool& rebuild);
