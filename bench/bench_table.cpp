@@ -19,6 +19,7 @@ struct Row {
     const char* unit;       // of the baseline and ours columns
     double goal;            // the ratio (or the figure itself, without a baseline) stays at or under it;
                             // below zero: a figure shown for comparison only
+    const char* figure = "ratio";  // the counter compared with the goal
 };
 
 const Row rows[] = {
@@ -36,6 +37,9 @@ const Row rows[] = {
     {"level_load", "level load", "read + nlohmann::json::parse of the same files", "us", 2.0},
     {"win_panel_writes", "disk writes per frame while a win panel stands", "-", "", 0.0},
     {"resident_memory", "resident memory growth over 2 million ticks, after the first 200000", "-", "KiB", 256.0},
+    {"rest_cpu", "processor time a second of the main menu at rest, 60 frames a second, software renderer",
+     "the bare SDL loop at the same rate (events, clear, present)", "ms", 1.5},
+    {"rest_cpu", "share of one core the main menu at rest takes", "-", "%", 5.0, "core_percent"},
     {"synthetic_tick", "game tick of a synthetic level with 10x the heaviest level's bodies", "the same bare step (pieces moved)",
      "us", 1.3},
 };
@@ -66,15 +70,16 @@ public:
             auto it = results_.find(row.benchmark);
             std::string measure = row.measure;
             if (it != results_.end() && !it->second.label.empty()) measure.append(" (").append(it->second.label).append(")");
-            if (it == results_.end() || !it->second.counters.count("ratio")) {
+            if (it == results_.end() || !it->second.counters.count(row.figure)) {
                 std::fprintf(out, "| %s | %s | not run | - | %s |\n", measure.c_str(), row.baseline, goal_text(row).c_str());
                 continue;
             }
             const auto& c = it->second.counters;
-            double ratio = c.at("ratio");
+            const bool own_figure = std::strcmp(row.figure, "ratio") != 0;  // a figure of its own, no baseline
+            double ratio = c.at(row.figure);
             std::string base = row.baseline;
-            if (c.count("baseline")) base.append(" ").append(format(c.at("baseline"), row.unit));
-            std::string ours = c.count("ours") ? format(c.at("ours"), row.unit) : "-";
+            if (c.count("baseline") && !own_figure) base.append(" ").append(format(c.at("baseline"), row.unit));
+            std::string ours = own_figure ? format(ratio, row.unit) : c.count("ours") ? format(c.at("ours"), row.unit) : "-";
             if (row.goal < 0.0) {
                 std::fprintf(out, "| %s | %s | %s | %.2f | - |\n", measure.c_str(), base.c_str(), ours.c_str(), ratio);
                 continue;
