@@ -20,6 +20,8 @@ struct Row {
     double goal;            // the ratio (or the figure itself, without a baseline) stays at or under it;
                             // below zero: a figure shown for comparison only
     const char* figure = "ratio";  // the counter compared with the goal
+    const char* baseline_figure = "baseline";
+    const char* ours_figure = "ours";
 };
 
 const Row rows[] = {
@@ -33,7 +35,10 @@ const Row rows[] = {
      "us", 1.2},
     {"frame_spread", "frame time p99 / median over 10000 frames", "-", "", 1.5},
     {"save_one_change", "explicit save of one changed key", "4 KB pwrite + fdatasync in the same folder", "us", 1.5},
-    {"first_frame", "time to first frame", "SDL init + window + renderer + first present", "ms", 2.0},
+    {"first_frame", "time to first frame", "SDL init + window + renderer + first present", "ms", 1.5},
+    {"first_frame", "time to first frame, the worst pair of starts", "-", "", 2.0, "worst_pair"},
+    {"first_frame", "peak resident memory of a start to its first frame", "the same bare SDL program", "MiB", 1.5,
+     "peak_ratio", "baseline_peak", "ours_peak"},
     {"level_load", "level load", "read + nlohmann::json::parse of the same files", "us", 2.0},
     {"win_panel_writes", "disk writes per frame while a win panel stands", "-", "", 0.0},
     {"resident_memory", "resident memory growth over 2 million ticks, after the first 200000", "-", "KiB", 256.0},
@@ -75,11 +80,12 @@ public:
                 continue;
             }
             const auto& c = it->second.counters;
-            const bool own_figure = std::strcmp(row.figure, "ratio") != 0;  // a figure of its own, no baseline
             double ratio = c.at(row.figure);
             std::string base = row.baseline;
-            if (c.count("baseline") && !own_figure) base.append(" ").append(format(c.at("baseline"), row.unit));
-            std::string ours = own_figure ? format(ratio, row.unit) : c.count("ours") ? format(c.at("ours"), row.unit) : "-";
+            const bool own_figure = std::strcmp(row.baseline, "-") == 0;  // a figure without a baseline
+            if (!own_figure && c.count(row.baseline_figure)) base.append(" ").append(format(c.at(row.baseline_figure), row.unit));
+            std::string ours = own_figure ? format(ratio, row.unit)
+                               : c.count(row.ours_figure) ? format(c.at(row.ours_figure), row.unit) : "-";
             if (row.goal < 0.0) {
                 std::fprintf(out, "| %s | %s | %s | %.2f | - |\n", measure.c_str(), base.c_str(), ours.c_str(), ratio);
                 continue;

@@ -1,5 +1,7 @@
 #include "engine/front/media_libraries.h"
 
+#include "engine/front/png_pictures.h"
+
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -241,15 +243,7 @@ std::filesystem::path picture_path(const std::filesystem::path& data_dir, const 
     return path;
 }
 
-SDL_Surface* decode_picture(const std::filesystem::path& path, std::string& error) {
-    const ImageLibrary* img = image_library(error);
-    if (!img) return nullptr;
-    SDL_Surface* loaded = img->load(path.string().c_str());
-    SDL_Surface* surface = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-    if (!surface) error = SDL_GetError();
-    SDL_FreeSurface(loaded);
-    return surface;
-}
+SDL_Surface* decode_picture(const std::filesystem::path& path, std::string& error) { return read_png(path, error); }
 
 MappedFont::MappedFont(const std::string& path) : path_(path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -330,10 +324,9 @@ void MediaPreload::run() {
     std::string ignored;  // a failure is told by the first picture or text that needs it
     text_library(ignored);
     // The first frame's lines of text are rendered beside its pictures, on a thread of their own
-    // started while this one loads the picture library: the frame takes its pictures before its
+    // started while this one decodes the pictures: the frame takes its pictures before its
     // text, and would wait for both were they made one after the other.
     std::thread liner([this] { render_asked_lines(); });
-    image_library(ignored);
     std::vector<std::filesystem::path> files;
     {
         std::unique_lock lock(mutex_);

@@ -49,7 +49,8 @@ const TextLibrary* text_library(std::string& error);
 /// Where a picture of the scenes is read from: the data folder, else the game's own assets.
 std::filesystem::path picture_path(const std::filesystem::path& data_dir, const std::string& file);
 
-/// A picture file read into ARGB8888 pixels; null, with `error` saying why, when it cannot be.
+/// A picture file read into ARGB8888 pixels (with libpng: SDL2_image is only for saving
+/// screenshots); null, with `error` saying why, when it cannot be.
 SDL_Surface* decode_picture(const std::filesystem::path& path, std::string& error);
 
 /// The picture a MediaPreload decoded from `path`, handed over to the caller (who frees it), or
