@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "bench_table.h"
-#include "engine/front/front_end.h"
+#include "front/front_end.h"
 #include "level_fixture.h"
 
 namespace marbelo::bench {

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "engine/front/frame_pacer.h"
+#include "front/frame_pacer.h"
 #include "front_harness.h"
 
 namespace marbelo {

@@ -2,7 +2,7 @@
 // the start-up initialisation, the hide callback and the share's screenshot.
 #include <gtest/gtest.h>
 
-#include "engine/json_reader.h"
+#include "engine/scene/json_reader.h"
 #include "harness.h"
 #include "services/facebook_script.h"
 #include "services/friends_list.h"

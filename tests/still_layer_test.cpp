@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/front/scene_renderer.h"
+#include "front/scene_renderer.h"
 #include "front_harness.h"
 
 namespace marbelo {

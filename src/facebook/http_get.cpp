@@ -1,0 +1,75 @@
+#include "facebook/http_get.h"
+
+#include "facebook/curl_library.h"
+#include "facebook/oauth_secrets.h"
+
+namespace marbelo {
+
+namespace {
+
+constexpr size_t max_body = 4 * 1024 * 1024;  // a friends page is a few kilobytes
+
+size_t collect(char* data, size_t size, size_t count, void* user) {
+    auto* body = static_cast<std::string*>(user);
+    size_t n = size * count;
+    if (body->size() + n > max_body) return 0;  // curl stops the transfer
+    body->append(data, n);
+    return n;
+}
+
+/// curl asks this often while a request runs: a non-zero answer aborts it.
+int check_cancel(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* cancel = static_cast<const std::atomic<bool>*>(user);
+    return cancel && cancel->load() ? 1 : 0;
+}
+
+}  // namespace
+
+HttpAnswer http_get(const std::string& url, const std::string& bearer, double timeout_seconds,
+                    const std::atomic<bool>* cancel) {
+    HttpAnswer answer;
+    const CurlLibrary* lib = curl_library(answer.error);
+    if (!lib) return answer;  // told like a network that cannot be reached
+    CURL* curl = lib->easy_init();
+    if (!curl) {
+        answer.error = "cannot start a request";
+        return answer;
+    }
+    std::string header;
+    curl_slist* headers = nullptr;
+    if (!bearer.empty()) {
+        header = "Authorization: Bearer " + bearer;
+        headers = lib->slist_append(headers, header.c_str());
+        lib->easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    }
+    char error[CURL_ERROR_SIZE] = "";
+    long timeout_ms = static_cast<long>(timeout_seconds * 1000.0);
+    lib->easy_setopt(curl, CURLOPT_URL, url.c_str());
+    lib->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https,http");
+    lib->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    lib->easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeout_ms);
+    lib->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeout_ms);
+    lib->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // off the main thread: no alarm signals
+    lib->easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+    lib->easy_setopt(curl, CURLOPT_WRITEDATA, &answer.body);
+    lib->easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    if (cancel) {
+        lib->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        lib->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, check_cancel);
+        lib->easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(cancel));
+    }
+    CURLcode code = lib->easy_perform(curl);
+    if (code == CURLE_OK) {
+        answer.reached = true;
+        lib->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
+    } else {
+        answer.error = error[0] ? error : lib->easy_strerror(code);
+        answer.body.clear();
+    }
+    lib->slist_free_all(headers);
+    lib->easy_cleanup(curl);
+    wipe(header);
+    return answer;
+}
+
+}  // namespace marbelo
