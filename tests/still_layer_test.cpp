@@ -24,15 +24,7 @@ int differing_from_fresh(FrontHarness& h, int w, int h_px) {
     if (!loaded || !shown) return -1;
     SurfacePtr fresh(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0), &SDL_FreeSurface);
     SDL_FreeSurface(loaded);
-    if (!fresh || fresh->w != shown->w || fresh->h != shown->h) return -1;
-    int differing = 0;
-    for (int y = 0; y < shown->h; ++y)
-        for (int x = 0; x < shown->w; ++x) {
-            SDL_Color a = pixel(shown.get(), static_cast<float>(x), static_cast<float>(y));
-            SDL_Color b = pixel(fresh.get(), static_cast<float>(x), static_cast<float>(y));
-            differing += a.r != b.r || a.g != b.g || a.b != b.b;
-        }
-    return differing;
+    return differing_pixels(shown.get(), fresh.get());
 }
 
 /// Steps until the frame copies a layer holding more than one item (at most `frames`).
