@@ -2,12 +2,13 @@
 // opening its start scene and presenting one frame, against a bare SDL program doing only that.
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,8 @@ namespace marbelo::bench {
 namespace {
 
 /// Runs a program to its end with SDL's headless video driver; false when it failed.
-/// `peak_kib`: the most resident memory it held (it ends right after its first frame).
-bool run(const std::vector<std::string>& argv, long& peak_kib) {
+/// `output`: where its standard output goes (-1: nowhere).
+bool run(const std::vector<std::string>& argv, int output = -1) {
     std::vector<std::string> env_text;
     for (char** e = environ; *e; ++e)
         if (std::string(*e).rfind("SDL_VIDEODRIVER=", 0) != 0) env_text.emplace_back(*e);
@@ -35,15 +36,34 @@ bool run(const std::vector<std::string>& argv, long& peak_kib) {
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);
     posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    if (output >= 0) posix_spawn_file_actions_adddup2(&quiet, output, 1);
+    else posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     int failed = posix_spawn(&pid, args[0], &quiet, nullptr, args.data(), env.data());
     posix_spawn_file_actions_destroy(&quiet);
     if (failed) return false;
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    peak_kib = usage.ru_maxrss;
+    waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+/// The most resident memory (KiB) a program held, run to its end from a small helper; 0 when it
+/// failed. Each program ends right after its first frame: this is its peak to the first frame.
+long peak_of(const std::vector<std::string>& argv) {
+    std::vector<std::string> through{MARBELO_PEAK_OF};
+    through.insert(through.end(), argv.begin(), argv.end());
+    auto file = std::filesystem::temp_directory_path() / ("marbelo-bench-peak-" + std::to_string(getpid()));
+    int out = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (out < 0) return 0;
+    bool ok = run(through, out);
+    ::close(out);
+    std::ifstream in(file);
+    std::string line, last;
+    while (std::getline(in, line))
+        if (!line.empty()) last = line;  // the helper's line is the last (the program's go before it)
+    long kib = std::strtol(last.c_str(), nullptr, 10);
+    std::filesystem::remove(file);
+    return ok ? kib : 0;
 }
 
 void first_frame(benchmark::State& state) {
@@ -54,23 +74,20 @@ void first_frame(benchmark::State& state) {
     bool ok = true;
     // Each pair is one start of each, in turns; the worst pair is kept beside the totals.
     double base_total = 0.0, ours_total = 0.0, worst_pair = 0.0;
-    long base_peak = 0, ours_peak = 0, peak = 0;
     bool ours_first = false;
-    auto timed = [&](const std::vector<std::string>& argv, long& most) {
+    auto timed = [&](const std::vector<std::string>& argv) {
         auto start = Clock::now();
-        ok = run(argv, peak) && ok;
-        double seconds = seconds_since(start);
-        most = std::max(most, peak);
-        return seconds;
+        ok = run(argv) && ok;
+        return seconds_since(start);
     };
     for (auto _ : state) {
         double b = 0.0, o = 0.0;
         if (ours_first) {
-            o = timed(game, ours_peak);
-            b = timed(bare, base_peak);
+            o = timed(game);
+            b = timed(bare);
         } else {
-            b = timed(bare, base_peak);
-            o = timed(game, ours_peak);
+            b = timed(bare);
+            o = timed(game);
         }
         ours_first = !ours_first;
         base_total += b;
@@ -78,7 +95,9 @@ void first_frame(benchmark::State& state) {
         worst_pair = std::max(worst_pair, o / b);
         state.SetIterationTime(o);
     }
-    if (!ok) state.SkipWithError("a program failed");
+    // The peaks, untimed: the helper's own start is not part of either figure.
+    long base_peak = peak_of(bare), ours_peak = peak_of(game);
+    if (!ok || !base_peak || !ours_peak) state.SkipWithError("a program failed");
     const double n = static_cast<double>(state.iterations());
     if (n > 0 && base_total > 0.0 && base_peak > 0) {
         state.counters["baseline"] = base_total / n * 1e3;  // ms
