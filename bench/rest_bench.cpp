@@ -1,11 +1,13 @@
-// The processor time a second of the main menu at rest takes (60 frames a second, the software
-// renderer, frames paced as the game paces them), against a bare SDL loop at the same rate that
-// takes its events, clears and presents each frame.
+// The processor time a second of a menu at rest takes (the level list: 60 frames a second, the
+// software renderer, frames paced as the game paces them), against a bare SDL loop at the same
+// rate that takes its events, clears and presents each frame; and the same of the main menu,
+// whose marble turns beside the title, so that it is never at rest.
 #include <SDL.h>
 
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <string>
 
 #include "bench_table.h"
 #include "front/front_end.h"
@@ -66,11 +68,11 @@ double cpu_of_paced(Frame&& frame) {
     return cpu_seconds() - start;
 }
 
-void rest_cpu(benchmark::State& state) {
+void run_menu(benchmark::State& state, const std::string& scene) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    LevelRun menu("Main_Menu");
+    LevelRun menu(scene);
     if (!menu.ok()) {
-        state.SkipWithError("cannot open the main menu");
+        state.SkipWithError("cannot open the menu");
         return;
     }
     FrontOptions options;
@@ -107,11 +109,15 @@ void rest_cpu(benchmark::State& state) {
     state.counters["ours"] = ours / seconds_of_each * 1e3;
     state.counters["ratio"] = ours / base;
     state.counters["core_percent"] = ours / seconds_of_each * 100.0;
-    state.SetLabel("Main_Menu");
+    state.SetLabel(scene);
 }
+
+void rest_cpu(benchmark::State& state) { run_menu(state, "Level_Scene"); }
+void main_menu_cpu(benchmark::State& state) { run_menu(state, "Main_Menu"); }
 
 }  // namespace
 
 BENCHMARK(rest_cpu)->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(main_menu_cpu)->Iterations(4)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace marbelo::bench

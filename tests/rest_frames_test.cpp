@@ -24,39 +24,47 @@ int presented_of(FrontHarness& h, int n) {
 
 }  // namespace
 
-TEST(RestFrames, AMenuAtRestPresentsRarelyAndAnyChangeAtOnce) {
-    FrontHarness h;
-    std::vector<std::string> errors;
-    ASSERT_TRUE(h.game->open_now("Main_Menu", errors)) << (errors.empty() ? "" : errors[0]);
-    h.open_window();
-    h.step(5);
-    // Half a second at rest: about one frame (the one that stood half a second).
-    EXPECT_LE(presented_of(h, 30), 2);
-
-    struct Change { const char* what; std::function<void()> make; };
-    SceneObject* label = h.game->find("Canvas/Menu/Button_play/Label");
-    SceneObject* button = h.game->find("Canvas/Menu/Button_play");
-    ASSERT_TRUE(label && label->text && button);
-    // The first launch's welcome panel stands over the menu: its button is the one to point at.
-    SceneObject* shown_button = nullptr;
+/// The first shown object (in scene order) that `wanted` picks.
+SceneObject* first_shown(Game& game, const std::function<bool(const SceneObject&)>& wanted) {
+    SceneObject* found = nullptr;
     std::function<void(SceneObject&)> look = [&](SceneObject& o) {
-        if (!shown_button && o.button && o.active_in_hierarchy() && o.name == "Button_next") shown_button = &o;
+        if (!found && o.active_in_hierarchy() && wanted(o)) found = &o;
         for (auto& c : o.children()) look(*c);
     };
-    for (auto& r : h.game->roots()) look(*r);
-    ASSERT_NE(shown_button, nullptr);
-    const Change changes[] = {
-        {"a label's text", [&] { label->text->text += "!"; }},
-        {"a button moved", [&] { Vec3 p = button->position(); button->set_position({p.x + 10.0f, p.y, p.z}); }},
-        {"the pointer over a button", [&] { h.push_mouse(SDL_MOUSEMOTION, h.on_screen_canvas(*shown_button)); }},
-        {"the window's size", [&] { SDL_SetWindowSize(h.front->window(), 1001, 667); }},
-        {"a notice", [&] { h.front->show_notice("A line across the top."); }},
-    };
-    for (const Change& c : changes) {
-        h.step(40);  // at rest again (a notice shows for a while: then it is not)
-        c.make();
-        h.step();
-        EXPECT_TRUE(h.front->presented()) << c.what;
+    for (auto& r : game.roots()) look(*r);
+    return found;
+}
+
+TEST(RestFrames, AMenuAtRestPresentsRarelyAndAnyChangeAtOnce) {
+    // The level list and the shop have nothing that moves by itself (the main menu turns a marble).
+    for (const char* scene : {"Level_Scene", "Shop"}) {
+        SCOPED_TRACE(scene);
+        FrontHarness h;
+        std::vector<std::string> errors;
+        ASSERT_TRUE(h.game->open_now(scene, errors)) << (errors.empty() ? "" : errors[0]);
+        h.open_window();
+        h.step(5);
+        // Half a second at rest: about one frame (the one that stood half a second).
+        EXPECT_LE(presented_of(h, 30), 2);
+
+        SceneObject* label = first_shown(*h.game, [](const SceneObject& o) { return o.text && !o.text->text.empty(); });
+        SceneObject* button = first_shown(*h.game, [](const SceneObject& o) { return o.button && o.sprite; });
+        ASSERT_TRUE(label && button);
+        struct Change { const char* what; std::function<void()> make; };
+        const Change changes[] = {
+            {"a label's text", [&] { label->text->text += "!"; }},
+            {"a button moved", [&] { Vec3 p = button->position(); button->set_position({p.x + 10.0f, p.y, p.z}); }},
+            {"the pointer over a button", [&] { h.push_mouse(SDL_MOUSEMOTION, h.on_screen_canvas(*button)); }},
+            {"the window's size", [&] { SDL_SetWindowSize(h.front->window(), 1001, 667); }},
+            {"the keys' focus ring", [&] { h.push_key(SDL_SCANCODE_DOWN, true); }},
+            {"a notice", [&] { h.front->show_notice("A line across the top."); }},  // last: it stays a while
+        };
+        for (const Change& c : changes) {
+            h.step(40);  // at rest again
+            c.make();
+            h.step();
+            EXPECT_TRUE(h.front->presented()) << c.what;
+        }
     }
 }
 

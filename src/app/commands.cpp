@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/scripted_player.h"
 #include "app/solution.h"
 #include "core/fields.h"
 #include "engine/console/console.h"
@@ -51,10 +52,6 @@ struct ScriptStore {
 
 }  // namespace
 
-/// The console's screenshots: a 1280x720 frame from the front end's software renderer.
-static bool draw_frame_to_png(Game& game, const std::string& file, std::string& error) {
-    return render_to_png(game, file, 1280, 720, error);
-}
 
 static int run_script(const CommandLine& cl, std::istream& in) {
     auto list = load_build_list(cl);
@@ -85,7 +82,14 @@ static int run_script(const CommandLine& cl, std::istream& in) {
     LocalAdNetwork ads(settings.ads);
     game.use_services(ads, game.scripted_social());
     if (cl.device == "handheld") game.input_state().device = DeviceType::Handheld;
+    // The player's keys take the game window's path; screenshots are its 1280x720 frame, with
+    // the keys' focus ring, from the front end's software renderer.
+    ScriptedPlayer player(game);
+    auto draw_frame_to_png = [&player](Game& g, const std::string& file, std::string& error) {
+        return render_to_png(g, file, ScriptedPlayer::width, ScriptedPlayer::height, error, player.shown());
+    };
     ConsoleContext context{game, *store, app, audio, draw_frame_to_png};
+    context.player = &player;
     return run_script(in, context, std::cout, std::cerr);
 }
 
