@@ -2,21 +2,19 @@
 
 #include <png.h>
 
-#include <climits>
-
 namespace marbelo {
 
-SDL_Surface* read_png(const std::filesystem::path& path, std::string& error) {
+SDL_Surface* read_png(const std::string& bytes, const std::string& name, std::string& error) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        error = path.string() + ": " + image.message;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+        error = name + ": " + image.message;
         return nullptr;
     }
     // BGRA bytes are ARGB8888 pixels on a little-endian machine, as SDL lays them out.
     image.format = SDL_BYTEORDER == SDL_LIL_ENDIAN ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
     if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384) {
-        error = path.string() + ": a picture of " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+        error = name + ": a picture of " + std::to_string(image.width) + "x" + std::to_string(image.height) +
                 " pixels is not drawn";
         png_image_free(&image);
         return nullptr;
@@ -29,7 +27,7 @@ SDL_Surface* read_png(const std::filesystem::path& path, std::string& error) {
         return nullptr;
     }
     if (!png_image_finish_read(&image, nullptr, surface->pixels, surface->pitch, nullptr)) {
-        error = path.string() + ": " + image.message;
+        error = name + ": " + image.message;
         png_image_free(&image);
         SDL_FreeSurface(surface);
         return nullptr;

@@ -3,13 +3,13 @@
 // TIFF and WebP decoders (and what they need) into the process for pictures the game never has.
 #include <SDL.h>
 
-#include <filesystem>
 #include <string>
 
 namespace marbelo {
 
-/// A PNG file read into a new ARGB8888 surface (the caller frees it), colours as stored (no
-/// premultiplied alpha); null, with `error` saying why, when the file is not a PNG it can read.
-SDL_Surface* read_png(const std::filesystem::path& path, std::string& error);
+/// The bytes of a PNG file (`name` says which, in errors) read into a new ARGB8888 surface (the
+/// caller frees it), colours as stored (no premultiplied alpha); null, with `error` saying why,
+/// when they are not a PNG it can read.
+SDL_Surface* read_png(const std::string& bytes, const std::string& name, std::string& error);
 
 }  // namespace marbelo
