@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -72,42 +71,16 @@ void first_frame(benchmark::State& state) {
     std::vector<std::string> game{MARBELO_GAME_PROGRAM, "--frames", "1", "--store", (dir / "prefs.sqlite").string()};
     std::vector<std::string> bare{MARBELO_BARE_FIRST_FRAME};
     bool ok = true;
-    // Each pair is one start of each, in turns; the worst pair is kept beside the totals.
-    double base_total = 0.0, ours_total = 0.0, worst_pair = 0.0;
-    bool ours_first = false;
-    auto timed = [&](const std::vector<std::string>& argv) {
-        auto start = Clock::now();
-        ok = run(argv) && ok;
-        return seconds_since(start);
-    };
-    for (auto _ : state) {
-        double b = 0.0, o = 0.0;
-        if (ours_first) {
-            o = timed(game);
-            b = timed(bare);
-        } else {
-            b = timed(bare);
-            o = timed(game);
-        }
-        ours_first = !ours_first;
-        base_total += b;
-        ours_total += o;
-        worst_pair = std::max(worst_pair, o / b);
-        state.SetIterationTime(o);
-    }
+    time_pair(state, 1, [&] { ok = run(bare) && ok; }, [&] { ok = run(game) && ok; });
     // The peaks, untimed: the helper's own start is not part of either figure.
     long base_peak = peak_of(bare), ours_peak = peak_of(game);
     if (!ok || !base_peak || !ours_peak) state.SkipWithError("a program failed");
-    const double n = static_cast<double>(state.iterations());
-    if (n > 0 && base_total > 0.0 && base_peak > 0) {
-        state.counters["baseline"] = base_total / n * 1e3;  // ms
-        state.counters["ours"] = ours_total / n * 1e3;
-        state.counters["ratio"] = ours_total / base_total;
-        state.counters["worst_pair"] = worst_pair;
-        state.counters["baseline_peak"] = static_cast<double>(base_peak) / 1024.0;  // MiB
-        state.counters["ours_peak"] = static_cast<double>(ours_peak) / 1024.0;
-        state.counters["peak_ratio"] = static_cast<double>(ours_peak) / static_cast<double>(base_peak);
-    }
+    // Milliseconds read better here.
+    for (const char* name : {"baseline", "ours"})
+        if (state.counters.count(name)) state.counters[name] = state.counters[name].value / 1000.0;
+    state.counters["baseline_peak"] = static_cast<double>(base_peak) / 1024.0;  // MiB
+    state.counters["ours_peak"] = static_cast<double>(ours_peak) / 1024.0;
+    if (base_peak > 0) state.counters["peak_ratio"] = static_cast<double>(ours_peak) / static_cast<double>(base_peak);
     std::filesystem::remove_all(dir);
 }
 
