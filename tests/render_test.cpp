@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "front/media_libraries.h"
 #include "front/scene_renderer.h"
@@ -190,7 +193,7 @@ TEST(ConsoleScreenshot, DrawsTheCurrentFrameToAPngWithoutAWindow) {
     std::vector<std::string> errors;
     ASSERT_TRUE(h.game->open_now("Render_Level", errors));
     h.frames(2);
-    auto file = std::filesystem::temp_directory_path() / "marbelo-console-shot.png";
+    auto file = std::filesystem::temp_directory_path() / ("marbelo-console-shot-" + std::to_string(getpid()) + ".png");
     std::string error;
     ASSERT_TRUE(render_to_png(*h.game, file, 1280, 720, error)) << error;
     SDL_Surface* s = IMG_Load(file.string().c_str());
@@ -208,7 +211,7 @@ TEST(ConsoleScreenshot, DrawsTheCurrentFrameToAPngWithoutAWindow) {
 TEST(ConsoleScreenshot, AMissingSpriteFileIsDrawnAsABoxAndLoggedByTheRenderer) {
     Harness h(render_set);
     h.load(R"({"objects": [{"name": "Picture", "sprite": {"shape": "image", "image": "no_such_picture.png"}}]})");
-    auto file = std::filesystem::temp_directory_path() / "marbelo-missing-sprite.png";
+    auto file = std::filesystem::temp_directory_path() / ("marbelo-missing-sprite-" + std::to_string(getpid()) + ".png");
     std::string error;
     ASSERT_TRUE(render_to_png(*h.game, file, 64, 64, error)) << error;
     std::filesystem::remove(file);
