@@ -8,7 +8,7 @@
 #include <functional>
 #include <sstream>
 
-#include "harness.h"
+#include "front_harness.h"
 #include "replay/level_hash.h"
 #include "replay/replay_desk.h"
 #include "replay/run_file.h"
@@ -180,6 +180,35 @@ TEST(RunFile, OnlyAQuickerWinReplacesTheBest) {
     // Read afresh from the file, as the next start of the game would.
     ReplayDesk later(*d.h.game, d.h.store, {d.folder, {}, {}});
     EXPECT_EQ(later.best_run(1)->score, quick->score);
+}
+
+// The window draws a frame only when the picture changed: the ghost moving over a level that
+// stands still (the player has not tilted yet) changes it.
+TEST(RunGhost, ItsMovesAreDrawnWhileTheLevelStandsStill) {
+    fs::path folder = fs::temp_directory_path() / "marbelo-runs-ghost-window";
+    fs::remove_all(folder);
+    FrontHarness h(runs_data);
+    ReplayDesk desk(*h.game, h.store, {folder, {}, {}});
+    std::vector<std::string> errors;
+    ASSERT_TRUE(h.game->open_now(3, errors));
+    h.input().horizontal = 1.0f;
+    h.frames(300);
+    ASSERT_TRUE(desk.best_run(1));
+    h.input().horizontal = 0.0f;
+    ASSERT_TRUE(h.game->open_now(3, errors));
+    h.obj("Food_1").set_active(false);  // the star twinkles: without it nothing on the level moves
+    h.open_window();
+    h.step(30);  // the level settles: the ball lies still at its start
+    int presented = 0;
+    for (int i = 0; i < 20; ++i) {
+        h.step();
+        presented += h.front->presented() ? 1 : 0;
+    }
+    EXPECT_TRUE(desk.ghost_position());
+    // The ghost moves with each physics step of the best run (50 a second): the frames between
+    // two steps show it where it was, and need no new picture.
+    EXPECT_GE(presented, 15);
+    fs::remove_all(folder);
 }
 
 }  // namespace marbelo
