@@ -65,6 +65,40 @@ struct FrontHarness : Harness {
         push_mouse(SDL_MOUSEBUTTONUP, p);
         step();
     }
+    /// A finger at pixel `p` of the window (SDL gives its place as a fraction of the window).
+    void push_finger(Uint32 type, Vec2 p, SDL_FingerID finger = 1) {
+        int w = 1, h = 1;
+        SDL_GetRendererOutputSize(front->renderer(), &w, &h);
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = finger;
+        e.tfinger.x = p.x / static_cast<float>(w);
+        e.tfinger.y = p.y / static_cast<float>(h);
+        e.tfinger.pressure = type == SDL_FINGERUP ? 0.0f : 1.0f;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    /// The mouse events SDL makes of a touch, marked with SDL_TOUCH_MOUSEID.
+    void push_touch_copy(Uint32 type, Vec2 p) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.which = SDL_TOUCH_MOUSEID;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = static_cast<Sint32>(p.x);
+        e.button.y = static_cast<Sint32>(p.y);
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    /// A tap as a touch screen under SDL delivers it: SDL's mouse copy of each step comes first
+    /// (when `with_copies`), then the finger's own event; then one frame.
+    void tap(Vec2 p, bool with_copies = true) {
+        if (with_copies) push_touch_copy(SDL_MOUSEBUTTONDOWN, p);
+        push_finger(SDL_FINGERDOWN, p);
+        if (with_copies) push_touch_copy(SDL_MOUSEBUTTONUP, p);
+        push_finger(SDL_FINGERUP, p);
+        step();
+    }
     void push_key(SDL_Scancode key, bool down) {
         SDL_Event e{};
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;

@@ -117,6 +117,19 @@ TEST_F(FrontInputTest, TapsReachTheTapStepOfTheShapeUnderThePointerUnlessTheCanv
     EXPECT_EQ(taps("Hidden"), 0);
 }
 
+TEST_F(FrontInputTest, AFingerTapsAPieceOnceThoughSdlAlsoSendsItAsAClick) {
+    h.registry.add<Tap_Counter>();
+    open(tap_scene);
+    h.step();
+    auto taps = [&](const char* name) { return h.obj(name).get<Tap_Counter>()->taps; };
+    h.tap(h.on_screen(h.obj("Barrier")));
+    EXPECT_EQ(taps("Barrier"), 1);
+    h.tap(h.on_screen(h.obj("Barrier")) + Vec2{80.0f, 0.0f});  // beside it
+    EXPECT_EQ(taps("Barrier"), 1);
+    h.tap(h.on_screen(h.obj("Covered")));  // the panel above takes the finger too
+    EXPECT_EQ(taps("Covered"), 0);
+}
+
 TEST_F(FrontInputTest, AClickOnADestroyableBarrierWithABombArmedBlowsItAway) {
     open(R"({"objects": [
       {"name": "Main Camera", "tag": "MainCamera", "camera": {"half_height": 5},
