@@ -1,7 +1,8 @@
 #include "app/solution.h"
 
 #include <cmath>
-#include <fstream>
+
+#include "engine/scene/text_file.h"
 
 namespace marbelo {
 
@@ -104,12 +105,12 @@ std::optional<Solution> parse_solution(const nlohmann::json& scene, std::vector<
 
 std::optional<Solution> load_solution(const std::filesystem::path& data_dir, const std::filesystem::path& file,
                                       std::vector<std::string>& errors) {
-    std::ifstream in(data_dir / file);
-    if (!in) {
+    std::string text;
+    if (!read_text_file(data_dir / file, text)) {
         errors.push_back(file.string() + ": cannot be read");
         return std::nullopt;
     }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
         errors.push_back(file.string() + ": not valid JSON");
         return std::nullopt;

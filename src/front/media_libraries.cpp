@@ -14,6 +14,7 @@
 #include <set>
 
 #include "engine/scene/program_paths.h"
+#include "engine/scene/text_file.h"
 
 namespace marbelo {
 
@@ -82,7 +83,7 @@ const Table* once(std::once_flag& flag, const Table*& table, std::string& failur
 
 const ImageLibrary* open_image_library(const char* soname, std::string& error) {
     return open_table<ImageLibrary>(soname, error, [&](void* handle, ImageLibrary& img) {
-        return look_up(handle, soname, "IMG_Load", img.load, error) &&
+        return look_up(handle, soname, "IMG_Load_RW", img.load_rw, error) &&
                look_up(handle, soname, "IMG_SavePNG", img.save_png, error);
     });
 }
@@ -106,9 +107,9 @@ namespace {
 std::mutex image_calls;
 const ImageLibrary* system_image = nullptr;
 
-SDL_Surface* load_one_at_a_time(const char* file) {
+SDL_Surface* load_one_at_a_time(SDL_RWops* source, int free_source) {
     std::lock_guard lock(image_calls);
-    return system_image->load(file);
+    return system_image->load_rw(source, free_source);
 }
 
 int save_png_one_at_a_time(SDL_Surface* surface, const char* file) {
@@ -246,7 +247,13 @@ std::filesystem::path picture_path(const std::filesystem::path& data_dir, const 
 SDL_Surface* decode_picture(const std::filesystem::path& path, std::string& error) {
     const ImageLibrary* img = image_library(error);
     if (!img) return nullptr;
-    SDL_Surface* loaded = img->load(path.string().c_str());
+    std::string bytes;
+    if (!read_text_file(path, bytes) || bytes.size() > INT_MAX) {  // SDL takes an int size
+        error = "cannot read " + path.string();
+        return nullptr;
+    }
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* loaded = source ? img->load_rw(source, 1) : nullptr;
     SDL_Surface* surface = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     if (!surface) error = SDL_GetError();
     SDL_FreeSurface(loaded);

@@ -21,7 +21,7 @@
 namespace marbelo {
 
 struct ImageLibrary {
-    SDL_Surface* (*load)(const char* file) = nullptr;
+    SDL_Surface* (*load_rw)(SDL_RWops* source, int free_source) = nullptr;
     int (*save_png)(SDL_Surface* surface, const char* file) = nullptr;
 };
 
@@ -50,6 +50,7 @@ const TextLibrary* text_library(std::string& error);
 std::filesystem::path picture_path(const std::filesystem::path& data_dir, const std::string& file);
 
 /// A picture file read into ARGB8888 pixels; null, with `error` saying why, when it cannot be.
+/// Its bytes come through read_text_file, the one reader of the game's own files.
 SDL_Surface* decode_picture(const std::filesystem::path& path, std::string& error);
 
 /// The picture a MediaPreload decoded from `path`, handed over to the caller (who frees it), or

@@ -18,8 +18,8 @@ std::filesystem::path game_pref_dir() {
     return dir;
 }
 
-SdlApp::SdlApp(std::filesystem::path pref_dir)
-    : pref_dir_(pref_dir.empty() ? game_pref_dir() : std::move(pref_dir)), log_file_(pref_dir_ / "marbelo.log") {
+SdlApp::SdlApp(std::filesystem::path player_dir)
+    : pref_dir_(std::move(player_dir)), log_file_(pref_dir_ / "marbelo.log") {
     if (!log_file_.ok()) std::cerr << "log: cannot write " << (pref_dir_ / "marbelo.log").string() << '\n';
 }
 

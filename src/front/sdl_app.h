@@ -14,8 +14,9 @@ namespace marbelo {
 
 class SdlApp final : public AppServices {
 public:
-    /// `pref_dir` is the game's data folder; empty: SDL's pref path for the game.
-    explicit SdlApp(std::filesystem::path pref_dir = {});
+    /// `player_dir` is the player's folder: the store's folder, which the game's start works out
+    /// (SDL's pref path for the game, or the folder of the store a --store names).
+    explicit SdlApp(std::filesystem::path player_dir);
 
     void open_url(std::string_view url) override;
     void quit() override { quit_requested_ = true; }
