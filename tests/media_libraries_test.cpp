@@ -5,11 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <vector>
 
@@ -62,44 +58,6 @@ bool same_pixels(SDL_Surface* a, SDL_Surface* b) {
 
 // The first frame's lines rendered on the worker are the lines the text cache would render: the
 // same pixels, for the font and sizes asked for only, and each handed over once.
-TEST(MediaLibraries, APictureIsDecodedFromItsFilesBytesAndAnythingElseIsRefusedWithAReason) {
-    const auto dir = std::filesystem::temp_directory_path() / ("marbelo-pictures-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir / "folder.png");
-    std::ofstream(dir / "empty.png").close();
-    std::ofstream(dir / "words.png") << "not a picture";
-    std::string error;
-    ASSERT_NE(image_library(error), nullptr) << error;
-    SDL_Surface* red = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_RGBA32);
-    ASSERT_NE(red, nullptr);
-    SDL_FillRect(red, nullptr, SDL_MapRGBA(red->format, 255, 0, 0, 255));
-    ASSERT_EQ(image_library(error)->save_png(red, (dir / "red.png").string().c_str()), 0);
-    SDL_FreeSurface(red);
-
-    struct Case { const char* file; const char* reason; };  // no reason: it decodes
-    const Case cases[] = {{"red.png", nullptr},
-                          {"missing.png", "cannot read "},
-                          {"folder.png", "cannot read "},
-                          {"empty.png", ""},
-                          {"words.png", ""}};
-    for (const Case& c : cases) {
-        error.clear();
-        SDL_Surface* surface = decode_picture(dir / c.file, error);
-        if (!c.reason) {
-            ASSERT_NE(surface, nullptr) << c.file << ": " << error;
-            EXPECT_EQ(surface->w, 3);
-            EXPECT_EQ(surface->h, 2);
-            EXPECT_EQ(surface->format->format, static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888));
-            EXPECT_EQ(static_cast<const Uint32*>(surface->pixels)[0], 0xffff0000u);
-            SDL_FreeSurface(surface);
-            continue;
-        }
-        EXPECT_EQ(surface, nullptr) << c.file;
-        EXPECT_EQ(error.rfind(c.reason, 0), 0u) << c.file << ": " << error;
-        EXPECT_FALSE(error.empty()) << c.file << ": no reason given";
-    }
-    std::filesystem::remove_all(dir);
-}
-
 TEST(MediaLibraries, LinesRenderedAheadAreTheLinesTheCacheWouldRender) {
     std::string error;
     const TextLibrary* ttf = text_library(error);

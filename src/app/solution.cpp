@@ -1,6 +1,7 @@
 #include "app/solution.h"
 
 #include <cmath>
+#include <fstream>
 
 #include "engine/scene/text_file.h"
 
@@ -105,9 +106,9 @@ std::optional<Solution> parse_solution(const nlohmann::json& scene, std::vector<
 
 std::optional<Solution> load_solution(const std::filesystem::path& data_dir, const std::filesystem::path& file,
                                       std::vector<std::string>& errors) {
-    std::string text;
-    if (!read_text_file(data_dir / file, text)) {
-        errors.push_back(file.string() + ": cannot be read");
+    std::string text, why;
+    if (!read_text_file(data_dir / file, text, why)) {
+        errors.push_back(file.string() + ": cannot be read (" + why + ")");
         return std::nullopt;
     }
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
