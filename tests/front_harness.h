@@ -43,13 +43,16 @@ struct FrontHarness : Harness {
     Vec2 on_screen(SceneObject& o) { return front->current_view().world_to_screen(xy(o.position())); }
     Vec2 on_screen_canvas(SceneObject& o) { return front->current_view().canvas_to_screen(xy(o.position())); }
 
-    void push_mouse(Uint32 type, Vec2 p) {
+    /// A mouse event; `which` SDL_TOUCH_MOUSEID makes it the copy SDL makes of a touch.
+    void push_mouse(Uint32 type, Vec2 p, Uint32 which = 0) {
         SDL_Event e{};
         e.type = type;
         if (type == SDL_MOUSEMOTION) {
+            e.motion.which = which;
             e.motion.x = static_cast<Sint32>(p.x);
             e.motion.y = static_cast<Sint32>(p.y);
         } else {
+            e.button.which = which;
             e.button.button = SDL_BUTTON_LEFT;
             e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
             e.button.clicks = 1;
@@ -78,24 +81,12 @@ struct FrontHarness : Harness {
         e.tfinger.pressure = type == SDL_FINGERUP ? 0.0f : 1.0f;
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
-    /// The mouse events SDL makes of a touch, marked with SDL_TOUCH_MOUSEID.
-    void push_touch_copy(Uint32 type, Vec2 p) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.which = SDL_TOUCH_MOUSEID;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = static_cast<Sint32>(p.x);
-        e.button.y = static_cast<Sint32>(p.y);
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    }
     /// A tap as a touch screen under SDL delivers it: SDL's mouse copy of each step comes first
     /// (when `with_copies`), then the finger's own event; then one frame.
     void tap(Vec2 p, bool with_copies = true) {
-        if (with_copies) push_touch_copy(SDL_MOUSEBUTTONDOWN, p);
+        if (with_copies) push_mouse(SDL_MOUSEBUTTONDOWN, p, SDL_TOUCH_MOUSEID);
         push_finger(SDL_FINGERDOWN, p);
-        if (with_copies) push_touch_copy(SDL_MOUSEBUTTONUP, p);
+        if (with_copies) push_mouse(SDL_MOUSEBUTTONUP, p, SDL_TOUCH_MOUSEID);
         push_finger(SDL_FINGERUP, p);
         step();
     }
