@@ -2,8 +2,8 @@
 // Application services of the windowed game on SDL: links through the system browser, quitting
 // at the end of the frame, the screen kept awake, captures saved as PNG files in the player's
 // folder (the store's: SDL's pref path, or the folder of a --store), the machine's clock, and the
-// log on standard error and in "marbelo.log" in that folder (kept under a size cap, with one older copy), both behind one
-// limit on repeated lines and floods (LogLimiter).
+// log on standard error and in "marbelo.log" in that folder (kept under a size cap, with one
+// older copy), both behind one limit on repeated lines and floods (LogLimiter).
 #include <filesystem>
 #include <string>
 #include <vector>
