@@ -181,14 +181,7 @@ TEST(DrawnFrame, AFrameDrawnOverTheLastOneIsTheFrameDrawnAfresh) {
         ASSERT_TRUE(shown && fresh);
         ASSERT_EQ(shown->w, fresh->w);
         ASSERT_EQ(shown->h, fresh->h);
-        int differing = 0;
-        for (int y = 0; y < shown->h; ++y)
-            for (int x = 0; x < shown->w; ++x) {
-                SDL_Color a = pixel(shown.get(), static_cast<float>(x), static_cast<float>(y));
-                SDL_Color b = pixel(fresh.get(), static_cast<float>(x), static_cast<float>(y));
-                differing += a.r != b.r || a.g != b.g || a.b != b.b;
-            }
-        EXPECT_EQ(differing, 0) << c.w << "x" << c.h;
+        EXPECT_EQ(differing_pixels(shown.get(), fresh.get()), 0) << c.w << "x" << c.h;
     }
 }
 
