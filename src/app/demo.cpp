@@ -20,12 +20,10 @@
 #include "engine/runtime/game.h"
 #include "engine/runtime/headless_app.h"
 #include "engine/store/memory_store.h"
+#include "game/level_reading.h"
 #include "game/registry.h"
 #include "engine/store/sqlite_store.h"
 #include "engine/store/store_lock.h"
-#include "flow/grade.h"
-#include "flow/level_text.h"
-#include "flow/star_win.h"
 
 namespace marbelo {
 
@@ -82,15 +80,7 @@ private:
     Uint64 last_ = 0;
 };
 
-Star_Win* win_state(Game& game) {
-    SceneObject* panel = game.find_any("Canvas/Panel_Win_2");
-    return panel ? panel->get<Star_Win>() : nullptr;
-}
-
-Grade* rating(Game& game) {
-    SceneObject* camera = game.main_camera();
-    return camera ? camera->get<Grade>() : nullptr;
-}
+bool finished(Game& game) { return level_finished(game.find_any("Canvas/Panel_Win_2")); }
 
 bool lost(Game& game) {
     SceneObject* over = game.find_any("Canvas/Panel_gameover");
@@ -104,8 +94,7 @@ void play_out(Game& game, DemoPilot& pilot, DemoScreen& screen, LevelResult& out
         pilot.steer(game);
         game.frame(frame_seconds);
         if (!screen.show()) break;
-        Star_Win* win = win_state(game);
-        if (win && win->level_finish_state) {
+        if (finished(game)) {
             finished_for = finished_for < 0.0f ? 0.0f : finished_for + frame_seconds;
             if (finished_for >= after_finish_seconds) {
                 out.result = "won";
@@ -123,7 +112,7 @@ void play_out(Game& game, DemoPilot& pilot, DemoScreen& screen, LevelResult& out
 std::string level_name(Game& game) {
     SceneObject* label = game.find_any("Canvas/Panel_pause/Level_name");
     // The pause panel is hidden until paused, so its name label has not taken its text yet.
-    if (auto* text = label ? label->get<Level_Text>() : nullptr; text && !text->en.empty()) return text->en;
+    if (std::string en = level_name_text(label); !en.empty()) return en;
     if (label && label->text && !label->text->text.empty()) return label->text->text;
     return game.scene_name();
 }
@@ -143,10 +132,10 @@ LevelResult play_level(Game& game, PreferenceStore& store, int index, DemoScreen
     DemoPilot pilot(*solution);
     play_out(game, pilot, screen, out);
     out.trouble = pilot.trouble();
-    if (Grade* grade = rating(game)) {
-        out.time = grade->level_time;
-        out.score = out.result == "won" ? saturated_floor(grade->desired_point) : 0;
-        if (!grade->difficult_level.empty()) out.limit_3 = grade->difficult_level[0];
+    if (std::optional<LevelRating> rating = level_rating(game.main_camera())) {
+        out.time = rating->time;
+        out.score = out.result == "won" ? saturated_floor(rating->points) : 0;
+        out.limit_3 = rating->three_star_limit;
     }
     if (out.result == "won") out.stars = store.get_int(std::to_string(out.level));
     return out;
