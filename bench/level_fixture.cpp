@@ -56,7 +56,8 @@ LevelRun::LevelRun(const std::string& scene, int copies, PreferenceStore* store)
         std::cerr << "bench: " << error << '\n';
         return;
     }
-    game = std::make_unique<Game>(registry, store ? *store : memory, app, audio, std::move(*list));
+    game = std::make_unique<Game>(registry, store ? *store : memory, app, audio, std::move(*list),
+                                  scripted.connections());
     std::vector<std::string> errors;
     if (!game->open_now(scene, errors)) {
         for (auto& e : errors) std::cerr << "bench: " << e << '\n';

@@ -12,6 +12,7 @@
 #include "engine/runtime/game.h"
 #include "engine/services/game_settings.h"
 #include "engine/services/local_ads.h"
+#include "engine/services/scripted_services.h"
 #include "engine/runtime/headless_app.h"
 #include "engine/store/memory_store.h"
 #include "game/registry.h"
@@ -83,14 +84,14 @@ static int run_script(const CommandLine& cl, std::istream& in) {
     register_all_components(registry);
     // The game's own settings file only: a script runs the same on every player's machine.
     GameSettings settings = load_game_settings(list->data_dir, {}, false, [](const std::string& line) { std::cerr << line << '\n'; });
-    Game game(registry, *store, app, audio, std::move(*list));
-    game.set_links(settings.links);
     // The rewarded videos a desktop game plays, so that screenshots show them; the social
-    // network stays the scripted one (a script reaches no network).
+    // network is the scripted one (a script reaches no network).
     LocalAdNetwork ads(settings.ads);
-    game.use_services(ads, game.scripted_social());
+    ScriptedServices scripted;
+    Game game(registry, *store, app, audio, std::move(*list), scripted.connections(ads));
+    game.set_links(settings.links);
     if (cl.device == "handheld") game.input_state().device = DeviceType::Handheld;
-    ConsoleContext context{game, *store, app, audio, draw_frame_to_png};
+    ConsoleContext context{game, *store, app, audio, scripted.social, draw_frame_to_png};
     return run_script(in, context, std::cout, std::cerr);
 }
 
@@ -116,7 +117,8 @@ int run_check_command(const CommandLine& cl) {
     RecordingAudio audio;
     ComponentRegistry registry;
     register_all_components(registry);
-    Game game(registry, store, app, audio, *list);
+    ScriptedServices scripted;
+    Game game(registry, store, app, audio, *list, scripted.connections());
     int failures = 0;
     for (size_t i = 0; i < list->scenes.size(); ++i) {
         std::vector<std::string> errors;

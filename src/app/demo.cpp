@@ -19,6 +19,7 @@
 #include "front/front_end.h"
 #include "engine/runtime/game.h"
 #include "engine/runtime/headless_app.h"
+#include "engine/services/scripted_services.h"
 #include "engine/store/memory_store.h"
 #include "game/level_reading.h"
 #include "game/registry.h"
@@ -183,7 +184,8 @@ int run_demo_command(const CommandLine& cl) {
     RecordingAudio audio;
     ComponentRegistry registry;
     register_all_components(registry);
-    Game game(registry, store, app, audio, std::move(*list));
+    ScriptedServices scripted;
+    Game game(registry, store, app, audio, std::move(*list), scripted.connections());
     if (cl.seed) game.seed_random(*cl.seed);
     int status = 0;
     std::vector<LevelResult> rows;

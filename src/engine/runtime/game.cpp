@@ -79,13 +79,16 @@ void collect_live(SceneObject& o, LiveLists& out) {
 }  // namespace
 
 Game::Game(const ComponentRegistry& registry, PreferenceStore& store, AppServices& app, AudioSink& audio,
-           BuildList build_list)
+           BuildList build_list, ServiceConnections services)
     : World(store),
       registry_(registry),
       app_(app),
       audio_(audio),
       build_list_(std::move(build_list)),
-      physics_(std::make_unique<PhysicsWorld>()) {
+      physics_(std::make_unique<PhysicsWorld>()),
+      ads_(&services.ads),
+      social_(&services.social),
+      poll_services_(std::move(services.poll)) {
     // Room for the contacts of a busy step and the components of one object, so the first touch
     // of a level does not grow them in the middle of play.
     events_.reserve(256);
@@ -435,9 +438,10 @@ std::vector<Component*> Game::components_in_order(bool active_only) const {
 
 std::optional<JsonValue> Game::read_json(std::string_view text) const { return read_json_text(text); }
 
-void Game::use_services(AdDriver& ads, SocialNetwork& social) {
-    ads_ = &ads;
-    social_ = &social;
+void Game::use_services(ServiceConnections services) {
+    ads_ = &services.ads;
+    social_ = &services.social;
+    poll_services_ = std::move(services.poll);
 }
 
 void Game::frame(float real_dt, bool step_physics) {
@@ -445,8 +449,7 @@ void Game::frame(float real_dt, bool step_physics) {
     real_dt = std::clamp(real_dt, 0.0f, max_frame_time);
     // Answers of the networks arrive between frames, on this thread, before time is scaled.
     ads_->advance(real_dt);
-    scripted_social_.deliver();
-    for (auto& hook : frame_hooks_) hook(real_dt);
+    if (poll_services_) poll_services_(real_dt);
     delta_time_ = real_dt * time_scale_;
     clock_ += static_cast<double>(delta_time_);
     run_start_steps();

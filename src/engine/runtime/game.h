@@ -13,8 +13,7 @@
 #include "engine/runtime/audio.h"
 #include "engine/scene/build_list.h"
 #include "engine/physics/physics.h"
-#include "engine/services/scripted_ads.h"
-#include "engine/services/scripted_social.h"
+#include "engine/services/service_connections.h"
 
 namespace marbelo {
 
@@ -23,7 +22,7 @@ public:
     static constexpr float max_frame_time = 1.0f / 3.0f;  // a stall never becomes one huge step
 
     Game(const ComponentRegistry& registry, PreferenceStore& store, AppServices& app, AudioSink& audio,
-         BuildList build_list);
+         BuildList build_list, ServiceConnections services);
     ~Game() override;
 
     /// Builds a scene now (its start steps run at the next frame). False, with the loader's
@@ -38,16 +37,11 @@ public:
     /// `step_physics` the physics world stands still (benchmarks time the game's own work so).
     void frame(float real_dt, bool step_physics = true);
 
-    // The ad and social networks: scripted ones until the program hands over real ones.
-    void use_services(AdDriver& ads, SocialNetwork& social);
+    // The ad and social networks the game was given, and another pair in their place.
+    void use_services(ServiceConnections services);
     /// The ad network in use, as the front end and the console drive it.
     AdDriver& ad_driver() { return *ads_; }
     void set_links(GameLinks links) { links_ = std::move(links); }
-    ScriptedAdNetwork& scripted_ads() { return scripted_ads_; }
-    ScriptedSocialNetwork& scripted_social() { return scripted_social_; }
-    /// Runs at the start of every frame, before the scene's steps: where a network hands its
-    /// answers to the main thread. `real_dt` is the frame's unscaled time.
-    void add_frame_hook(std::function<void(float real_dt)> hook) { frame_hooks_.push_back(std::move(hook)); }
 
     // What the front end and the console do for the player.
     InputState& input_state() { return input_; }
@@ -161,12 +155,10 @@ private:
     int pending_scene_ = -1;
     int theme_ = 1;
 
-    ScriptedAdNetwork scripted_ads_;
-    ScriptedSocialNetwork scripted_social_;
-    AdDriver* ads_ = &scripted_ads_;
-    SocialNetwork* social_ = &scripted_social_;
+    AdDriver* ads_;
+    SocialNetwork* social_;
+    std::function<void(float)> poll_services_;
     GameLinks links_;
-    std::vector<std::function<void(float)>> frame_hooks_;
 
     InputState input_;
     float time_scale_ = 1.0f;
