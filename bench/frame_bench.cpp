@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench_table.h"
+#include "front/bench_seam.h"
 #include "front/front_end.h"
 #include "level_fixture.h"
 
@@ -78,13 +79,16 @@ void level_frame(benchmark::State& state) {
         return;
     }
     SDL_Renderer* renderer = drawn.front->renderer();
+    FrontBenchSeam::record_drawn_boxes(*drawn.front, true);
     drawn.front->draw();
-    BareSprites bare(renderer, drawn.front->drawn_boxes());
+    const std::vector<SDL_FRect> boxes = FrontBenchSeam::drawn_boxes(*drawn.front);
+    FrontBenchSeam::record_drawn_boxes(*drawn.front, false);  // the timed frames draw as the game does
+    BareSprites bare(renderer, boxes);
     time_pair(state, 20, bare, [&] {
         drawn.front->draw();
         SDL_RenderPresent(renderer);
     });
-    state.SetLabel(heaviest_level().name + ", " + std::to_string(drawn.front->drawn_boxes().size()) + " drawn");
+    state.SetLabel(heaviest_level().name + ", " + std::to_string(boxes.size()) + " drawn");
 }
 
 void frame_spread(benchmark::State& state) {

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "ball/ball_movement.h"
+#include "engine/runtime/bench_seam.h"
 
 namespace marbelo::bench {
 
@@ -70,7 +71,7 @@ LevelRun::LevelRun(const std::string& scene, int copies, PreferenceStore* store)
     for (int i = 0; i < 10; ++i) game->frame(PhysicsWorld::fixed_step);
 }
 
-int LevelRun::bodies() const { return game ? game->physics().box2d().GetBodyCount() : 0; }
+int LevelRun::bodies() const { return game ? BenchSeam::box2d(*game).GetBodyCount() : 0; }
 
 std::vector<SceneObject*> LevelRun::balls() const {
     std::vector<SceneObject*> out;
@@ -105,7 +106,7 @@ const LevelChoice& heaviest_level() {
 BareStep::BareStep(LevelRun& level) : level_(level) {
     for (SceneObject* ball : level.balls()) {
         auto* movement = ball->get<Ball_Movement>();
-        pushes_.push_back({box2d_body_at(level.game->physics().box2d(), ball->position()), movement->speed,
+        pushes_.push_back({box2d_body_at(BenchSeam::box2d(*level.game), ball->position()), movement->speed,
                            movement->maxspeed, Vec2{movement->speed, 0.0f}});
     }
 }
@@ -119,7 +120,7 @@ void BareStep::operator()() {
         if (!p.body || p.body->GetLinearVelocity().Length() >= p.limit) continue;
         p.body->ApplyForceToCenter(b2Vec2(p.force.x, p.force.y), true);
     }
-    level_.game->physics().box2d().Step(PhysicsWorld::fixed_step, 8, 3);
+    BenchSeam::box2d(*level_.game).Step(PhysicsWorld::fixed_step, 8, 3);
 }
 
 }  // namespace marbelo::bench

@@ -8,6 +8,7 @@
 
 #include "bench_table.h"
 #include "level_fixture.h"
+#include "engine/runtime/bench_seam.h"
 
 namespace marbelo::bench {
 
@@ -75,7 +76,10 @@ void run_tick_pair(benchmark::State& state, int copies, bool with_physics) {
     }
     time_pair(
         state, ticks_per_batch, [&] { pair.step()(); },
-        [&] { pair.game().frame(PhysicsWorld::fixed_step, with_physics); }, [&] { pair.keep_running(); });
+        [&] {
+            if (with_physics) pair.game().frame(PhysicsWorld::fixed_step);
+            else BenchSeam::frame_without_physics(pair.game(), PhysicsWorld::fixed_step);
+        }, [&] { pair.keep_running(); });
     state.SetLabel(describe(pair.level(), heaviest_level().name));
     state.counters["reopened"] = pair.reopened();
 }

@@ -444,7 +444,7 @@ void Game::use_services(ServiceConnections services) {
     poll_services_ = std::move(services.poll);
 }
 
-void Game::frame(float real_dt, bool step_physics) {
+void Game::run_frame(float real_dt, bool step_physics) {
     apply_pending_scene();
     real_dt = std::clamp(real_dt, 0.0f, max_frame_time);
     // Answers of the networks arrive between frames, on this thread, before time is scaled.

@@ -33,9 +33,8 @@ public:
     bool open_json(const std::string& json, int build_index, std::vector<std::string>& errors,
                    const std::string& name = "Test");
 
-    /// One frame of `real_dt` seconds of real time, in the order of the game loop. Without
-    /// `step_physics` the physics world stands still (benchmarks time the game's own work so).
-    void frame(float real_dt, bool step_physics = true);
+    /// One frame of `real_dt` seconds of real time, in the order of the game loop.
+    void frame(float real_dt) { run_frame(real_dt, true); }
 
     // The ad and social networks the game was given, and another pair in their place.
     void use_services(ServiceConnections services);
@@ -116,6 +115,9 @@ public:
     void on_routine_started(Component& component) override;
 
 private:
+    friend struct BenchSeam;  // a frame without the physics step, for the benchmarks only
+    /// The frame; without `step_physics` the physics world stands still.
+    void run_frame(float real_dt, bool step_physics);
     /// Hashes names by their characters, so a lookup by string_view builds no string.
     struct NameHash {
         using is_transparent = void;
