@@ -15,6 +15,7 @@
 #include "app/demo_pilot.h"
 #include "core/counters.h"
 #include "core/fields.h"
+#include "core/level_numbers.h"
 #include "engine/runtime/audio.h"
 #include "front/front_end.h"
 #include "engine/runtime/game.h"
@@ -30,8 +31,7 @@ namespace marbelo {
 
 namespace {
 
-constexpr int first_level_index = 3;     // level N is build index N + 2
-constexpr int last_level_index = 22;
+constexpr int32_t last_level = 20;
 constexpr float frame_seconds = 1.0f / 60.0f;
 constexpr float give_up_seconds = 150.0f;  // of game time: a route that gets nowhere
 constexpr float after_finish_seconds = 1.5f;  // the win panel opens a second after the finish
@@ -120,7 +120,7 @@ std::string level_name(Game& game) {
 
 LevelResult play_level(Game& game, PreferenceStore& store, int index, DemoScreen& screen) {
     LevelResult out;
-    out.level = index - 2;
+    out.level = level_number(index);
     std::vector<std::string> errors;
     const SceneEntry* entry = game.build_list().at(index);
     auto solution = entry ? load_solution(game.build_list().data_dir, entry->file, errors) : std::nullopt;
@@ -158,15 +158,15 @@ void print_table(const std::vector<LevelResult>& rows) {
 int run_demo_command(const CommandLine& cl) {
     auto list = load_build_list(cl);
     if (!list) return 2;
-    int first = first_level_index, last = std::min<int>(last_level_index, static_cast<int>(list->scenes.size()) - 1);
+    int first = level_build_index(1), last = std::min<int>(level_build_index(last_level), static_cast<int>(list->scenes.size()) - 1);
     if (!cl.level.empty()) {
         char* end = nullptr;
         long n = std::strtol(cl.level.c_str(), &end, 10);
-        if (*end != '\0' || n < 1 || n + 2 > last) {
-            std::cerr << "marbelo demo: no level " << cl.level << " (1 to " << last - 2 << ")\n";
+        if (*end != '\0' || n < 1 || n > level_number(last)) {
+            std::cerr << "marbelo demo: no level " << cl.level << " (1 to " << level_number(last) << ")\n";
             return 2;
         }
-        first = last = static_cast<int>(n) + 2;
+        first = last = level_build_index(static_cast<int32_t>(n));
     }
     HeadlessApp app;
     MemoryStore memory;

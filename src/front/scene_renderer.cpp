@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "core/math.h"
 #include "front/ad_overlay.h"
 #include "engine/runtime/game.h"
 
@@ -11,7 +12,6 @@ namespace marbelo {
 
 namespace {
 
-constexpr float pi = 3.14159265358979f;
 constexpr Color mark_color{0.15f, 0.15f, 0.15f, 1.0f};
 constexpr Color option_color{0.96f, 0.96f, 0.96f, 1.0f};
 constexpr Color option_hover_color{0.78f, 0.86f, 1.0f, 1.0f};
