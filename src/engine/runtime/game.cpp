@@ -8,6 +8,7 @@
 #include "engine/runtime/animation.h"
 #include "engine/scene/json_reader.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/scene/scene_properties.h"
 #include "engine/runtime/screen_widgets.h"
 #include "engine/runtime/widget_actions.h"
 
@@ -107,13 +108,7 @@ bool Game::open_now(int index, std::vector<std::string>& errors) {
     }
     LoadedScene scene;
     if (!load_scene_file(*this, registry_, build_list_.data_dir, entry->file, scene, errors)) return false;
-    clear_scene();
-    build_index_ = index;
-    scene_name_ = entry->name;
-    theme_ = scene.theme;
-    for (auto& r : scene.roots) roots_.push_back(std::move(r));
-    choose_languages();
-    for (auto& r : roots_) join_scene(*r);
+    enter(scene, index, entry->name);
     return true;
 }
 
@@ -129,6 +124,11 @@ bool Game::open_now(const std::string& name, std::vector<std::string>& errors) {
 bool Game::open_json(const std::string& json, int index, std::vector<std::string>& errors, const std::string& name) {
     LoadedScene scene;
     if (!load_scene_text(*this, registry_, json, name, build_list_.data_dir, scene, errors)) return false;
+    enter(scene, index, name);
+    return true;
+}
+
+void Game::enter(LoadedScene& scene, int index, const std::string& name) {
     clear_scene();
     build_index_ = index;
     scene_name_ = name;
@@ -136,7 +136,6 @@ bool Game::open_json(const std::string& json, int index, std::vector<std::string
     for (auto& r : scene.roots) roots_.push_back(std::move(r));
     choose_languages();
     for (auto& r : roots_) join_scene(*r);
-    return true;
 }
 
 void Game::clear_scene() {
@@ -192,15 +191,17 @@ void Game::join_scene(SceneObject& object) {
     std::vector<SceneObject*> all;
     preorder(object, false, all);
     for (SceneObject* o : all) physics_->add_object(*o);
-    for (SceneObject* o : all) {
-        if (!o->active_in_hierarchy()) continue;
-        for (auto& c : o->components())
-            if (!c->awoken) {
-                c->awoken = true;
-                c->awake();
-            }
-        if (o->audio && o->audio->play_on_show) play_sound(*o);
-    }
+    for (SceneObject* o : all)
+        if (o->active_in_hierarchy()) wake(*o);
+}
+
+void Game::wake(SceneObject& object) {
+    for (auto& c : object.components())
+        if (!c->awoken) {
+            c->awoken = true;
+            c->awake();
+        }
+    if (object.audio && object.audio->play_on_show) play_sound(object);
 }
 
 // --- Lookups --------------------------------------------------------------------------
@@ -251,18 +252,7 @@ std::unique_ptr<SceneObject> Game::copy_of(SceneObject& original) {
     copy->set_local_position(original.local_position());
     copy->set_rotation(original.rotation());
     copy->set_local_scale(original.local_scale());
-    copy->body_def = original.body_def;
-    copy->colliders = original.colliders;
-    copy->sprite = original.sprite;
-    copy->text = original.text;
-    copy->button = original.button;
-    copy->toggle = original.toggle;
-    copy->dropdown = original.dropdown;
-    copy->animator = original.animator;
-    copy->audio = original.audio;
-    copy->particles = original.particles;
-    copy->camera = original.camera;
-    if (copy->particles) copy->particles->age = 0.0f;
+    copy_properties(original, *copy);
     for (auto& c : original.components()) {
         auto fresh = c->type().create();
         fresh->attach(*copy, c->type());
@@ -367,12 +357,7 @@ void Game::on_active_changed(SceneObject& object, bool active) {
     scene_changed();
     physics_->set_enabled(object, active);
     if (active) {
-        for (auto& c : object.components())
-            if (!c->awoken) {
-                c->awoken = true;
-                c->awake();
-            }
-        if (object.audio && object.audio->play_on_show) play_sound(object);
+        wake(object);
         if (object.particles) object.particles->age = 0.0f;
         return;
     }

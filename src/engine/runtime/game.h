@@ -17,6 +17,8 @@
 
 namespace marbelo {
 
+struct LoadedScene;
+
 class Game final : public World {
 public:
     static constexpr float max_frame_time = 1.0f / 3.0f;  // a stall never becomes one huge step
@@ -130,6 +132,10 @@ private:
     void refresh_live();
     class LiveWalk;
     void clear_scene();
+    /// The last steps of opening a scene, by either path: the old scene goes, the loaded one comes in.
+    void enter(LoadedScene& scene, int index, const std::string& name);
+    /// An object shown in the scene: its components not yet awoken wake, and its show sound plays.
+    void wake(SceneObject& object);
     /// Labels with their own Turkish and English texts show the stored language's.
     void choose_languages();
     void apply_pending_scene();
