@@ -5,20 +5,22 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/scripted_player.h"
 #include "app/solution.h"
 #include "core/fields.h"
 #include "engine/console/console.h"
-#include "front/scene_renderer.h"
 #include "engine/runtime/game.h"
+#include "engine/runtime/headless_app.h"
+#include "engine/scene/program_paths.h"
+#include "engine/scene/scene_loader.h"
 #include "engine/services/game_settings.h"
 #include "engine/services/local_ads.h"
 #include "engine/services/scripted_services.h"
-#include "engine/runtime/headless_app.h"
 #include "engine/store/memory_store.h"
-#include "game/registry.h"
-#include "engine/scene/scene_loader.h"
 #include "engine/store/sqlite_store.h"
 #include "engine/store/store_lock.h"
+#include "front/scene_renderer.h"
+#include "game/registry.h"
 
 namespace marbelo {
 
@@ -26,13 +28,7 @@ namespace fs = std::filesystem;
 
 fs::path data_dir_of(const CommandLine& cl) {
     if (!cl.data_dir.empty()) return cl.data_dir;
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (fs::path dir : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"})
-            if (fs::exists(dir / "build.json")) return dir;
-    }
-    return MARBELO_SOURCE_ASSETS;
+    return game_assets_dir();
 }
 
 std::optional<BuildList> load_build_list(const CommandLine& cl) {
@@ -57,10 +53,6 @@ struct ScriptStore {
 
 }  // namespace
 
-/// The console's screenshots: a 1280x720 frame from the front end's software renderer.
-static bool draw_frame_to_png(Game& game, const std::string& file, std::string& error) {
-    return render_to_png(game, file, 1280, 720, error);
-}
 
 static int run_script(const CommandLine& cl, std::istream& in) {
     auto list = load_build_list(cl);
@@ -91,7 +83,14 @@ static int run_script(const CommandLine& cl, std::istream& in) {
     Game game(registry, *store, app, audio, std::move(*list), scripted.connections(ads));
     game.set_links(settings.links);
     if (cl.device == "handheld") game.input_state().device = DeviceType::Handheld;
+    // The player's keys take the game window's path; screenshots are its 1280x720 frame, with
+    // the keys' focus ring, from the front end's software renderer.
+    ScriptedPlayer player(game);
+    auto draw_frame_to_png = [&player](Game& g, const std::string& file, std::string& error) {
+        return render_to_png(g, file, ScriptedPlayer::width, ScriptedPlayer::height, error, player.shown());
+    };
     ConsoleContext context{game, *store, app, audio, scripted.social, draw_frame_to_png};
+    context.player = &player;
     return run_script(in, context, std::cout, std::cerr);
 }
 

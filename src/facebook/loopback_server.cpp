@@ -5,20 +5,16 @@
 #include <filesystem>
 #include <mutex>
 
+#include "engine/scene/program_paths.h"
+
 namespace marbelo {
 
 namespace {
 
 constexpr const char* module_name = "marbelo-loopback.so";
 
-/// The module beside the running program; by its bare name (the loader's own search) when the
-/// program's folder is unknown.
-std::string module_path() {
-    std::error_code ec;
-    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec || program.empty()) return module_name;
-    return (program.parent_path() / module_name).string();
-}
+/// The module beside the running program, or where an installed game keeps it.
+std::string module_path() { return game_module_path(module_name).string(); }
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 #pragma once
 // The small HTTP server behind the log-in's loopback listener. It is cpp-httplib, built into a
-// module of the game's own (marbelo-loopback.so, beside the program) that is opened on the first
-// log-in: linked into the game, cpp-httplib brings OpenSSL, zlib and brotli into every start.
+// module of the game's own (marbelo-loopback.so, beside the program or in PREFIX/lib/marbelo/)
+// that is opened on the first log-in: linked into the game, cpp-httplib brings OpenSSL, zlib and
+// brotli into every start.
 #include <functional>
 #include <map>
 #include <memory>

@@ -13,6 +13,8 @@
 #include <mutex>
 #include <set>
 
+#include "engine/scene/program_paths.h"
+
 namespace marbelo {
 
 namespace {
@@ -237,7 +239,7 @@ void render_lines(const std::string& font_path, std::vector<TextLine> lines) {
 
 std::filesystem::path picture_path(const std::filesystem::path& data_dir, const std::string& file) {
     std::filesystem::path path = data_dir / file;
-    if (!std::filesystem::exists(path)) path = std::filesystem::path(MARBELO_SOURCE_ASSETS) / file;
+    if (!std::filesystem::exists(path)) path = game_assets_dir() / file;
     return path;
 }
 

@@ -221,6 +221,7 @@ json evaluate(Session& s, const std::string& what) {
             throw ScriptError(std::string("usage: ") + subject.usage);
         return subject.value(s, t);
     }
+    if (auto value = control_subject(s, t)) return *value;
     throw ScriptError("cannot print \"" + w + "\"");
 }
 

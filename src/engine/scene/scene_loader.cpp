@@ -7,6 +7,7 @@
 
 #include "engine/scene/json_values.h"
 #include "engine/scene/physical_limits.h"
+#include "engine/scene/program_paths.h"
 #include "engine/scene/scene_properties.h"
 #include "engine/scene/scene_reader.h"
 #include "engine/scene/text_file.h"
@@ -174,7 +175,7 @@ const json* Loader::prefab(const std::string& name) {
     std::string text;
     // A test set or a mod may reuse the game's own prefabs without copying them.
     if (!name.empty() && (read_text_file(data_dir_ / name, text) ||
-                          read_text_file(fs::path(MARBELO_SOURCE_ASSETS) / name, text))) {
+                          read_text_file(game_assets_dir() / name, text))) {
         json doc = json::parse(text, nullptr, false);
         if (!doc.is_discarded() && doc.is_object()) slot = std::move(doc);
     }
