@@ -2,13 +2,18 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
+#include <map>
 
 #include "app/scripted_player.h"
 #include "app/solution.h"
 #include "core/fields.h"
 #include "engine/console/console.h"
+#include "front/media_libraries.h"
 #include "engine/runtime/game.h"
 #include "engine/runtime/headless_app.h"
 #include "engine/scene/program_paths.h"
@@ -17,6 +22,7 @@
 #include "engine/services/local_ads.h"
 #include "engine/services/scripted_services.h"
 #include "engine/store/memory_store.h"
+#include "engine/files/regular_file.h"
 #include "engine/store/sqlite_store.h"
 #include "engine/store/store_lock.h"
 #include "front/scene_renderer.h"
@@ -40,7 +46,9 @@ std::optional<BuildList> load_build_list(const CommandLine& cl) {
 
 namespace {
 
-/// A script runs against a fresh temporary store unless --store names one to keep.
+/// A script runs against a fresh temporary store unless --store names one to keep. The store's
+/// folder is made new and private (mode 0700, a name nobody can guess beforehand): in the
+/// shared temporary folder another user could otherwise make it first, with a store of theirs.
 struct ScriptStore {
     fs::path path;
     bool temporary = false;
@@ -48,6 +56,22 @@ struct ScriptStore {
         if (!temporary) return;
         std::error_code ec;
         fs::remove_all(path.parent_path(), ec);
+    }
+
+    /// False, with the reason on standard error, when no private folder can be made.
+    bool make_temporary() {
+        std::error_code ec;
+        fs::path base = fs::temp_directory_path(ec);
+        if (ec) base = "/tmp";
+        std::string folder = (base / "marbelo-script-XXXXXX").string();
+        if (!::mkdtemp(folder.data())) {
+            std::cerr << "marbelo: cannot make a folder for the script's store in " << base.string() << ": "
+                      << std::strerror(errno) << '\n';
+            return false;
+        }
+        path = fs::path(folder) / "prefs.sqlite";
+        temporary = true;
+        return true;
     }
 };
 
@@ -59,10 +83,9 @@ static int run_script(const CommandLine& cl, std::istream& in) {
     if (!list) return 2;
     ScriptStore where;
     if (cl.store_path.empty()) {
-        where.path = fs::temp_directory_path() / ("marbelo-script-" + std::to_string(getpid())) / "prefs.sqlite";
-        where.temporary = true;
+        if (!where.make_temporary()) return 1;
     } else {
-        where.path = cl.store_path;
+        where.path = real_store_path(cl.store_path);
     }
     StoreLock lock(where.path);  // a script never writes over a running game's progress
     if (lock.state() == StoreLock::State::taken) {
@@ -108,6 +131,27 @@ int run_script_command(const CommandLine& cl) {
     return run_script(cl, in);
 }
 
+namespace {
+
+/// A picture the game would refuse to open (a named pipe, a file too large) is a mistake of the
+/// scene, with the reason the game gives; each file is looked at once. A picture that is not
+/// there at all is drawn as a box, as in the game, and is not one.
+void check_pictures(const SceneObject& o, const fs::path& data_dir, const std::string& file,
+                    std::map<fs::path, std::string>& seen, std::vector<std::string>& errors) {
+    if (o.sprite && o.sprite->shape == SpriteShape::Image && !o.sprite->image.empty()) {
+        const fs::path path = picture_path(data_dir, o.sprite->image);
+        auto [it, fresh] = seen.try_emplace(path);
+        std::error_code ec;
+        std::string bytes;
+        if (fresh && fs::status(path, ec).type() != fs::file_type::not_found) read_picture_file(path, bytes, it->second);
+        if (!it->second.empty())
+            errors.push_back(file + ": " + o.path() + ": sprite.image: cannot load " + o.sprite->image + ": " + it->second);
+    }
+    for (const auto& child : o.children()) check_pictures(*child, data_dir, file, seen, errors);
+}
+
+}  // namespace
+
 int run_check_command(const CommandLine& cl) {
     auto list = load_build_list(cl);
     if (!list) return 1;
@@ -119,11 +163,16 @@ int run_check_command(const CommandLine& cl) {
     ScriptedServices scripted;
     Game game(registry, store, app, audio, *list, scripted.connections());
     int failures = 0;
+    std::map<fs::path, std::string> pictures;  // why each picture file cannot be read, "" when it can
     for (size_t i = 0; i < list->scenes.size(); ++i) {
         std::vector<std::string> errors;
         LoadedScene scene;
         bool loaded = load_scene_file(game, registry, list->data_dir, list->scenes[i].file, scene, errors);
-        load_solution(list->data_dir, list->scenes[i].file, errors);  // a level's route must read too
+        // A level's route must read too, from the file the scene came from (one line, not two,
+        // for a file that cannot be read at all).
+        if (loaded || regular_file_problem(list->data_dir / list->scenes[i].file, kMaxDataFileBytes).empty())
+            load_solution(list->data_dir, list->scenes[i].file, errors);
+        for (const auto& root : scene.roots) check_pictures(*root, list->data_dir, list->scenes[i].file, pictures, errors);
         if (!loaded || !errors.empty()) {
             ++failures;
             for (auto& e : errors) std::cerr << e << '\n';
