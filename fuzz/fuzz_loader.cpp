@@ -8,6 +8,7 @@
 
 #include "engine/runtime/game.h"
 #include "engine/runtime/headless_app.h"
+#include "engine/services/scripted_services.h"
 #include "engine/store/memory_store.h"
 #include "game/registry.h"
 #include "engine/scene/scene_loader.h"
@@ -37,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MemoryStore store;
     HeadlessApp app;
     RecordingAudio audio;
-    Game game(shared.registry, store, app, audio, shared.list);
+    ScriptedServices scripted;
+    Game game(shared.registry, store, app, audio, shared.list, scripted.connections());
 
     std::vector<std::string> check_errors, open_errors;
     LoadedScene checked;

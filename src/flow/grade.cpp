@@ -5,6 +5,7 @@
 
 #include "core/counters.h"
 #include "core/keys.h"
+#include "core/level_numbers.h"
 
 namespace marbelo {
 
@@ -106,7 +107,7 @@ void Grade::grow_bar(float dt) {
 
 void Grade::finish(float dt) {
     int build_index = world().build_index();
-    int level = build_index - 2;
+    int level = level_number(build_index);
     PreferenceStore& prefs = store();
     if (prefs.get_int(keys::scene) < level + 1) prefs.set_int(keys::scene, level);
     prefs.set_int(keys::level_stars(level), star_Win->star_win_state);

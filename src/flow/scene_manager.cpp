@@ -6,6 +6,7 @@
 #include "core/counters.h"
 #include "core/level_state.h"
 #include "core/keys.h"
+#include "core/level_numbers.h"
 
 namespace marbelo {
 
@@ -75,7 +76,7 @@ void Scene_Manager::Who_Scene(int32_t scene_num) {
     if (!star_Win) return;
     PreferenceStore& prefs = store();
     prefs.set_int(keys::g_coin, saturating_add(prefs.get_int(keys::g_coin), star_Win->star_win_state));
-    world().open_scene(scene_num + 2);
+    world().open_scene(level_build_index(scene_num));
 }
 
 void Scene_Manager::Level_End(int32_t scene_num) {
@@ -87,7 +88,7 @@ void Scene_Manager::Level_End(int32_t scene_num) {
     // "scene" counts levels, not build indices, and never goes down: finishing level 3 opens
     // level 4 and no further.
     int32_t stored = prefs.get_int(keys::scene);
-    int32_t level = world().build_index() - 2;
+    int32_t level = level_number(world().build_index());
     if (stored < scene_num && level > stored) prefs.set_int(keys::scene, level);
     prefs.set_int(keys::level_stars(scene_num - 1), stars);
     if (scene_num <= 10) prefs.set_int(keys::theme_1, saturating_add(prefs.get_int(keys::theme_1), stars));
