@@ -17,7 +17,9 @@ const char* piece_kind_name(PieceKind kind) {
 }
 
 float snap_to_grid(float v) {
-    float snapped = std::round(v / kGridStep) * kGridStep;
+    // Worked out in double and divided last, so 2.6 is the float a file's "2.6" reads as.
+    double steps = std::round(static_cast<double>(v) / static_cast<double>(kGridStep));
+    float snapped = static_cast<float>(steps / std::round(1.0 / static_cast<double>(kGridStep)));
     return snapped == 0.0f ? 0.0f : snapped;  // no -0 in a saved file
 }
 

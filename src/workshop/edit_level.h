@@ -21,6 +21,7 @@ struct EditPiece {
     float degrees = 0;      // in steps of kRotationStep
     float length = 2;       // a wall's length; the other kinds ignore it
     nlohmann::json fields = nlohmann::json::object();  // "Class.field" -> value, set on the piece
+    bool operator==(const EditPiece&) const = default;
 };
 
 struct EditState {
