@@ -5,6 +5,9 @@
 #include <fstream>
 #include <functional>
 
+#include "flow/grade.h"
+#include "flow/scene_manager.h"
+#include "flow/star_win.h"
 #include "harness.h"
 #include "workshop/edit_level.h"
 #include "workshop/level_file.h"
@@ -246,6 +249,53 @@ TEST(WorkshopImport, AFileIsReadOnlyWhenRegularAndSmall) {
         EXPECT_NE(reason.find(c.reason), std::string::npos) << c.file << ": " << reason;
     }
     std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace marbelo
+
+namespace marbelo {
+namespace {
+
+/// A workshop level won with two stars, then one of the win panel's buttons pressed.
+struct OwnLevelCase {
+    const char* button;
+    std::function<void(Scene_Manager&)> press;
+    const char* scene_after;  // the scene that opens
+};
+
+TEST(WorkshopOwnLevel, ItsResultGoesUnderItsOwnKeysAndNeverIntoAShippedLevelsOrTheProgress) {
+    const OwnLevelCase cases[] = {
+        {"map", [](Scene_Manager& m) { m.Level_End(2); }, "Level_Scene"},
+        {"next", [](Scene_Manager& m) { m.Who_Scene(2); }, "Level_Scene"},
+        {"retry", [](Scene_Manager& m) { m.This_Level(); }, "two_stars.marbelo"},
+    };
+    for (auto& c : cases) {
+        Harness h;
+        h.store.set_int("g_coin", 40);
+        std::vector<std::string> errors;
+        json scene = level_scene(small_level().state(), {15, 25, 1000000000});
+        ASSERT_TRUE(h.game->open_own_level(scene.dump(), "two_stars", errors, "two_stars.marbelo")) << errors[0];
+        h.frames(1);
+        auto* panel = h.game->find("Canvas/Panel_Win_2")->get<Star_Win>();
+        auto* grade = h.game->main_camera()->get<Grade>();
+        ASSERT_TRUE(panel && grade);
+        panel->star_win_state = 3;
+        grade->level_time = 12.5f;
+        panel->level_finish_state = true;
+        h.frames(2);
+        c.press(*h.game->main_camera()->get<Scene_Manager>());
+        h.frames(2);
+        EXPECT_EQ(h.game->scene_name(), c.scene_after) << c.button;
+        EXPECT_EQ(h.game->own_level(), c.scene_after == std::string("Level_Scene") ? "" : "two_stars") << c.button;
+        EXPECT_EQ(h.store.get_int("my_level_stars_two_stars"), 3) << c.button;
+        EXPECT_EQ(h.store.get_int("my_level_point_two_stars"), 7500) << c.button;
+        EXPECT_EQ(h.store.get_int("g_coin"), 40) << c.button << ": an own level's stars earn no coins";
+        EXPECT_FALSE(h.store.has("scene") || h.store.has("theme_1")) << c.button << ": the level progress is untouched";
+        for (int level = 1; level <= 20; ++level)
+            EXPECT_FALSE(h.store.has(std::to_string(level)) || h.store.has("point_for_" + std::to_string(level + 2)))
+                << c.button << ": level " << level << "'s keys";
+    }
 }
 
 }  // namespace
