@@ -15,6 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+/// The own-level key a test play's results go under: none of the player's published levels.
+constexpr const char* kTestPlayKey = "workshop";
+
 const fs::path& data_dir_of(Session& s) { return s.c.game.build_list().data_dir; }
 
 std::vector<LevelProblem> problems_of(Session& s) {
@@ -80,6 +83,17 @@ void export_level(Session& s) {
     if (!out.flush()) throw ScriptError("edit export: cannot write " + s.word(2));
 }
 
+/// Plays the level at once as the player's own level "workshop"; the workshop's level stays as it is.
+void test_play(Session& s) {
+    s.need(2, 2, "edit test");
+    auto problems = problems_of(s);
+    if (!problems.empty()) throw ScriptError("edit test: " + problem_line(s.edit.state(), problems.front()));
+    std::vector<std::string> errors;
+    if (!s.c.game.open_own_level(level_scene(s.edit.state(), kUnprovenLimits).dump(), kTestPlayKey, errors,
+                                 kWorkshopFileLabel))
+        throw ScriptError("edit test: " + (errors.empty() ? std::string("the level did not open") : errors.front()));
+}
+
 void name(Session& s) {
     s.need(4, std::numeric_limits<size_t>::max(), "edit name en|tr TEXT");
     if (s.word(2) != "en" && s.word(2) != "tr") throw ScriptError("usage: edit name en|tr TEXT");
@@ -120,12 +134,14 @@ void edit(Session& s) {
         change_selection(s, e.set_field(s.word(2), loose_json(s.rest(3))));
     } else if (what == "name") {
         name(s);
+    } else if (what == "test") {
+        test_play(s);
     } else if (what == "save") {
         save(s);
     } else if (what == "export") {
         export_level(s);
     } else {
-        throw ScriptError("usage: edit new|place|select|move|rotate|length|duplicate|delete|undo|redo|set|name|save|export");
+        throw ScriptError("usage: edit new|place|select|move|rotate|length|duplicate|delete|undo|redo|set|name|test|save|export");
     }
 }
 
@@ -134,7 +150,7 @@ void edit(Session& s) {
 const std::vector<Command>& edit_commands() {
     constexpr size_t any = std::numeric_limits<size_t>::max();
     static const std::vector<Command> commands = {
-        {"edit", 2, any, "edit new|place|select|move|rotate|length|duplicate|delete|undo|redo|set|name|save|export ...", edit},
+        {"edit", 2, any, "edit new|place|select|move|rotate|length|duplicate|delete|undo|redo|set|name|test|save|export ...", edit},
     };
     return commands;
 }
