@@ -1,4 +1,4 @@
-// Any bytes as a shared level file: imported as `marbelo import` takes it, with a proof check
+// Any bytes as a shared level file, imported as the game imports one, with a proof check
 // that lets every proof through so the whole of the level's reading is reached. A crash, a
 // sanitizer report, or a level the import accepts that the game then cannot open is a finding.
 #include <cstddef>
@@ -10,28 +10,14 @@
 #include "engine/runtime/headless_app.h"
 #include "engine/store/memory_store.h"
 #include "game/registry.h"
+#include "shipped_game.h"
 #include "workshop/level_file.h"
 #include "workshop/level_scene.h"
 
-namespace {
-
 using namespace marbelo;
 
-struct Shared {
-    ComponentRegistry registry;
-    BuildList list;
-    Shared() {
-        register_all_components(registry);
-        std::string error;
-        list = BuildList::load(MARBELO_SOURCE_ASSETS, error).value_or(BuildList{});
-        list.data_dir = MARBELO_SOURCE_ASSETS;
-    }
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Shared& shared = *new Shared;
+    static ShippedGame& shared = *new ShippedGame;
     const std::string text(reinterpret_cast<const char*>(data), size);
     MemoryStore store;
     HeadlessApp app;

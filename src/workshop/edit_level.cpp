@@ -126,24 +126,18 @@ void EditLevel::replace(EditState state) {
     selected_ = -1;
 }
 
-bool EditLevel::undo() {
-    if (undo_.empty()) return false;
-    redo_.push_back(std::move(state_));
-    state_ = std::move(undo_.back());
-    undo_.pop_back();
-    proof_.reset();
+bool EditLevel::step_back(std::vector<EditState>& from, std::vector<EditState>& to) {
+    if (from.empty()) return false;
+    to.push_back(std::move(state_));
+    state_ = std::move(from.back());
+    from.pop_back();
+    proof_.reset();  // the proof was of the state left
     if (!selection()) selected_ = -1;
     return true;
 }
 
-bool EditLevel::redo() {
-    if (redo_.empty()) return false;
-    undo_.push_back(std::move(state_));
-    state_ = std::move(redo_.back());
-    redo_.pop_back();
-    proof_.reset();
-    if (!selection()) selected_ = -1;
-    return true;
-}
+bool EditLevel::undo() { return step_back(undo_, redo_); }
+
+bool EditLevel::redo() { return step_back(redo_, undo_); }
 
 }  // namespace marbelo

@@ -76,6 +76,8 @@ public:
 private:
     /// Remembers the state for undo; every change goes through it and drops the proof.
     void before_change();
+    /// Undo (from undo_ to redo_) or redo (the other way).
+    bool step_back(std::vector<EditState>& from, std::vector<EditState>& to);
 
     EditState state_;
     int selected_ = -1;
