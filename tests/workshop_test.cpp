@@ -167,6 +167,11 @@ TEST(WorkshopCheck, TheSavedSceneIsTheShippedLayoutWithItsStarsCounted) {
 /// The proof check of these tests: a proof run reading "wins" wins.
 std::string fake_proof(const json&, const std::string& run) { return run == "wins" ? "" : "the run ended in the pit"; }
 
+/// A proof check that takes only the run `expected`.
+ProofCheck fake_proof_of(std::string expected) {
+    return [expected](const json&, const std::string& run) { return run == expected ? "" : "another run"; };
+}
+
 std::string file_with(const std::function<void(json&)>& change) {
     json doc = json::parse(level_file_text(small_level().state(), "wins"));
     change(doc);
@@ -220,15 +225,23 @@ TEST(WorkshopImport, AnExportedLevelComesBackAsItWasWithItsProof) {
     Harness h;
     std::string reason;
     auto file = import_level_text(level_file_text(e.state(), std::string("wi\0ns", 6)), MARBELO_SOURCE_ASSETS, *h.game,
-                                  h.registry, [](const json&, const std::string& run) {
-                                      return run == std::string("wi\0ns", 6) ? "" : "changed";
-                                  }, reason);
+                                  h.registry, fake_proof_of(std::string("wi\0ns", 6)), reason);
     ASSERT_TRUE(file) << reason;
     EXPECT_EQ(file->level, e.state());
     std::string no_check_reason;
     EXPECT_FALSE(import_level_text(level_file_text(e.state(), "wins"), MARBELO_SOURCE_ASSETS, *h.game, h.registry, {},
                                    no_check_reason));
     EXPECT_NE(no_check_reason.find("cannot be played"), std::string::npos) << "no proof check, no import";
+}
+
+TEST(WorkshopImport, TheTestLevelFileImportsWithEveryKindOfPiece) {
+    Harness h;
+    std::string reason;
+    auto file = import_level_file(std::string(MARBELO_TEST_DATA) + "/workshop/two_stars.marbelo", MARBELO_SOURCE_ASSETS,
+                                  *h.game, h.registry, fake_proof_of("MRUN"), reason);
+    ASSERT_TRUE(file) << reason;
+    EXPECT_EQ(file->level.pieces.size(), 8u);
+    EXPECT_EQ(file->level.name_tr, "İki Yıldız");
 }
 
 TEST(WorkshopImport, AFileIsReadOnlyWhenRegularAndSmall) {
