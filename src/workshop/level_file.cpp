@@ -79,13 +79,9 @@ bool plain_value(const json& v) {
 }
 
 bool read_fields(const json& j, json& out, std::string& reason) {
-    static const std::regex key("([A-Za-z0-9_]{1,40}(/[A-Za-z0-9_]{1,40}){0,3}:)?[A-Za-z_][A-Za-z0-9_]{0,40}\\.[A-Za-z_][A-Za-z0-9_]{0,40}");
     if (!j.is_object() || j.size() > kMaxFields) return (reason = "fields: not an object of at most 16 fields", false);
-    for (auto& [k, v] : j.items()) {
-        if (!std::regex_match(k, key)) return (reason = "fields: \"" + k + "\" is not CLASS.FIELD", false);
-        if (!plain_value(v) || (v.is_string() && v.get<std::string>().size() > kMaxNameBytes))
-            return (reason = "fields: " + k + ": not a number, text, flag or short list", false);
-    }
+    for (auto& [k, v] : j.items())
+        if (std::string problem = field_problem(k, v); !problem.empty()) return (reason = "fields: " + problem, false);
     out = j;
     return true;
 }
@@ -115,15 +111,30 @@ bool read_piece(const json& j, const fs::path& data_dir, EditPiece& p, std::stri
 }
 
 bool read_name(const json& j, const char* key, std::string& out, std::string& reason) {
-    if (!j.contains(key) || !j[key].is_string() || j[key].get<std::string>().size() > kMaxNameBytes)
-        return (reason = std::string("name.") + key + ": not a text of at most 80 bytes", false);
+    if (!j.contains(key) || !j[key].is_string()) return (reason = std::string("name.") + key + ": not a text", false);
     out = j[key].get<std::string>();
-    for (unsigned char c : out)
-        if (c < 0x20) return (reason = std::string("name.") + key + ": holds a control character", false);
+    if (std::string problem = name_problem(out); !problem.empty())
+        return (reason = std::string("name.") + key + ": " + problem, false);
     return true;
 }
 
 }  // namespace
+
+std::string field_problem(const std::string& key, const json& value) {
+    static const std::regex pattern(
+        "([A-Za-z0-9_]{1,40}(/[A-Za-z0-9_]{1,40}){0,3}:)?[A-Za-z_][A-Za-z0-9_]{0,40}\\.[A-Za-z_][A-Za-z0-9_]{0,40}");
+    if (!std::regex_match(key, pattern)) return "\"" + key.substr(0, kMaxNameBytes) + "\" is not CLASS.FIELD";
+    if (!plain_value(value) || (value.is_string() && value.get<std::string>().size() > kMaxNameBytes))
+        return key + ": not a number, text, flag or short list";
+    return {};
+}
+
+std::string name_problem(const std::string& name) {
+    if (name.size() > kMaxNameBytes) return "longer than 80 bytes";
+    for (unsigned char c : name)
+        if (c < 0x20) return "holds a control character";
+    return {};
+}
 
 json level_to_json(const EditState& level) {
     json pieces = json::array();

@@ -25,6 +25,13 @@ inline constexpr uintmax_t kMaxLevelFileBytes = 1u << 20;
 inline constexpr const char* kLevelFileTag = "marbelo-level";
 inline constexpr int kLevelFileVersion = 1;
 
+/// Why a piece may not take `value` in the field `key` ("Class.field", or "Child:Class.field"), ""
+/// when it may: a number, a text, a flag or a short list of those, never an object (a button's
+/// operations are written as objects, and a shared level runs none).
+std::string field_problem(const std::string& key, const nlohmann::json& value);
+/// Why a level's name cannot be shared (too long, a control character), "" when it can.
+std::string name_problem(const std::string& name);
+
 /// The level's pieces and names as JSON, and back. The reading checks every key and value;
 /// false with one reason ("pieces[3].prefab: no such piece prefab") on the first mistake.
 nlohmann::json level_to_json(const EditState& level);

@@ -97,6 +97,7 @@ void test_play(Session& s) {
 void name(Session& s) {
     s.need(4, std::numeric_limits<size_t>::max(), "edit name en|tr TEXT");
     if (s.word(2) != "en" && s.word(2) != "tr") throw ScriptError("usage: edit name en|tr TEXT");
+    if (std::string problem = name_problem(s.rest(3)); !problem.empty()) throw ScriptError("edit name: " + problem);
     s.edit.set_name(s.word(2) == "tr", s.rest(3));
 }
 
@@ -131,7 +132,9 @@ void edit(Session& s) {
         if (!(what == "undo" ? e.undo() : e.redo())) throw ScriptError("edit " + what + ": nothing to " + what);
     } else if (what == "set") {
         s.need(4, std::numeric_limits<size_t>::max(), "edit set CLASS.FIELD VALUE");
-        change_selection(s, e.set_field(s.word(2), loose_json(s.rest(3))));
+        json value = loose_json(s.rest(3));
+        if (std::string problem = field_problem(s.word(2), value); !problem.empty()) throw ScriptError("edit set: " + problem);
+        change_selection(s, e.set_field(s.word(2), value));
     } else if (what == "name") {
         name(s);
     } else if (what == "test") {
