@@ -164,24 +164,29 @@ int run_check_command(const CommandLine& cl) {
     register_all_components(registry);
     ScriptedServices scripted;
     Game game(registry, store, app, audio, *list, scripted.connections());
+    // One scene file of the player's (a level saved in the workshop) against the game's prefabs,
+    // or every scene of the build list.
+    std::vector<fs::path> files;
+    if (!cl.scene_file.empty()) files.push_back(fs::absolute(cl.scene_file));
+    else
+        for (const SceneEntry& entry : list->scenes) files.push_back(entry.file);
     int failures = 0;
     std::map<fs::path, std::string> pictures;  // why each picture file cannot be read, "" when it can
-    for (size_t i = 0; i < list->scenes.size(); ++i) {
+    for (const fs::path& file : files) {
         std::vector<std::string> errors;
         LoadedScene scene;
-        bool loaded = load_scene_file(game, registry, list->data_dir, list->scenes[i].file, scene, errors);
+        bool loaded = load_scene_file(game, registry, list->data_dir, file, scene, errors);
         // A level's route must read too, from the file the scene came from (one line, not two,
         // for a file that cannot be read at all).
-        if (loaded || regular_file_problem(list->data_dir / list->scenes[i].file, kMaxDataFileBytes).empty())
-            load_solution(list->data_dir, list->scenes[i].file, errors);
-        for (const auto& root : scene.roots) check_pictures(*root, list->data_dir, list->scenes[i].file, pictures, errors);
+        if (loaded || regular_file_problem(list->data_dir / file, kMaxDataFileBytes).empty())
+            load_solution(list->data_dir, file, errors);
+        for (const auto& root : scene.roots) check_pictures(*root, list->data_dir, file.string(), pictures, errors);
         if (!loaded || !errors.empty()) {
             ++failures;
             for (auto& e : errors) std::cerr << e << '\n';
         }
     }
-    std::cout << list->scenes.size() - static_cast<size_t>(failures) << " of " << list->scenes.size()
-              << " scenes are valid\n";
+    std::cout << files.size() - static_cast<size_t>(failures) << " of " << files.size() << " scenes are valid\n";
     return failures == 0 ? 0 : 1;
 }
 

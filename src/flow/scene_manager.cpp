@@ -74,6 +74,9 @@ void Scene_Manager::Who_Scene(int32_t scene_num) {
     click();
     time_flows();
     if (!star_Win) return;
+    // An own level is not in the run of levels, and its stars earn no coins (a level of one
+    // star beside the ball would be a mint): its results are already under its own keys.
+    if (!world().own_level().empty()) return world().open_scene("Level_Scene");
     PreferenceStore& prefs = store();
     prefs.set_int(keys::g_coin, saturating_add(prefs.get_int(keys::g_coin), star_Win->star_win_state));
     world().open_scene(level_build_index(scene_num));
@@ -83,6 +86,7 @@ void Scene_Manager::Level_End(int32_t scene_num) {
     click();
     time_flows();
     if (!star_Win) return;
+    if (!world().own_level().empty()) return world().open_scene("Level_Scene");
     PreferenceStore& prefs = store();
     int32_t stars = star_Win->star_win_state;
     // "scene" counts levels, not build indices, and never goes down: finishing level 3 opens
@@ -100,6 +104,7 @@ void Scene_Manager::Level_End(int32_t scene_num) {
 void Scene_Manager::This_Level() {
     click();
     time_flows();
+    if (!world().own_level().empty()) return world().open_own_level_again();
     world().open_scene(world().build_index());
 }
 

@@ -241,6 +241,7 @@ json evaluate(Session& s, const std::string& what) {
         return subject.value(s, t);
     }
     if (auto value = control_subject(s, t)) return *value;
+    if (auto value = edit_subject(s, t)) return *value;
     throw ScriptError("cannot print \"" + w + "\"");
 }
 

@@ -93,11 +93,23 @@ bool Game::open_json(const std::string& json, int index, std::vector<std::string
 void Game::enter(LoadedScene& scene, int index, const std::string& name) {
     clear_scene();
     build_index_ = index;
+    own_level_.clear();
     scene_name_ = name;
     theme_ = scene.theme;
     for (auto& r : scene.roots) roots_.push_back(std::move(r));
     choose_languages();
     for (auto& r : roots_) join_scene(*r);
+}
+
+bool Game::open_own_level(const std::string& json, const std::string& key, std::vector<std::string>& errors,
+                          const std::string& name) {
+    constexpr int first_level_index = 3;  // the build list's level 1: the level screens' layout
+    // Copies first: a retry passes our own members, which the opening clears.
+    std::string text = json, own = key, label = name;
+    if (!open_json(text, first_level_index, errors, label)) return false;
+    own_level_ = std::move(own);
+    own_level_text_ = std::move(text);
+    return true;
 }
 
 void Game::clear_scene() {
@@ -114,6 +126,7 @@ void Game::clear_scene() {
     physics_time_ = 0.0f;
     clock_ = 0.0;
     pending_scene_ = -1;
+    pending_own_level_again_ = false;
     ++scenes_opened_;
 }
 
@@ -135,6 +148,13 @@ void Game::open_scene(int index) {
 }
 
 void Game::apply_pending_scene() {
+    if (pending_own_level_again_) {
+        pending_own_level_again_ = false;
+        std::vector<std::string> errors;
+        if (!open_own_level(own_level_text_, own_level_, errors, scene_name_))
+            for (auto& e : errors) app_.log(e);
+        return;
+    }
     if (pending_scene_ < 0) return;
     int index = pending_scene_;
     pending_scene_ = -1;

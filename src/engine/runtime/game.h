@@ -37,6 +37,12 @@ public:
     bool open_now(int build_index, std::vector<std::string>& errors);
     bool open_now(const std::string& name, std::vector<std::string>& errors);
     /// Builds a scene from JSON text, as the tests do; `build_index` is the index it pretends to have.
+    /// Builds the player's own level (a workshop level) from its scene text: it plays as level 1
+    /// does, its results stored under `key`'s own keys (World::own_level).
+    bool open_own_level(const std::string& json, const std::string& key, std::vector<std::string>& errors,
+                        const std::string& name);
+    std::string own_level() const override { return own_level_; }
+    void open_own_level_again() override { pending_own_level_again_ = !own_level_.empty(); }
     bool open_json(const std::string& json, int build_index, std::vector<std::string>& errors,
                    const std::string& name = "Test");
     bool has_pending_scene() const { return pending_scene_ >= 0; }
@@ -177,6 +183,9 @@ private:
     SceneLookups lookups_{roots_};
     std::vector<ObjectRef> to_destroy_;
     int build_index_ = -1;
+    std::string own_level_;  // "" but while an own level is open
+    std::string own_level_text_;  // its scene text, for a retry
+    bool pending_own_level_again_ = false;
     std::string scene_name_;
     int pending_scene_ = -1;
     int theme_ = 1;
