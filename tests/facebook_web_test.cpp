@@ -346,6 +346,39 @@ TEST_F(FacebookDesktop, TheFriendsButtonFillsItsLabelFromTheNetworkAtTheStartOfA
     EXPECT_EQ(h.obj("Friends").text->text, "AyşeBob");
 }
 
+// Settings made in code meet the same rule as the settings file: the token's way is judged by the
+// address's host, not by how its text begins, so a user name in front of another host is refused
+// and nothing is set up to carry the code, the verifier or the token there.
+TEST_F(FacebookDesktop, ABaseAddressWithAUserNameOrPlainHttpElsewhereIsRefused) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"graph_base", "http://127.0.0.1:1@[::1]:" + std::to_string(graph.port)},
+        {"graph_base", "http://127.0.0.1:1@evil.example"},
+        {"graph_base", "https://user@graph.facebook.com"},
+        {"graph_base", "http://graph.facebook.com"},
+        {"dialog_base", "http://127.0.0.1:1@evil.example"},
+        {"dialog_base", "http://www.facebook.com"},
+    };
+    const FacebookSettings good = settings;
+    for (const auto& [member, address] : cases) {
+        settings = good;
+        (member == "graph_base" ? settings.graph_base : settings.dialog_base) = address;
+        facebook.reset();
+        app->lines.clear();
+        start();
+        EXPECT_FALSE(facebook->is_initialized()) << address;
+        ASSERT_FALSE(app->lines.empty()) << address;
+        EXPECT_EQ(app->lines[0], member == "graph_base" ? "facebook: the Graph address must be https://"
+                                                          : "facebook: the dialog address must be https://");
+        facebook->log_in_with_read_permissions({"public_profile"});
+        EXPECT_TRUE(app->urls.empty()) << address;
+    }
+    settings = good;
+    settings.graph_base = "HTTPS://Graph.Facebook.com";  // the scheme in any letter case
+    facebook.reset();
+    start();
+    EXPECT_TRUE(facebook->is_initialized());
+}
+
 struct RedirectCase {
     const char* address;
     int port;  // 0: refused
@@ -364,6 +397,11 @@ TEST(FacebookRedirect, OnlyALoopbackHttpAddressWithAPortAndAPathIsTaken) {
         {"http://127.0.0.1:47815", 0, ""},
         {"http://127.0.0.1:47815/x?next=1", 0, ""},
         {"http://0.0.0.0:47815/x", 0, ""},
+        {"HTTP://127.0.0.1:47815/x", 47815, "/x"},
+        {"http://127.0.0.1:1@evil.test:47815/x", 0, ""},
+        {"http://127.0.0.1:47815@evil.test/x", 0, ""},
+        {"http://127.0.0.1:47815/x(", 0, ""},
+        {"http://127.0.0.1:47815/x#y", 0, ""},
         {"", 0, ""},
     };
     for (const RedirectCase& c : cases) {

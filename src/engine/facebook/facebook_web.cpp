@@ -5,14 +5,22 @@
 #include "engine/facebook/curl_library.h"
 #include "engine/facebook/http_get.h"
 #include "engine/facebook/oauth_secrets.h"
+#include "engine/web_address.h"
 
 namespace marbelo {
 
 namespace {
 
-/// The Graph API gets the token only over TLS, or on this machine (the tests' fakes).
-bool safe_for_token(const std::string& base) {
-    return base.rfind("https://", 0) == 0 || base.rfind("http://127.0.0.1:", 0) == 0;
+/// Why the settings cannot serve the log-in: the same rules the settings file is read with, for
+/// settings made another way.
+std::string settings_problem(const FacebookSettings& s, bool redirect_ok) {
+    if (s.app_id.empty()) return "the settings name no application id";
+    if (!redirect_ok) return "the redirect must be http://127.0.0.1:PORT/PATH, not " + s.redirect;
+    if (s.graph_base.empty() || !address_problem(s.graph_base, AddressUse::Base).empty())
+        return "the Graph address must be https://";
+    if (s.dialog_base.empty() || !address_problem(s.dialog_base, AddressUse::Base).empty())
+        return "the dialog address must be https://";
+    return {};
 }
 
 }  // namespace
@@ -29,10 +37,7 @@ FacebookWeb::~FacebookWeb() {
 
 void FacebookWeb::init(InitCallback on_init_complete, HideCallback on_hide) {
     on_hide_ = std::move(on_hide);
-    std::string problem;
-    if (settings_.app_id.empty()) problem = "the settings name no application id";
-    else if (!redirect_) problem = "the redirect must be http://127.0.0.1:PORT/PATH, not " + settings_.redirect;
-    else if (!safe_for_token(settings_.graph_base)) problem = "the Graph address must be https://";
+    std::string problem = settings_problem(settings_, redirect_.has_value());
     if (!problem.empty()) app_.log("facebook: " + problem);
     bool ok = problem.empty();
     // Initialisation ends at the next frame, as a network's does: never inside this call.

@@ -2,6 +2,7 @@
 
 #include "engine/facebook/curl_library.h"
 #include "engine/facebook/oauth_secrets.h"
+#include "engine/web_address.h"
 
 namespace marbelo {
 
@@ -28,6 +29,13 @@ int check_cancel(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 HttpAnswer http_get(const std::string& url, const std::string& bearer, double timeout_seconds,
                     const std::atomic<bool>* cancel) {
     HttpAnswer answer;
+    // The last word on where a request may go, whatever built its address: https, or plain http
+    // to this machine only; libcurl is told the one scheme, so no other reader's view counts.
+    auto parts = parse_web_address(url);
+    if (!parts || !address_problem(url, AddressUse::Request).empty()) {
+        answer.error = "the address is not https://";
+        return answer;
+    }
     const CurlLibrary* lib = curl_library(answer.error);
     if (!lib) return answer;  // told like a network that cannot be reached
     CURL* curl = lib->easy_init();
@@ -45,7 +53,7 @@ HttpAnswer http_get(const std::string& url, const std::string& bearer, double ti
     char error[CURL_ERROR_SIZE] = "";
     long timeout_ms = static_cast<long>(timeout_seconds * 1000.0);
     lib->easy_setopt(curl, CURLOPT_URL, url.c_str());
-    lib->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https,http");
+    lib->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, parts->scheme == "https" ? "https" : "http");
     lib->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     lib->easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeout_ms);
     lib->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeout_ms);
