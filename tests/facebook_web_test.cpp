@@ -70,6 +70,63 @@ int free_port() {
     return port;
 }
 
+/// Other programs on this machine at the listener's port: each opens its connections (without
+/// waiting for them) and then, until it is destroyed, sends what its kind sends.
+class Crowd {
+public:
+    enum class Kind { Idle, Trickle, Flood };
+
+    Crowd(int port, int clients, Kind kind) : kind_(kind) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        for (int i = 0; i < clients; ++i) {
+            int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address);
+            sockets_.push_back(sock);
+        }
+        if (kind_ != Kind::Idle) thread_ = std::thread([this] { talk(); });
+    }
+    ~Crowd() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        for (int sock : sockets_) ::close(sock);
+    }
+    /// How many of the connections the listener has answered or closed.
+    int finished() const {
+        int n = 0;
+        for (int sock : sockets_) {
+            char byte;
+            ssize_t got = ::recv(sock, &byte, 1, MSG_DONTWAIT | MSG_PEEK);
+            if (got >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) ++n;
+        }
+        return n;
+    }
+
+private:
+    void talk() {
+        std::string start = "GET /facebook/login?code=x&state=forged HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+        std::string filler(4096, 'a');
+        for (int sock : sockets_) ::send(sock, start.data(), start.size(), MSG_NOSIGNAL);
+        // A header line every 300 ms (well within any wait for one read) or headers without end.
+        for (int round = 0; !stop_; ++round) {
+            for (int sock : sockets_) {
+                std::string line = kind_ == Kind::Trickle ? "X-Slow-" + std::to_string(round) + ": 1\r\n"
+                                                          : "X-Long: " + filler + "\r\n";
+                ::send(sock, line.data(), line.size(), MSG_NOSIGNAL);
+            }
+            for (int i = 0; i < (kind_ == Kind::Trickle ? 30 : 1) && !stop_; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    Kind kind_;
+    std::vector<int> sockets_;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+};
+
 /// Facebook's Graph API as the game meets it: the code exchange checks the PKCE verifier against
 /// the challenge of the dialog, the friends list wants the bearer token.
 struct FakeGraph {
@@ -185,6 +242,27 @@ TEST_F(FacebookDesktop, TheLogInOpensTheOAuthDialogWithItsExactParametersAndAFre
     auto second = log_in();
     EXPECT_NE(first["state"], second["state"]);
     EXPECT_NE(first["code_challenge"], second["code_challenge"]);
+}
+
+// Another program on this machine cannot hold the log-in up: clients that send a header line
+// now and then, hundreds that connect and say nothing, or one whose headers never end, and the
+// browser's answer with the right state is still taken at once, its page shown.
+TEST_F(FacebookDesktop, NoCrowdAtTheListenersPortDelaysTheAnswerWithTheRightState) {
+    const std::pair<Crowd::Kind, int> crowds[] = {
+        {Crowd::Kind::Trickle, 40}, {Crowd::Kind::Idle, 300}, {Crowd::Kind::Flood, 4}};
+    for (const auto& [kind, clients] : crowds) {
+        facebook->log_out();
+        auto q = log_in();
+        Crowd crowd(loopback_redirect(settings.redirect)->port, clients, kind);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the crowd is in
+        auto before = std::chrono::steady_clock::now();
+        auto res = answer("?code=good-code&state=" + url_encode(q["state"]));
+        auto waited = std::chrono::steady_clock::now() - before;
+        ASSERT_TRUE(res) << clients << " clients: " << httplib::to_string(res.error());
+        EXPECT_EQ(res->status, 200);
+        EXPECT_LT(waited, std::chrono::milliseconds(1500)) << clients << " clients";
+        EXPECT_TRUE(pump([&] { return facebook->logged_in(); })) << clients << " clients";
+    }
 }
 
 TEST_F(FacebookDesktop, AForgedOrMissingStateIsRefusedAndTheRightOneLogsIn) {
@@ -377,6 +455,48 @@ TEST_F(FacebookDesktop, ABaseAddressWithAUserNameOrPlainHttpElsewhereIsRefused) 
     facebook.reset();
     start();
     EXPECT_TRUE(facebook->is_initialized());
+}
+
+// The listener's own limits, small here: a connection's whole request must come within its time
+// (a client that keeps sending a line now and then is closed all the same), a new connection
+// beyond the cap closes the oldest, and headers without end are cut off. The right answer still
+// comes through afterwards.
+TEST(LoginListenerLimits, SlowManyOrEndlessClientsAreClosedInTime) {
+    struct Case {
+        const char* what;
+        Crowd::Kind kind;
+        int clients;
+        int finished;  // at least this many answered or closed ...
+        double within_seconds;  // ... this soon
+    };
+    const Case cases[] = {
+        {"trickling clients, closed when their time is up", Crowd::Kind::Trickle, 3, 3, 4.0},
+        {"silent clients beyond the cap, closed to make room", Crowd::Kind::Idle, 40, 32, 1.0},
+        {"headers without end, cut off", Crowd::Kind::Flood, 2, 2, 1.0},
+    };
+    const LoopbackLimits limits{1.5, 8, 2048};
+    LoginListener listener;
+    LoopbackRedirect where{free_port(), "/facebook/login"};
+    std::atomic<int> codes{0};
+    std::string error;
+    ASSERT_TRUE(listener.start(where, "right-state", 30,
+                               [&](LoginAnswer a) { codes += a.kind == LoginAnswer::Kind::Code; }, error, limits))
+        << error;
+    for (const Case& c : cases) {
+        Crowd crowd(where.port, c.clients, c.kind);
+        auto start = std::chrono::steady_clock::now();
+        while (crowd.finished() < c.finished &&
+               std::chrono::steady_clock::now() - start < std::chrono::duration<double>(c.within_seconds))
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_GE(crowd.finished(), c.finished) << c.what;
+    }
+    httplib::Client browser("127.0.0.1", where.port);
+    browser.set_read_timeout(2, 0);
+    auto res = browser.Get("/facebook/login?code=c&state=right-state");
+    ASSERT_TRUE(res) << httplib::to_string(res.error());
+    EXPECT_EQ(res->status, 200);
+    EXPECT_EQ(res->get_header_value("Connection"), "close");
+    EXPECT_EQ(codes, 1);
 }
 
 struct RedirectCase {
