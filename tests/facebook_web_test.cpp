@@ -7,8 +7,13 @@
 #include <httplib.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
 
 #include <atomic>
 #include <chrono>
@@ -497,6 +502,144 @@ TEST(LoginListenerLimits, SlowManyOrEndlessClientsAreClosedInTime) {
     EXPECT_EQ(res->status, 200);
     EXPECT_EQ(res->get_header_value("Connection"), "close");
     EXPECT_EQ(codes, 1);
+}
+
+/// Whether the text whose bytes are `masked` (each XOR 0x5A, so that the search itself holds no
+/// plain copy) lies anywhere in this process's writable memory: its heaps, arenas and stacks,
+/// what a core dump would show. Mappings of files and the sanitizers' shadow are passed over.
+bool in_memory(const std::string& masked) {
+    std::ifstream maps("/proc/self/maps");
+    int mem = ::open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
+    if (mem < 0) return false;
+    std::vector<char> chunk(1 << 20);
+    bool found = false;
+    std::string line;
+    while (!found && std::getline(maps, line)) {
+        unsigned long low = 0, high = 0;
+        char perms[5] = "";
+        int path_at = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx %4s %*s %*s %*s %n", &low, &high, perms, &path_at) < 3) continue;
+        std::string path = path_at > 0 ? line.substr(static_cast<size_t>(path_at)) : "";
+        if (perms[0] != 'r' || perms[1] != 'w' || high - low > (1ul << 30)) continue;
+        if (!path.empty() && path != "[heap]" && path.rfind("[stack", 0) != 0 && path.rfind("[anon", 0) != 0) continue;
+        for (unsigned long at = low; at < high && !found; at += chunk.size() - masked.size()) {
+            ssize_t got = ::pread(mem, chunk.data(), std::min<unsigned long>(chunk.size(), high - at), static_cast<off_t>(at));
+            if (got <= 0) break;
+            for (ssize_t i = 0; i + static_cast<ssize_t>(masked.size()) <= got && !found; ++i) {
+                size_t j = 0;
+                while (j < masked.size() && chunk[static_cast<size_t>(i) + j] == static_cast<char>(masked[j] ^ 0x5A)) ++j;
+                found = j == masked.size();
+            }
+        }
+    }
+    ::close(mem);
+    return found;
+}
+
+/// The game's side of the log-in in a child process, against the fake Graph API of the parent
+/// at `graph_port`: logs in, starts a friends query that the fake holds, logs out, and tells by
+/// its exit status what its memory holds: 0 no copy of the token; 3 a copy after log-out; 2 the
+/// log-in failed; 4 a request outlived the log-out; 5 no copy even while logged in (the
+/// search would prove nothing).
+int log_in_and_out_in_child(int graph_port, int token_pipe) {
+    std::string masked(64, '\0');
+    ssize_t got = ::read(token_pipe, masked.data(), masked.size());
+    if (got <= 0) return 2;
+    masked.resize(static_cast<size_t>(got));
+    CapturingApp app("/nonexistent-marbelo-dir");
+    FacebookSettings s;
+    s.app_id = "4242";
+    s.dialog_base = "https://dialog.test";
+    s.graph_base = "http://127.0.0.1:" + std::to_string(graph_port);
+    s.graph_version = "v19.0";
+    s.redirect = "http://127.0.0.1:" + std::to_string(free_port()) + "/facebook/login";
+    s.request_timeout_seconds = 20;
+    FacebookWeb facebook(s, app);
+    auto pump = [&](auto ready) {
+        for (int i = 0; i < 2000 && !ready(); ++i) {
+            facebook.poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return ready();
+    };
+    bool initialised = false;
+    facebook.init([&] { initialised = true; }, [](bool) {});
+    if (!pump([&] { return initialised; })) return 2;
+    facebook.log_in_with_read_permissions({"public_profile", "email", "user_friends"});
+    if (app.urls.empty()) return 2;
+    std::string state = query_parameters(app.urls.back())["state"];
+    {
+        httplib::Client browser("127.0.0.1", loopback_redirect(s.redirect)->port);
+        browser.set_read_timeout(2, 0);
+        if (!browser.Get(("/facebook/login?code=good-code&state=" + url_encode(state)).c_str())) return 2;
+    }
+    if (!pump([&] { return facebook.logged_in(); })) return 2;
+    facebook.graph_query("/me/friends", GraphMethod::Get, [](const std::string&) {});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // sent, and held by the fake
+    if (!in_memory(masked)) return 5;
+    facebook.log_out();
+    if (facebook.requests_under_way() != 0) return 4;
+    return in_memory(masked) ? 3 : 0;
+}
+
+// After log-out no copy of the token is left in the game's memory: not in a request still
+// under way, not in the HTTP library's freed buffers (its header list, the request it wrote, what
+// it received), not in the reader of the log-in's answer. The child process's memory is searched
+// as a core dump would show it.
+TEST(TokenMemory, NoCopyOfTheTokenOutlivesTheLogOut) {
+    httplib::Server fake;
+    std::mutex mutex;
+    std::string issued;  // made after the fork: the child never had a plain copy
+    std::atomic<bool> bearer_seen{false}, child_done{false};
+    fake.Get("/v19.0/oauth/access_token", [&](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard lock(mutex);
+        if (req.get_param_value("code") == "good-code")
+            res.set_content(R"({"access_token": ")" + issued + R"(", "token_type": "bearer"})", "application/json");
+        else res.status = 400;
+    });
+    fake.Get("/v19.0/me/friends", [&](const httplib::Request& req, httplib::Response& res) {
+        {
+            std::lock_guard lock(mutex);
+            bearer_seen = req.get_header_value("Authorization") == "Bearer " + issued;
+        }
+        // Under way when the player logs out: held until the child has ended (at most 30 s).
+        for (int i = 0; i < 3000 && !child_done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        res.set_content(R"({"data": []})", "application/json");
+    });
+    int port = fake.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { fake.listen_after_bind(); });
+    int token_pipe[2];
+    ASSERT_EQ(::pipe(token_pipe), 0);
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::close(token_pipe[1]);
+        ::_exit(log_in_and_out_in_child(port, token_pipe[0]));
+    }
+    ::close(token_pipe[0]);
+    std::string masked;
+    {
+        std::lock_guard lock(mutex);
+        issued = "EAAsecret" + random_base64url(24).value_or("fallback-token-0123456789");
+        for (char c : issued) masked += static_cast<char>(c ^ 0x5A);
+    }
+    ASSERT_EQ(::write(token_pipe[1], masked.data(), masked.size()), static_cast<ssize_t>(masked.size()));
+    ::close(token_pipe[1]);
+    int status = 0;
+    for (int i = 0; i < 600 && ::waitpid(child, &status, WNOHANG) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (::waitpid(child, &status, WNOHANG) == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        ADD_FAILURE() << "the child did not finish within 30 s";
+    }
+    child_done = true;
+    for (int i = 0; i < 400 && !fake.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    fake.stop();
+    serving.join();
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_TRUE(bearer_seen);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: a copy of the token after log-out; 4: a request outlived it; "
+                                         "2: no log-in; 5: no copy found while logged in";
 }
 
 struct RedirectCase {

@@ -1,5 +1,6 @@
 #include "engine/facebook/facebook_web.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/facebook/curl_library.h"
@@ -10,6 +11,8 @@
 namespace marbelo {
 
 namespace {
+
+using SecretJson = nlohmann::basic_json<std::map, std::vector, SecretString>;
 
 /// Why the settings cannot serve the log-in: the same rules the settings file is read with, for
 /// settings made another way.
@@ -29,9 +32,8 @@ FacebookWeb::FacebookWeb(FacebookSettings settings, AppServices& app)
     : settings_(std::move(settings)), app_(app), redirect_(loopback_redirect(settings_.redirect)) {}
 
 FacebookWeb::~FacebookWeb() {
-    closing_ = true;  // a request without a network would otherwise hold the game's exit up
     listener_.stop();
-    for (Worker& w : workers_) w.thread.join();
+    end_requests();  // a request without a network would otherwise hold the game's exit up
     wipe(token_);
 }
 
@@ -104,8 +106,8 @@ void FacebookWeb::exchange_code(const std::string& code, const std::string& veri
     std::string url = token_exchange_url(settings_, code, verifier);
     unsigned generation = login_generation_;
     double timeout = settings_.request_timeout_seconds;
-    run_off_main([this, url, generation, timeout]() mutable {
-        HttpAnswer answer = http_get(url, {}, timeout, &closing_);
+    run_off_main([this, url, generation, timeout](RequestCancel& cancel) mutable {
+        HttpAnswer answer = http_get(url, {}, timeout, &cancel);
         wipe(url);
         post([this, generation, answer = std::move(answer)]() mutable {
             if (generation != login_generation_) return;  // logged out meanwhile
@@ -118,20 +120,23 @@ void FacebookWeb::exchange_code(const std::string& code, const std::string& veri
 }
 
 void FacebookWeb::take_token(const std::string& answer_text) {
-    nlohmann::json answer = nlohmann::json::parse(answer_text, nullptr, false);
+    // Read into texts that are overwritten when freed: the reader's own buffer and the value.
+    SecretJson answer = SecretJson::parse(answer_text, nullptr, false);
     auto token = answer.is_object() ? answer.find("access_token") : answer.end();
-    if (!answer.is_object() || token == answer.end() || !token->is_string() || token->get_ref<const std::string&>().empty()) {
+    if (!answer.is_object() || token == answer.end() || !token->is_string() || token->get_ref<const SecretString&>().empty()) {
         app_.log("facebook: the log-in's answer held no access token");
         return;
     }
+    const SecretString& text = token->get_ref<const SecretString&>();
     wipe(token_);
-    token_ = token->get<std::string>();
+    token_.assign(text.data(), text.size());
     app_.log("facebook: logged in");
 }
 
 void FacebookWeb::log_out() {
     ++login_generation_;
     listener_.stop();
+    end_requests();
     if (!token_.empty()) app_.log("facebook: logged out");
     wipe(token_);
 }
@@ -163,8 +168,9 @@ void FacebookWeb::graph_query(std::string_view path, GraphMethod, GraphCallback 
     std::string url = graph_url(settings_, path);
     std::string token = token_;
     double timeout = settings_.request_timeout_seconds;
-    run_off_main([this, url, token, timeout, shown = std::string(path), on_result = std::move(on_result)]() mutable {
-        HttpAnswer answer = http_get(url, token, timeout, &closing_);
+    run_off_main([this, url, token, timeout, shown = std::string(path),
+                  on_result = std::move(on_result)](RequestCancel& cancel) mutable {
+        HttpAnswer answer = http_get(url, token, timeout, &cancel);
         wipe(token);
         post([this, shown, answer = std::move(answer), on_result = std::move(on_result)] {
             if (!answer.reached) {
@@ -188,7 +194,7 @@ void FacebookWeb::window_focus(bool focused) {
     }
 }
 
-void FacebookWeb::run_off_main(std::function<void()> work) {
+void FacebookWeb::run_off_main(std::function<void(RequestCancel&)> work) {
     // libcurl (and the TLS library under it) is loaded and started with the first request,
     // rather than with every start of the game. A failure is told by each request's answer.
     std::string unused;
@@ -200,11 +206,23 @@ void FacebookWeb::run_off_main(std::function<void()> work) {
         return true;
     });
     auto done = std::make_shared<std::atomic<bool>>(false);
-    workers_.push_back({std::thread([work = std::move(work), done] {
-                            work();
+    auto cancel = std::make_shared<RequestCancel>();
+    workers_.push_back({std::thread([work = std::move(work), done, cancel]() mutable {
+                            work(*cancel);
+                            work = nullptr;  // its copies of the address and token go before `done`
                             *done = true;
                         }),
-                        done});
+                        done, cancel});
+}
+
+void FacebookWeb::end_requests() {
+    for (Worker& w : workers_) w.cancel->cancel();
+    for (Worker& w : workers_) w.thread.join();
+    workers_.clear();
+}
+
+size_t FacebookWeb::requests_under_way() const {
+    return static_cast<size_t>(std::count_if(workers_.begin(), workers_.end(), [](const Worker& w) { return !*w.done; }));
 }
 
 void FacebookWeb::post(std::function<void()> done) {
