@@ -47,6 +47,8 @@ struct LoopbackRequests::Reader : httplib::Server {
         MemoryStream stream(request);
         bool closed = true;
         process_request(stream, true, closed, nullptr);
+        if (stream.answer.empty())  // nothing the library could read as a request
+            return "HTTP/1.1 400 Bad Request\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
         return std::move(stream.answer);
     }
 };
