@@ -113,8 +113,7 @@ int LoopbackConnections::poll_timeout_ms() const {
     return static_cast<int>(std::max<std::chrono::milliseconds::rep>(wait.count(), 0));
 }
 
-// Long on purpose: one pass of the loop (what to watch, the wait, and each kind of event) reads
-// best in one place.
+// One pass of the loop a wait: what to watch, the wait, then each kind of event in turn.
 void LoopbackConnections::serve(const LoopbackLimits& limits, const Respond& respond) {
     std::vector<pollfd> watched;
     for (;;) {
