@@ -12,8 +12,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <spawn.h>
+
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 #include <atomic>
 #include <chrono>
@@ -533,19 +536,17 @@ bool in_memory(const std::string& masked) {
         }
     }
     ::close(mem);
+    // What was read may hold the token: the search leaves no copy of its own behind.
+    explicit_bzero(chunk.data(), chunk.size());
     return found;
 }
 
-/// The game's side of the log-in in a child process, against the fake Graph API of the parent
-/// at `graph_port`: logs in, starts a friends query that the fake holds, logs out, and tells by
-/// its exit status what its memory holds: 0 no copy of the token; 3 a copy after log-out; 2 the
-/// log-in failed; 4 a request outlived the log-out; 5 no copy even while logged in (the
-/// search would prove nothing).
-int log_in_and_out_in_child(int graph_port, int token_pipe) {
-    std::string masked(64, '\0');
-    ssize_t got = ::read(token_pipe, masked.data(), masked.size());
-    if (got <= 0) return 2;
-    masked.resize(static_cast<size_t>(got));
+/// The game's side of the log-in in a process of its own (this program again, started by the
+/// test below), against the fake Graph API of the test at `graph_port`: logs in, starts a friends
+/// query that the fake holds, logs out, and tells by its exit status what its memory holds: 0 no
+/// copy of the token; 3 a copy after log-out; 2 the log-in failed; 4 a request outlived the
+/// log-out; 5 no copy even while logged in (the search would prove nothing).
+int log_in_and_out(int graph_port, const std::string& masked) {
     CapturingApp app("/nonexistent-marbelo-dir");
     FacebookSettings s;
     s.app_id = "4242";
@@ -582,55 +583,74 @@ int log_in_and_out_in_child(int graph_port, int token_pipe) {
     return in_memory(masked) ? 3 : 0;
 }
 
+/// The token's bytes each XOR 0x5A, as hex, and back.
+std::string masked_hex(const std::string& text) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (char c : text) {
+        auto b = static_cast<unsigned char>(c ^ 0x5A);
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+
+std::string from_hex(const char* hex) {
+    std::string out;
+    for (size_t i = 0; hex[i] && hex[i + 1]; i += 2) out += static_cast<char>(std::stoi(std::string(hex + i, 2), nullptr, 16));
+    return out;
+}
+
+// Not a test of its own: the process that NoCopyOfTheTokenOutlivesTheLogOut starts, in which
+// the game's side runs with nothing else (no fake, no other test) holding the token.
+TEST(TokenMemory, DISABLED_TheGamesSideInAProcessOfItsOwn) {
+    const char* port = std::getenv("MARBELO_TOKEN_TEST_PORT");
+    const char* masked = std::getenv("MARBELO_TOKEN_TEST_MASKED");
+    if (!port || !masked) GTEST_SKIP();
+    std::fflush(nullptr);
+    ::_exit(log_in_and_out(std::atoi(port), from_hex(masked)));
+}
+
 // After log-out no copy of the token is left in the game's memory: not in a request still
 // under way, not in the HTTP library's freed buffers (its header list, the request it wrote, what
-// it received), not in the reader of the log-in's answer. The child process's memory is searched
-// as a core dump would show it.
+// it received), not on a request thread's stack, not in the reader of the log-in's answer. The
+// memory of a process running the game's side only is searched, as a core dump would show it.
 TEST(TokenMemory, NoCopyOfTheTokenOutlivesTheLogOut) {
+    const std::string issued = "EAAsecret" + random_base64url(24).value_or("fallback-token-0123456789");
     httplib::Server fake;
-    std::mutex mutex;
-    std::string issued;  // made after the fork: the child never had a plain copy
     std::atomic<bool> bearer_seen{false}, child_done{false};
     fake.Get("/v19.0/oauth/access_token", [&](const httplib::Request& req, httplib::Response& res) {
-        std::lock_guard lock(mutex);
         if (req.get_param_value("code") == "good-code")
             res.set_content(R"({"access_token": ")" + issued + R"(", "token_type": "bearer"})", "application/json");
         else res.status = 400;
     });
     fake.Get("/v19.0/me/friends", [&](const httplib::Request& req, httplib::Response& res) {
-        {
-            std::lock_guard lock(mutex);
-            bearer_seen = req.get_header_value("Authorization") == "Bearer " + issued;
-        }
+        bearer_seen = req.get_header_value("Authorization") == "Bearer " + issued;
         // Under way when the player logs out: held until the child has ended (at most 30 s).
         for (int i = 0; i < 3000 && !child_done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         res.set_content(R"({"data": []})", "application/json");
     });
     int port = fake.bind_to_any_port("127.0.0.1");
     std::thread serving([&] { fake.listen_after_bind(); });
-    int token_pipe[2];
-    ASSERT_EQ(::pipe(token_pipe), 0);
-    pid_t child = ::fork();
-    if (child == 0) {
-        ::close(token_pipe[1]);
-        ::_exit(log_in_and_out_in_child(port, token_pipe[0]));
-    }
-    ::close(token_pipe[0]);
-    std::string masked;
-    {
-        std::lock_guard lock(mutex);
-        issued = "EAAsecret" + random_base64url(24).value_or("fallback-token-0123456789");
-        for (char c : issued) masked += static_cast<char>(c ^ 0x5A);
-    }
-    ASSERT_EQ(::write(token_pipe[1], masked.data(), masked.size()), static_cast<ssize_t>(masked.size()));
-    ::close(token_pipe[1]);
+    std::string port_env = "MARBELO_TOKEN_TEST_PORT=" + std::to_string(port);
+    std::string masked_env = "MARBELO_TOKEN_TEST_MASKED=" + masked_hex(issued);
+    std::string self = fs::read_symlink("/proc/self/exe").string();
+    const char* argv[] = {self.c_str(), "--gtest_filter=TokenMemory.DISABLED_TheGamesSideInAProcessOfItsOwn",
+                          "--gtest_also_run_disabled_tests", nullptr};
+    std::vector<const char*> env = {port_env.c_str(), masked_env.c_str()};
+    for (char** e = environ; *e; ++e)
+        if (std::string_view(*e).rfind("MARBELO_TOKEN_TEST_", 0) != 0) env.push_back(*e);
+    env.push_back(nullptr);
+    pid_t child = 0;
+    ASSERT_EQ(::posix_spawn(&child, self.c_str(), nullptr, nullptr, const_cast<char**>(argv),
+                            const_cast<char**>(env.data())), 0);
     int status = 0;
-    for (int i = 0; i < 600 && ::waitpid(child, &status, WNOHANG) == 0; ++i)
+    for (int i = 0; i < 1200 && ::waitpid(child, &status, WNOHANG) == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (::waitpid(child, &status, WNOHANG) == 0) {
         ::kill(child, SIGKILL);
         ::waitpid(child, &status, 0);
-        ADD_FAILURE() << "the child did not finish within 30 s";
+        ADD_FAILURE() << "the child did not finish within 60 s";
     }
     child_done = true;
     for (int i = 0; i < 400 && !fake.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -81,6 +81,7 @@ void FacebookWeb::log_in_with_read_permissions(const std::vector<std::string>& p
             post([this, generation, verifier, answer = std::move(answer)]() mutable {
                 if (generation == login_generation_) on_login_answer(std::move(answer), verifier);
                 wipe(answer.code);
+                wipe(verifier);
             });
         },
         error);
@@ -106,7 +107,9 @@ void FacebookWeb::exchange_code(const std::string& code, const std::string& veri
     std::string url = token_exchange_url(settings_, code, verifier);
     unsigned generation = login_generation_;
     double timeout = settings_.request_timeout_seconds;
-    run_off_main([this, url, generation, timeout](RequestCancel& cancel) mutable {
+    // Moved, not copied, into the request: a copy left behind here would keep the code and the
+    // verifier in freed memory.
+    run_off_main([this, url = std::move(url), generation, timeout](RequestCancel& cancel) mutable {
         HttpAnswer answer = http_get(url, {}, timeout, &cancel);
         wipe(url);
         post([this, generation, answer = std::move(answer)]() mutable {
@@ -166,9 +169,9 @@ void FacebookWeb::graph_query(std::string_view path, GraphMethod, GraphCallback 
         return;
     }
     std::string url = graph_url(settings_, path);
-    std::string token = token_;
     double timeout = settings_.request_timeout_seconds;
-    run_off_main([this, url, token, timeout, shown = std::string(path),
+    // The request's one copy of the token is made in place, and wiped when the request ends.
+    run_off_main([this, url = std::move(url), token = token_, timeout, shown = std::string(path),
                   on_result = std::move(on_result)](RequestCancel& cancel) mutable {
         HttpAnswer answer = http_get(url, token, timeout, &cancel);
         wipe(token);
