@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps build run test check asan clang fuzz bench clean
+.PHONY: deps build run test check package asan clang fuzz bench clean
 
 deps:
 	./scripts/install-deps
@@ -23,6 +23,10 @@ test: build
 
 check: build
 	$(BUILD_DIR)/marbelo check
+
+# The Debian package (CPack, cmake/install.cmake): $(BUILD_DIR)/marbelo_VERSION_ARCH.deb.
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 # The game and its tests under AddressSanitizer and UndefinedBehaviorSanitizer (no benchmarks).
 asan: deps

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "core/fields.h"
-#include "engine/game.h"
-#include "engine/headless_app.h"
-#include "engine/memory_store.h"
-#include "engine/registry.h"
-#include "engine/scene_loader.h"
+#include "engine/runtime/game.h"
+#include "engine/runtime/headless_app.h"
+#include "engine/store/memory_store.h"
+#include "game/registry.h"
+#include "engine/scene/scene_loader.h"
 
 namespace marbelo {
 

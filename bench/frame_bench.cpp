@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench_table.h"
-#include "engine/front/front_end.h"
+#include "front/front_end.h"
 #include "level_fixture.h"
 
 namespace marbelo::bench {

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "core/fields.h"
-#include "engine/registry.h"
-#include "engine/audio.h"
-#include "engine/game.h"
-#include "engine/headless_app.h"
-#include "engine/memory_store.h"
+#include "game/registry.h"
+#include "engine/runtime/audio.h"
+#include "engine/runtime/game.h"
+#include "engine/runtime/headless_app.h"
+#include "engine/store/memory_store.h"
 
 class b2Body;
 

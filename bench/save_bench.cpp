@@ -8,7 +8,7 @@
 #include <string>
 
 #include "bench_table.h"
-#include "engine/sqlite_store.h"
+#include "engine/store/sqlite_store.h"
 
 namespace marbelo::bench {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "bench_table.h"
-#include "engine/sqlite_store.h"
+#include "engine/store/sqlite_store.h"
 #include "level_fixture.h"
 
 namespace marbelo::bench {

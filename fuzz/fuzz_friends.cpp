@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/json_reader.h"
+#include "engine/scene/json_reader.h"
 #include "services/friends_list.h"
 
 namespace {

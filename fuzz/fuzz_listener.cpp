@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/facebook/loopback_server.h"
-#include "engine/facebook/module/loopback_connections.h"
-#include "engine/facebook/module/loopback_http.h"
+#include "facebook/loopback_server.h"
+#include "facebook/module/loopback_connections.h"
+#include "facebook/module/loopback_http.h"
 
 namespace {
 

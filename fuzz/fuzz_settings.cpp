@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/game_settings.h"
-#include "engine/web_address.h"
+#include "engine/services/game_settings.h"
+#include "engine/services/web_address.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <iterator>
 #include <string>
 
-#include "engine/sqlite_store.h"
+#include "engine/store/sqlite_store.h"
 
 namespace {
 

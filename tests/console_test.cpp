@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <sstream>
 
-#include "engine/console.h"
-#include "engine/game.h"
-#include "engine/headless_app.h"
-#include "engine/registry.h"
-#include "engine/sqlite_store.h"
+#include "engine/console/console.h"
+#include "engine/runtime/game.h"
+#include "engine/runtime/headless_app.h"
+#include "game/registry.h"
+#include "engine/store/sqlite_store.h"
 
 namespace marbelo {
 

@@ -25,11 +25,11 @@
 #include <sstream>
 #include <thread>
 
-#include "engine/facebook/curl_library.h"
-#include "engine/facebook/facebook_urls.h"
-#include "engine/facebook/facebook_web.h"
-#include "engine/facebook/loopback_server.h"
-#include "engine/facebook/oauth_secrets.h"
+#include "facebook/curl_library.h"
+#include "facebook/facebook_urls.h"
+#include "facebook/facebook_web.h"
+#include "facebook/loopback_server.h"
+#include "facebook/oauth_secrets.h"
 #include "harness.h"
 #include "services/facebook_script.h"
 

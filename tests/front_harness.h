@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/front/front_end.h"
+#include "front/front_end.h"
 #include "harness.h"
 
 namespace marbelo {

@@ -5,6 +5,7 @@
 
 #include "flow/gate_countdown.h"
 #include "flow/level_manager.h"
+#include "flow/star_win.h"
 #include "harness.h"
 
 namespace marbelo {
@@ -17,7 +18,8 @@ constexpr float frame = 0.0625f;  // exact in binary
 
 const char* countdown_scene = R"({"objects": [
     {"name": "Main Camera", "tag": "MainCamera"},
-    {"name": "Canvas", "children": [{"name": "Panel_pause"}, {"name": "Panel_gameover"}, {"name": "Panel_Win_2"}]},
+    {"name": "Canvas", "children": [{"name": "Panel_pause"}, {"name": "Panel_gameover"},
+        {"name": "Panel_Win_2", "components": [{"class": "Star_Win"}]}]},
     {"name": "Level_Manager", "components": [{"class": "Level_Manager", "fields": {
         "food_num": 2, "Panel_pause": "Canvas/Panel_pause", "Panel_gameover": "Canvas/Panel_gameover",
         "Panel_win": "Canvas/Panel_Win_2"}}]},
@@ -90,6 +92,17 @@ TEST_F(CountdownTest, Level16ArmsOnTheFourWatchedStarsAndTheCountStandsAsideForP
         h.frames(1, frame);
         EXPECT_TRUE(count().active_self()) << panel;
     }
+}
+
+TEST_F(CountdownTest, ItGoesOnceTheBallIsInTheHoleWithEveryStar) {
+    // The win panel opens a second later; the gate can no longer end the level meanwhile.
+    open(level_16);
+    manager->food_count = 2;
+    h.frames(100, frame);
+    ASSERT_TRUE(count().active_self());
+    h.get<Star_Win>("Canvas/Panel_Win_2").level_finish_state = true;
+    h.frames(1, frame);
+    EXPECT_FALSE(count().active_self());
 }
 
 }  // namespace

@@ -13,12 +13,12 @@
 #include <string>
 
 #include "core/fields.h"
-#include "engine/audio.h"
-#include "engine/game.h"
-#include "engine/headless_app.h"
-#include "engine/memory_store.h"
-#include "engine/registry.h"
-#include "engine/widget_actions.h"
+#include "engine/runtime/audio.h"
+#include "engine/runtime/game.h"
+#include "engine/runtime/headless_app.h"
+#include "engine/store/memory_store.h"
+#include "game/registry.h"
+#include "engine/runtime/widget_actions.h"
 
 namespace marbelo {
 

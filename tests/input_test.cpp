@@ -2,7 +2,7 @@
 // the accelerometer in g for the landscape screen, the device type, and taps on collision
 // shapes through the real input path (SDL events into the front end).
 #include "economy/powers_management.h"
-#include "engine/front/input_mapping.h"
+#include "front/input_mapping.h"
 #include "front_harness.h"
 
 namespace marbelo {

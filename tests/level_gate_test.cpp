@@ -4,6 +4,7 @@
 
 #include "economy/powers_management.h"
 #include "flow/level_manager.h"
+#include "flow/star_win.h"
 #include "harness.h"
 
 namespace marbelo {
@@ -17,7 +18,8 @@ constexpr float frame = 0.0625f;  // exact in binary, so game times compare exac
 const char* gate_scene = R"({"objects": [
     {"name": "Main Camera", "tag": "MainCamera", "components": [{"class": "Powers_Management"}]},
     {"name": "Canvas", "children": [
-        {"name": "Panel_pause"}, {"name": "Panel_gameover"}, {"name": "Panel_Win_2"}, {"name": "Panel_Hint", "active": false}]},
+        {"name": "Panel_pause"}, {"name": "Panel_gameover"}, {"name": "Panel_Win_2", "components": [{"class": "Star_Win"}]},
+        {"name": "Panel_Hint", "active": false}]},
     {"name": "Watched_1"}, {"name": "Watched_2"}, {"name": "Watched_3"}, {"name": "Watched_4"},
     {"name": "Level_Manager", "components": [{"class": "Level_Manager", "fields": {
         "food_num": 3, "Panel_pause": "Canvas/Panel_pause", "Panel_gameover": "Canvas/Panel_gameover",
@@ -118,6 +120,35 @@ TEST_F(GateTest, LevelSixteenEndsTheLevelEightSecondsOnUnlessTheWinPanelIsShown)
         EXPECT_FALSE(game_over());
         h.frames(1, frame);
         EXPECT_EQ(game_over(), !won) << (won ? "won in time" : "too late");
+    }
+}
+
+// The ball in the hole with every star has won: the win panel follows a second later, and no
+// gate check in between or after may turn that into a game over. A ball that is late stays lost.
+TEST_F(GateTest, AFinishBeforeTheGateFiresStandsAndAFinishAfterItDoesNot) {
+    struct Case {
+        const char* what;
+        int build_index;
+        int finish_frame;  // frames after the gate started (16 a second)
+        bool game_over;
+    };
+    for (Case c : {Case{"level 16, in the hole at 7.5 s, win panel due at 8.5 s", level_16, 120, false},
+                   Case{"level 16, in the hole at 7.9375 s", level_16, 127, false},
+                   Case{"level 16, in the hole at 8.5 s: too late", level_16, 136, true},
+                   Case{"level 11, in the hole on the red side at 4 s", level_11, 64, false},
+                   Case{"level 11, on the red side at 5 s, in the hole later", level_11, 96, true}}) {
+        open(c.build_index);
+        manager->In_state = true;
+        manager->food_count = 3;
+        auto& tally = h.get<Star_Win>("Canvas/Panel_Win_2");
+        for (int f = 0; f < 200; ++f) {
+            if (f == c.finish_frame) {
+                tally.level_finish_state = true;
+                if (game_over()) show("Canvas/Panel_gameover", false);  // a heart's revive
+            }
+            h.frames(1, frame);
+        }
+        EXPECT_EQ(game_over(), c.game_over) << c.what;
     }
 }
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "core/keys.h"
-#include "engine/front/view.h"
+#include "front/view.h"
 #include "harness.h"
 
 namespace marbelo {

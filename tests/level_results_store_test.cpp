@@ -6,11 +6,11 @@
 #include <filesystem>
 
 #include "core/fields.h"
-#include "engine/audio.h"
-#include "engine/game.h"
-#include "engine/headless_app.h"
-#include "engine/registry.h"
-#include "engine/sqlite_store.h"
+#include "engine/runtime/audio.h"
+#include "engine/runtime/game.h"
+#include "engine/runtime/headless_app.h"
+#include "game/registry.h"
+#include "engine/store/sqlite_store.h"
 #include "flow/grade.h"
 #include "flow/star_win.h"
 

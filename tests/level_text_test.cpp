@@ -52,6 +52,9 @@ TEST(RatingLimits, ThePanelsTellTheRatingsLimitsInTheStoredLanguage) {
     for (const Case& c : {Case{"en", "[18, 27, 3600]", "3 stars within 18 s, 2 within 27 s, 1 within 60 min"},
                           Case{"tr", "[18, 27, 3600]", "3 yıldız 18 sn içinde, 2 yıldız 27 sn, 1 yıldız 60 dk"},
                           Case{"", "[8, 119, 120]", "3 stars within 8 s, 2 within 119 s, 1 within 2 min"},
+                          Case{"en", "[18, 27, 1000000000]", "3 stars within 18 s, 2 within 27 s, 1 for any finish"},
+                          Case{"tr", "[18, 27, 1000000000]", "3 yıldız 18 sn içinde, 2 yıldız 27 sn, 1 yıldız her bitirişte"},
+                          Case{"en", "[18, 27, 31535999]", "3 stars within 18 s, 2 within 27 s, 1 within 525599 min"},
                           Case{"en", "[15, 25]", ""}}) {  // a rating short of a limit tells none
         Harness h;
         h.store.set_string(keys::language, c.language);

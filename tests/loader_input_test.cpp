@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/build_list.h"
-#include "engine/scene_loader.h"
+#include "engine/scene/build_list.h"
+#include "engine/scene/scene_loader.h"
 #include "harness.h"
 
 namespace marbelo {

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/log_file.h"
+#include "engine/store/log_file.h"
 
 namespace marbelo {
 

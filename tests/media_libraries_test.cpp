@@ -1,7 +1,7 @@
 // SDL2_image and SDL2_ttf are opened on first use: a library that is missing, or one without
 // their functions, is refused with its reason instead of a call through a null function. What
 // the worker prepares for the first frame is what the game would have made itself.
-#include "engine/front/media_libraries.h"
+#include "front/media_libraries.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "core/keys.h"
-#include "engine/front/scene_renderer.h"
+#include "front/scene_renderer.h"
 #include "front_harness.h"
 
 namespace marbelo {

@@ -88,6 +88,11 @@ TEST_F(PowersLevel, TheDustPlaysWhereTheBarrierStood) {
     EXPECT_TRUE(dust.sprite->enabled);
     EXPECT_TRUE(dust.animator->enabled);
     EXPECT_FLOAT_EQ(dust.position().x, 4.0f);
+    // It puffs up and fades away, leaving no pale disc where the bricks were.
+    h.frames(12);
+    EXPECT_GT(dust.sprite->color.a, 0.4f) << "0.2 s on, the puff shows";
+    h.frames(60);
+    EXPECT_EQ(dust.sprite->color.a, 0.0f) << "1.2 s on, it has faded";
 }
 
 TEST_F(PowersLevel, TheBombButtonArmsOncePerSceneAndStartsItsCueAfterASecond) {

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "engine/front/media_libraries.h"
-#include "engine/front/scene_renderer.h"
-#include "engine/front/sdl_app.h"
-#include "engine/front/sounds.h"
+#include "front/media_libraries.h"
+#include "front/scene_renderer.h"
+#include "front/sdl_app.h"
+#include "front/sounds.h"
 #include "front_harness.h"
 
 namespace marbelo {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/local_ads.h"
+#include "engine/services/local_ads.h"
 
 namespace marbelo {
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "core/keys.h"
-#include "engine/front/ad_overlay.h"
-#include "engine/local_ads.h"
+#include "front/ad_overlay.h"
+#include "engine/services/local_ads.h"
 #include "front_harness.h"
 
 namespace marbelo {

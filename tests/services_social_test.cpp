@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/json_reader.h"
+#include "engine/scene/json_reader.h"
 #include "harness.h"
 #include "services/facebook_script.h"
 #include "services/friends_list.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "engine/game_settings.h"
+#include "engine/services/game_settings.h"
 
 namespace marbelo {
 

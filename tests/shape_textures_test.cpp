@@ -2,7 +2,7 @@
 // for each shape, size and colour however often it is asked for.
 #include <gtest/gtest.h>
 
-#include "engine/front/shape_textures.h"
+#include "front/shape_textures.h"
 
 namespace marbelo {
 

@@ -14,6 +14,7 @@
 #include "core/keys.h"
 #include "flow/grade.h"
 #include "flow/level_text.h"
+#include "flow/rating_limits.h"
 #include "harness.h"
 
 namespace marbelo {
@@ -70,7 +71,8 @@ TEST_P(ShippedLevel, ASlowerFinishNeverRatesAboveAQuickerOne) {
     ASSERT_GE(limits.size(), 3u) << level();
     EXPECT_LT(limits[0], limits[1]) << level();
     EXPECT_LT(limits[1], limits[2]) << level();
-    EXPECT_GE(limits[2], 3600) << level() << ": the 1-star limit must outlast any real play";
+    EXPECT_GE(limits[2], Rating_Limits::any_finish_seconds)
+        << level() << ": the 1-star limit must outlast any real play, so every finish earns a star";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Range(first_level_index, last_level_index + 1),

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/front/solid_fills.h"
+#include "front/solid_fills.h"
 
 namespace marbelo {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/sqlite_store.h"
+#include "engine/store/sqlite_store.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <random>
 #include <sstream>
 
-#include "engine/sqlite_store.h"
+#include "engine/store/sqlite_store.h"
 #include "store_files.h"
 
 namespace {

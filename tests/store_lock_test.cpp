@@ -10,7 +10,7 @@
 #include <fstream>
 #include <thread>
 
-#include "engine/store_lock.h"
+#include "engine/store/store_lock.h"
 
 namespace marbelo {
 

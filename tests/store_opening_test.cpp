@@ -1,7 +1,7 @@
 // The store opened on a worker while the game's window opens: it reads what was saved, and the
 // lines its opening logs reach the game's log when the store is taken, all of them and in the
 // order the opening wrote them.
-#include "engine/store_opening.h"
+#include "engine/store/store_opening.h"
 #include "store_files.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The SQLite preference store: values survive restarts exactly, saves cost nothing when nothing
 // changed, and a damaged file never stops the game or gets overwritten.
-#include "engine/sqlite_store.h"
+#include "engine/store/sqlite_store.h"
 #include "store_files.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/front/turned_copies.h"
+#include "front/turned_copies.h"
 
 namespace marbelo {
 

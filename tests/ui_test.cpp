@@ -1,6 +1,6 @@
 // The screen canvas as the player uses it: buttons and their looks, the interactable flag,
 // toggles, dropdowns, and sibling order deciding what draws on top and what takes the click.
-#include "engine/front/scene_renderer.h"
+#include "front/scene_renderer.h"
 #include "front_harness.h"
 
 namespace marbelo {

@@ -13,6 +13,7 @@ COUNTER = [-9.23, 4.56]  # where collected stars fly: the star counter's marker,
 # Canvas units (1080 to the screen's height) per world unit under the level camera (half height 5.6):
 # a level's own canvas parts placed over a world point use it.
 CANVAS_PER_UNIT = 1080 / 11.2
+ANY_FINISH = 1000000000  # seconds: the 1-star limit, beyond any play, so every finish earns a star
 
 # A star with a mark under it is written out in full (a placed prefab takes no children of its own).
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "prefabs",
@@ -48,9 +49,24 @@ class Level:
 
     # Pieces -------------------------------------------------------------------------------
 
-    def wall(self, x, y, w, h, name=None):
+    def wall(self, x, y, w, h, name=None, **extra):
         self.walls += 1
-        self.objects.append(look.wall(name or "Wall_%d" % self.walls, x, y, w, h, self.theme))
+        self.objects.append(look.wall(name or "Wall_%d" % self.walls, x, y, w, h, self.theme, **extra))
+
+    def wedge(self, x, y, points):
+        """A solid triangle of wall at (x, y), its corners relative to that point (a funnel's side)."""
+        self.walls += 1
+        if self._clockwise(points):
+            points = list(reversed(points))
+        face = look.THEMES[self.theme]["face"]
+        self.objects.append({"name": "Wall_%d" % self.walls, "position": [x, y],
+                             "collider": {"shape": "polygon", "points": points},
+                             "sprite": {"shape": "polygon", "points": points, "color": face, "order": 1}})
+
+    @staticmethod
+    def _clockwise(points):
+        area = sum(a[0] * b[1] - b[0] * a[1] for a, b in zip(points, points[1:] + points[:1]))
+        return area < 0
 
     def star(self, x, y, name=None, badge=None):
         """A star; `badge` gives it a mark under it (a child, so it flies and goes with the star)."""
@@ -113,10 +129,10 @@ class Level:
 
     def rate(self, solution_time):
         """Rating limits from the measured solution time: 3 stars within about 1.3 times it, 2 within
-        twice it, and 1 up to an hour, beyond any real play (past the last limit the rating would keep
+        twice it, and 1 for any finish: the last limit lies decades away (past it the rating would keep
         the progress steps, so a slower finish could rate above a quicker one)."""
         if solution_time:
-            self.limits = [math.ceil(solution_time * 1.3), math.ceil(solution_time * 2.0), 3600]
+            self.limits = [math.ceil(solution_time * 1.3), math.ceil(solution_time * 2.0), ANY_FINISH]
 
     # The scene ----------------------------------------------------------------------------
 

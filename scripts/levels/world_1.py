@@ -10,7 +10,7 @@ ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "a
 
 # Solution times measured with `marbelo demo N` (seconds of game time); the rating limits follow
 # from them (scene.Level.rate).
-MEASURED = {1: 5.78, 2: 8.35, 3: 11.88, 4: 12.15, 5: 12.82, 6: 13.15, 7: 13.47, 8: 14.17, 9: 14.57, 10: 18.12}
+MEASURED = {1: 5.78, 2: 8.35, 3: 11.88, 4: 12.35, 5: 13.93, 6: 13.15, 7: 12.82, 8: 14.17, 9: 14.57, 10: 18.12}
 
 BOMB_BUTTON = "Canvas/Button_pups_1"
 
@@ -110,13 +110,14 @@ def pendulum_hall(number):
               "Metal bloklar kapı aralıklarında ileri geri sallanır. Zarar vermezler ama yolu keserler: "
               "yer açıldığında yanlarından geç.")
     L.ball(-6.5, -3.2)
-    # Walls at x -4.5, -1.5 and 3; each doorway 2.4 tall with a block swinging in its lower part,
-    # so that its top 0.9 always lets the ball by, however fast the block swings.
+    # Walls at x -4.5, -1.5 and 3; each doorway 2.4 tall with a block swinging in its middle,
+    # half a unit from either jamb at the ends of its swing: the ball always slips by above or
+    # below it and is never pressed into a jamb.
     for x, gap in ((-4.5, (1.6, 4.0)), (-1.5, (-4.0, -1.6)), (3.0, (1.6, 4.0))):
         lo, hi = gap
         L.wall(x, (-4.5 + lo) / 2, 0.4, lo + 4.5)
         L.wall(x, (hi + 4.5) / 2, 0.4, 4.5 - hi)
-        L.piece("obstacle", x - 0.2, lo + 0.3)
+        L.piece("obstacle", x - 0.2, lo + 0.75)
     L.star(-6.2, 2.6)
     L.star(-3.0, 3.0)
     L.star(-3.0, -3.0)
@@ -174,7 +175,7 @@ def spike_garden(number):
     L.hole(6.6, -1.2)
     L.solution = [[-6.0, 0], [-3.1, 0], [-3.1, 1.6], [-3.1, -1.6], [-1.6, -1.55], [-0.1, -0.0], [-0.1, 1.6],
                   [1.4, 3.3], [2.9, 3.3], [2.9, 1.6], [2.9, -1.6], [2.9, -3.3], [2.9, -1.4], [4.4, -1.2],
-                  [5.9, 1.4], [6.4, 1.6], {"to": [6.6, -1.2], "within": 0.2}]
+                  [5.7, -0.7], [5.9, 1.4], [6.4, 1.6], {"to": [6.6, -1.2], "within": 0.2}]
     return L
 
 
@@ -309,6 +310,7 @@ def updraft(number):
 
 
 # In order of play: the bomb keeps level 2 and the sliding hole level 9; each other level brings its
-# piece after the pieces it holds, and the levels rise with their measured time.
-LEVELS = [(1, first_roll), (2, brick_wall), (3, bumper_yard), (4, pendulum_hall), (5, golden_gate),
-          (6, windmills), (7, spike_garden), (8, lock_and_key), (9, runaway_hole), (10, updraft)]
+# piece after the pieces it holds, and the levels rise with what players take for them (the
+# human-paced table of docs/levels.md: a longer median time and fewer wins).
+LEVELS = [(1, first_roll), (2, brick_wall), (3, bumper_yard), (4, pendulum_hall), (5, spike_garden),
+          (6, windmills), (7, golden_gate), (8, lock_and_key), (9, runaway_hole), (10, updraft)]

@@ -1,16 +1,52 @@
 """Levels 11 to 20, the second world (theme 2): the crate and bomb, the shrinker, the storm box and the
-spring pad each first come alone, in a level built round them (12, 13, 14 and 17), and every piece
+spring pad each first come alone, in a level built round them (12, 13, 14 and 15), and every piece
 is met again in company.
 Every level lists its winning route (`solution`) and the rating limits measured from it."""
 from scene import WATCHED_BADGE, Level, key_and_door, key_door, star_gate
 
 # Solution times measured with `marbelo demo N` (seconds of game time); the rating limits follow
 # from them (scene.Level.rate).
-MEASURED = {11: 13.73, 12: 13.92, 13: 14.15, 14: 14.53, 15: 18.27, 16: 18.77, 17: 17.07, 18: 19.68, 19: 20.13, 20: 25.98}
+MEASURED = {11: 13.72, 12: 14.82, 13: 13.43, 14: 14.53, 15: 17.07, 16: 17.08, 17: 17.45, 18: 18.67, 19: 25.97, 20: 26.63}
 
 RED = [1, 0.3, 0.25, 0.9]
 GREEN = [0.35, 1, 0.5, 0.9]
-PINK_KEY = (1, 0.42, 0.78, 1)  # a second key's colour: gold is the first, and blue would melt into the ice walls
+PINK_KEY = (1, 0.42, 0.78, 1)
+# The pushed bomb at half again its size (0.75 across): wider than a mouth of MOUTH, which the
+# ball (0.39 across) passes with room to spare.
+BIG_BOMB = [1.5, 1.5]
+MOUTH = 0.6
+WALL = 0.3
+
+
+def bomb_proof_pocket(L, x_min, x_max, y_min, y_max, mouth):
+    """Walls (centred on the box's edges) round a box, with a mouth of MOUTH on one side: `mouth`
+    is (the mouth's middle along that side, "top"/"bottom"/"left"/"right"), or (None, "none") for
+    a closed box. Sides on the level's outer walls are left to them."""
+    at, side = mouth
+    half, w = MOUTH / 2, WALL / 2
+    def pieces(lo, hi, gap):
+        return ((lo, gap - half), (gap + half, hi)) if gap is not None else ((lo, hi),)
+    for y, name in ((y_max, "top"), (y_min, "bottom")):
+        if abs(y) < 4.5:
+            for a, b in pieces(x_min - w, x_max + w, at if side == name else None):
+                if b - a > 0.01:
+                    L.wall((a + b) / 2, y, b - a, WALL)
+    for x, name in ((x_min, "left"), (x_max, "right")):
+        if abs(x) < 8.0:
+            for a, b in pieces(y_min - w, y_max + w, at if side == name else None):
+                if b - a > 0.01:
+                    L.wall(x, (a + b) / 2, WALL, b - a)
+
+
+def funnel(L, edges, size=0.6):
+    """Leads a rolling ball into a slit: at each of its edges a solid wedge on the wall face, its
+    inner side sloping at 45 degrees from the edge out toward the side the ball comes from and its
+    outer side sloping back to the wall, so a ball rolling along the wall glides round it and no
+    corner is left to wedge in. `edges` holds (edge point, the wall face's direction away from the
+    slit, the direction out to the ball's side) for each edge."""
+    for (cx, cy), (ux, uy), (ox, oy) in edges:
+        points = [[0, 0], [2 * ux * size, 2 * uy * size], [(ux + ox) * size, (uy + oy) * size]]
+        L.wedge(cx, cy, points)
 
 
 def red_gate(number):
@@ -39,8 +75,8 @@ def red_gate(number):
     L.star(5.6, 2.9)
     L.enemy(4.4, 0.7)
     L.enemy(-1.0, -0.6)
-    L.piece("obstacle", -1.8, -4.05)
-    L.solution = [[-7.05, -1.05], [-2.6, -2.2], [0.6, -2.6], [3.2, -2.6], [6.4, -1.4], [6.4, 1.0], [5.6, 2.9],
+    L.piece("obstacle", -1.8, -3.7)  # clear of the floor by more than a ball
+    L.solution = [[-7.05, -1.05], [-2.6, -2.0], [0.6, -2.1], [3.2, -2.6], [6.4, -1.4], [6.4, 1.0], [5.6, 2.9],
                   {"to": [3.0, 3.9], "within": 0.4}, [0.5, 3.6], [-3.6, 3.0], [-5.6, -0.8], [-7.05, -2.2],
                   {"to": [-7.05, -3.6], "within": 0.2}]
     return L
@@ -52,14 +88,18 @@ def needles_eye(number):
                      "way from the start room to the rest of the level.")
     L.name = ("Needle's Eye", "İğne Deliği")
     L.hint = ("The purple ring shrinks the ball for 8 seconds: small enough to slip through the slit "
-              "in the wall. Then it grows back, and the ring works only once.",
+              "in the wall. Then it grows back; each ring works only once, and a spare one waits below.",
               "Mor halka topu 8 saniyeliğine küçültür: duvardaki yarıktan geçecek kadar. "
-              "Sonra top yeniden büyür ve halka yalnızca bir kez çalışır.")
+              "Sonra top yeniden büyür; her halka yalnızca bir kez çalışır, aşağıda bir yedeği bekler.")
     L.ball(-6.5, -3)
     # The wall with the slit (0.3 wide: only a shrunk ball passes).
     L.wall(-3, -1.825, 0.4, 5.35)
     L.wall(-3, 2.825, 0.4, 3.35)
     L.piece("shrinker", -5, 1)
+    # The slit's mouth is a funnel, and a spare ring lies by it: a ball that grew back on its way
+    # shrinks once more, so the way on never closes.
+    funnel(L, [((-3.2, 0.85), (0, -1), (-1, 0)), ((-3.2, 1.15), (0, 1), (-1, 0))])
+    L.piece("shrinker", -4.6, -1.0, name="Spare_shrinker")
     # A wall with a wide doorway (y -0.5 to 1) before the hole's side.
     L.wall(3, -2.5, 0.4, 4)
     L.wall(3, 2.75, 0.4, 3.5)
@@ -70,7 +110,7 @@ def needles_eye(number):
     L.star(7.2, 3.1)
     L.hole(6.2, -2.6)
     L.solution = [[-6.4, -0.6], [-6, 2.5], {"to": [-5, 1], "within": 0.2},
-                  {"to": [-3.7, 1.0], "within": 0.12, "speed": 2}, {"to": [-2.2, 1.0], "within": 0.3, "speed": 2},
+                  {"to": [-2.2, 1.0], "within": 0.3, "speed": 2},
                   [0, 3.2], [-0.8, -3.2], [1.6, -0.2], [2.2, 0.25], [4.0, 0.25], [7.2, 0.3],
                   [7.2, 3.1], [7.2, 0.3], {"to": [6.2, -2.6], "within": 0.2}]
     return L
@@ -89,22 +129,25 @@ def powder_keg(number):
     L.wall(-3.05, 0, 9.9, 0.4)
     L.wall(5.45, 0, 5.1, 0.4)
     L.piece("breakable", 2.4, 0, name="Crate")
-    # The chute above the crate that guides the bomb.
-    L.wall(1.65, 1.5, 0.3, 2.6)
-    L.wall(3.15, 1.5, 0.3, 2.6)
-    L.piece("bomb", 2.4, 2.3, name="Bomb")
+    # The chute above the crate that guides the bomb, too narrow for the ball to slip past it.
+    L.wall(1.8, 1.5, 0.3, 2.6)
+    L.wall(3.0, 1.5, 0.3, 2.6)
+    L.piece("bomb", 2.4, 2.3, name="Bomb", scale=BIG_BOMB)
     # Below, a short wall to round on the way to the hole.
     L.wall(-3.5, -2.95, 0.4, 3.1)
+    # The hole's pocket opens by a mouth the ball fits and the bomb and the crate do not, so
+    # neither can roll into the hole once it has done its job.
+    bomb_proof_pocket(L, x_min=-8.0, x_max=-5.45, y_min=-4.5, y_max=-2.3, mouth=(-6.6, "top"))
     L.star(-4, 2.4)
     L.star(0, 3.6)
     L.star(6.5, 2.5)
     L.star(5.5, -1.5)
     L.star(-2, -2.2)
     L.star(-6.5, -1.2)
-    L.hole(-6.6, -3.4)
+    L.hole(-6.6, -3.5)
     L.solution = [[-4, 2.4], [0, 3.6], [6.5, 2.5], [2.4, 3.6], {"to": [2.4, 3.0], "within": 0.3, "speed": 2},
                   [2.4, 0.6], [2.4, -1.2], [5.5, -1.5], [-2, -2.2], [-3.5, -0.8], [-6.5, -1.2],
-                  {"to": [-6.6, -3.4], "within": 0.2}]
+                  {"to": [-6.6, -1.8], "within": 0.2, "speed": 2.5}, {"to": [-6.6, -3.5], "within": 0.2}]
     return L
 
 
@@ -126,7 +169,7 @@ def storm_locks(number):
     L.wind_hazard(-5.4, -0.9, name="Storm_1")
     L.wind_hazard(-0.2, 1.5, name="Storm_2")
     L.wind_hazard(5.5, 0.0, name="Storm_3")
-    L.piece("obstacle", 3.4, -2.9, name="Swinger")
+    L.piece("obstacle", 3.55, -2.9, name="Swinger")
     L.star(-6.8, 1.8)
     L.star(-3.6, -3.0)
     L.star(0, 3.4)
@@ -135,7 +178,7 @@ def storm_locks(number):
     L.star(6.8, 3.0)
     L.hole(4.4, 3.4)
     L.solution = [[-6.8, 1.8], {"to": [-4.5, 3.0], "within": 0.25}, {"wait": 0.6}, [-3.6, -1.0], [-3.6, -3.0], [-3.6, 3.2],
-                  [-1.6, 3.4], [0, 3.4], [1.6, 0.2], [1.0, -1.6], {"to": [0, -3.6], "within": 0.3},
+                  [-1.6, 3.4], [0, 3.4], [1.1, 2.9], [1.6, 0.2], [1.0, -1.6], {"to": [0, -3.6], "within": 0.3},
                   {"wait": 0.7}, [1.6, -3.9], [4.2, -3.9], [6.8, -2.4], [7.0, 1.6], [6.8, 3.0],
                   {"to": [4.4, 3.4], "within": 0.2}]
     return L
@@ -187,9 +230,11 @@ def watchtower(number):
     star_gate(L, "Bar", (1.2, 3.45), 180, (1.2, 7.0))  # its star right of the bar
     L.piece("bouncer", -2.0, 0.0, name="Paddle", tag="W_top")
     L.countdown(8)
-    L.solution = [[-4.0, -1.2], [-6.5, -3.0], [-6.5, 3.4], [-4.0, 1.0], [-4.0, -0.6], [4.0, -1.0], [6.5, 3.4],
-                  [6.5, -3.0], [2.6, -3.8], [0, -3.4], [3.8, -2.4], [4.0, 2.8], {"to": [2.7, 3.45], "within": 0.3},
-                  {"to": [0, 3.4], "within": 0.2}]
+    # The clock starts with the fourth ringed star: the route takes every other star first and
+    # leaves the ringed star nearest the hole for last.
+    L.solution = [[-4.0, -1.2], [-6.5, -3.0], [-6.5, 3.4], [-4.0, 1.0], [-4.0, -0.6], [-3.6, -3.2], [0, -3.4], [2.6, -3.8],
+                  [6.5, -3.0], [4.0, -1.0], [4.0, 2.8], {"to": [2.7, 3.45], "within": 0.3}, [6.5, 3.4],
+                  [2.7, 3.5], {"to": [0, 3.4], "within": 0.2}]
     return L
 
 
@@ -232,14 +277,18 @@ def clockwork(number):
     L.piece("breakable", 4.0, 1.0, name="Crate")
     L.wall(3.35, 2.25, 0.3, 2.1)
     L.wall(4.65, 2.25, 0.3, 2.1)
-    L.piece("bomb", 4.0, 2.5, name="Bomb")
+    L.piece("bomb", 4.0, 2.5, name="Bomb", scale=BIG_BOMB)
     L.piece("propeller", -1.1, 2.85, name="Propeller_1")
     L.piece("propeller", 1.8, 2.85, name="Propeller_2")
-    # The hole's pocket at the bottom right, behind the pink door.
+    # The hole's pocket at the bottom right, behind the pink door. Its mouth (y -3.6 to -3.0) lets
+    # the ball in but neither the bomb nor the crate that fall into the hall, and stands clear of
+    # the floor where they come to lie; the hole sits out of the door's swing, which would
+    # otherwise sweep across it.
     L.wall(7.0, -1.8, 2.0, 0.4)
     L.wall(6.0, -2.4, 0.4, 1.2)
+    L.wall(6.0, -4.05, 0.4, 0.9)
     key_door(L, "Key_pink", key_at=(-2.8, -3.8), hinge_at=(6.0, -4.5), color=PINK_KEY)
-    L.hole(7.0, -3.2)
+    L.hole(7.4, -2.45)
     L.enemy(2.4, -1.2)
     L.enemy(-1.4, -0.6)
     for x, y in ((-6, -2.5), (-6.6, 0.0), (0.35, 2.85), (6.5, 3.5), (5.2, -0.8), (0.2, -2.6)):
@@ -249,13 +298,14 @@ def clockwork(number):
                   {"to": [0.35, 2.85], "within": 0.25, "speed": 3}, {"to": [1.8, 4.15], "within": 0.25, "speed": 3},
                   [3.0, 4.15], [6.5, 3.5], [4.0, 4.0], {"to": [4.0, 3.4], "within": 0.3, "speed": 2},
                   [4.0, 1.9], [4.0, 0.2], [5.2, -0.8], [3.6, -3.0], [0.2, -2.6], {"to": [-2.8, -3.8], "within": 0.3},
-                  {"wait": 0.5}, [2.0, -3.9], [5.0, -3.9], {"to": [7.0, -3.2], "within": 0.2}]
+                  {"wait": 0.5}, [2.0, -3.2], [5.2, -3.3], {"to": [6.6, -3.3], "within": 0.2, "speed": 2.5},
+                  {"to": [7.4, -2.45], "within": 0.2}]
     return L
 
 
 def tailwind(number):
     L = Level(number, 2, "Tailwind: down the winding road between swinging blocks and spikes; the star on "
-                     "the orange disc opens the last room, whose wind lifts the ball into the hole.")
+                     "the orange disc opens the last room, whose slim updraft lifts the ball into the hole.")
     L.name = ("Tailwind", "Arka Rüzgâr")
     L.hint = ("The wind carries the ball up into the hole and you no longer steer: "
               "take every star first. The star on the orange disc opens the last room.",
@@ -267,22 +317,25 @@ def tailwind(number):
     L.wall(4.4, 1.0, 0.4, 7.0)             # the last room, shut at the bottom by the bar
     L.star(-3.0, 3.5)
     L.star(1.6, 2.6)
+    L.star(3.6, 3.5)
     L.enemy(-0.6, 3.4)
-    L.piece("obstacle", -2.4, -1.15)
-    L.piece("obstacle", 0.2, -1.15)
-    L.piece("obstacle", 2.8, -1.15)
+    # The swinging blocks hang mid-row, a ball's width and more from the walls above and below.
+    L.piece("obstacle", -2.4, -0.45)
+    L.piece("obstacle", 0.2, -0.45)
+    L.piece("obstacle", 2.8, -0.45)
     L.star(-1.0, 0.6)
     L.enemy(-2.6, -3.2)
-    L.enemy(1.0, -2.4)
+    L.enemy(1.0, -2.05)  # on the wall, out of the lane between the stars
     L.star(-0.8, -3.8)
     L.star(7.4, -2.8)
-    L.star(7.4, 2.2)
     star_gate(L, "Bar", (4.4, -3.45), 0, (4.4, -7.0))  # its star left of the bar
-    L.piece("wind_area", 6.2, -0.2, set={"Wind_dedect.target": [6.2, 3.3]})
+    # The updraft is a slim column (1 wide), and no star lies beside it: the lanes on its sides
+    # are wide, and only a ball meant for the hole goes up it.
+    L.piece("wind_area", 6.2, -0.2, scale=[2 / 3, 1], set={"Wind_dedect.target": [6.2, 3.3]})
     L.hole(6.2, 3.3)
-    L.solution = [[-3.0, 3.5], [-1.6, 2.4], [0.4, 2.4], [1.6, 2.6], [3.6, 2.2], [3.6, 0.9], [1.4, 0.9],
+    L.solution = [[-3.0, 3.5], [-1.6, 2.4], [0.4, 2.4], [1.6, 2.6], [3.6, 3.5], [3.6, 0.9], [1.4, 0.9],
                   [-1.0, 0.6], [-4.5, 0.9], [-6.5, -0.4], [-6.5, -3.0], [-4.2, -3.9], [-0.8, -3.8],
-                  [2.6, -3.9], [5.6, -3.6], [7.4, -2.8], [7.4, 2.2], [7.4, -2.6], [6.2, -2.4], {"to": [6.2, -1.2], "within": 0.3}]
+                  [2.9, -3.45], [5.6, -3.6], [7.4, -2.8], [6.2, -2.6], {"to": [6.2, -1.2], "within": 0.3}]
     return L
 
 
@@ -297,8 +350,8 @@ def grand_tour(number):
     L.ball(-7, -3.8)
     # The cross: a floor with a slit at x -6 and the crate at x 6, a wall with a door above.
     L.wall(-7.075, 0, 1.85, 0.4)
-    L.wall(-0.125, 0, 11.45, 0.4)
-    L.wall(7.2, 0, 1.6, 0.4)
+    L.wall(-0.175, 0, 11.35, 0.4)
+    L.wall(7.25, 0, 1.5, 0.4)
     L.piece("breakable", 6.0, 0, name="Crate")
     L.wall(0, -2.35, 0.4, 4.3)
     L.wall(0, 0.8, 0.4, 1.2)
@@ -306,29 +359,44 @@ def grand_tour(number):
     key_and_door(L, "Key_set", (0, 1.4))
     L.wall(5.35, 1.1, 0.3, 1.8)
     L.wall(6.65, 1.1, 0.3, 1.8)
-    L.piece("bomb", 6.0, 1.3, name="Bomb")
+    # The chute's top is capped down to a mouth the ball fits and the bomb does not: the bomb
+    # leaves only downward, onto the crate, and can never be rolled off to the storm box.
+    L.wall(5.425, 2.0, 0.45, 0.3)
+    L.wall(6.575, 2.0, 0.45, 0.3)
+    L.piece("bomb", 6.0, 1.3, name="Bomb", scale=BIG_BOMB)
+    # A spare ring by the slit, whose mouth is a funnel: a ball that grew back before it got
+    # there shrinks once more, so the way on never closes.
     L.piece("shrinker", -4.5, -1.5)
+    L.piece("shrinker", -6.6, -2.4, name="Spare_shrinker")
+    funnel(L, [((-6.15, -0.2), (-1, 0), (0, -1)), ((-5.85, -0.2), (1, 0), (0, -1))])
     L.piece("propeller", 3.5, 2.2)
     L.enemy(-1.9, -3.5)
     L.enemy(1.8, -2.3)
     L.wind_hazard(-4.5, 1.5, name="Storm_1")
-    L.wind_hazard(4.8, -1.1, name="Storm_2")
+    # The room below the crate, where the bomb and the crate end up, has spikes (they hurt only
+    # the ball) and no storm box; the spring pad sits in a niche and the hole in a closed box (the
+    # pad throws the ball over its walls), so neither can be set off by a loose body.
+    L.enemy(4.8, -1.3)
     for x, y in ((-3, -3.6), (-1.2, -1.2), (-7, 2.5), (-3, 3.6), (1.8, 3.9), (4.4, 0.7), (6.5, 3.5),
                  (7.0, -3.0), (2.2, -1.0), (1.2, -3.4)):
         L.star(x, y)
-    L.piece("trampoline", 7.4, -1.5, rotation=90, set={"Trampoline.target": [3.0, -3.2]})
+    L.piece("trampoline", 7.55, -1.5, rotation=90, set={"Trampoline.target": [3.0, -3.2]})
+    bomb_proof_pocket(L, x_min=6.9, x_max=8.0, y_min=-2.4, y_max=-0.6, mouth=(-1.5, "left"))
+    bomb_proof_pocket(L, x_min=2.45, x_max=3.55, y_min=-3.75, y_max=-2.65, mouth=(None, "none"))
     L.hole(3.0, -3.2)
     L.solution = [[-3, -3.6], [-1.2, -1.2], {"to": [-4.5, -1.5], "within": 0.2},
-                  {"to": [-6, -0.7], "within": 0.12, "speed": 2}, {"to": [-6, 0.7], "within": 0.3, "speed": 2},
+                  {"to": [-6, -1.0], "within": 0.3, "speed": 2}, {"to": [-6, 0.7], "within": 0.3, "speed": 2},
                   [-7, 2.5], [-3, 3.6], {"to": [-2.0, 1.4], "within": 0.25}, {"wait": 0.8}, [-0.8, 2.15],
                   [0.9, 2.15], [1.8, 3.9], [1.6, 0.7], [4.4, 0.7], [4.9, 1.8], [4.9, 3.9], [6.5, 3.5],
                   [6.0, 3.6], {"to": [6.0, 3.0], "within": 0.3, "speed": 2}, [6.0, 1.9], [6.0, -0.6],
-                  [7.0, -3.0], [4.8, -2.2], [2.2, -1.0], [0.8, -2.0], [1.2, -3.4], [2.2, -3.95], [4.4, -3.95],
-                  [6.8, -2.2], {"to": [7.25, -1.5], "within": 0.25}]
+                  [7.0, -3.0], [4.8, -2.6], [2.2, -1.0], [0.8, -2.0], [1.2, -3.4], [2.2, -4.15], [4.4, -4.15],
+                  [6.2, -1.5], {"to": [7.7, -1.5], "within": 0.2}]
     return L
 
 
+
 # In order of play: the gates keep their levels (11 and 16); a piece's own level comes before the levels
-# that mix it with others, and the mixed levels rise with their measured time.
-LEVELS = [(11, red_gate), (12, powder_keg), (13, needles_eye), (14, storm_field), (15, storm_locks),
-          (16, watchtower), (17, spring_road), (18, clockwork), (19, tailwind), (20, grand_tour)]
+# that mix it with others, and the mixed levels rise with what players take for them (the human-paced
+# table of docs/levels.md: a longer median time and fewer wins).
+LEVELS = [(11, red_gate), (12, powder_keg), (13, needles_eye), (14, storm_field), (15, spring_road),
+          (16, watchtower), (17, tailwind), (18, storm_locks), (19, clockwork), (20, grand_tour)]

@@ -7,17 +7,18 @@
 
 #include "app/solution.h"
 #include "core/fields.h"
-#include "engine/console.h"
-#include "engine/front/scene_renderer.h"
-#include "engine/game.h"
-#include "engine/game_settings.h"
-#include "engine/local_ads.h"
-#include "engine/headless_app.h"
-#include "engine/memory_store.h"
-#include "engine/registry.h"
-#include "engine/scene_loader.h"
-#include "engine/sqlite_store.h"
-#include "engine/store_lock.h"
+#include "engine/console/console.h"
+#include "engine/runtime/game.h"
+#include "engine/runtime/headless_app.h"
+#include "engine/scene/program_paths.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/services/game_settings.h"
+#include "engine/services/local_ads.h"
+#include "engine/store/memory_store.h"
+#include "engine/store/sqlite_store.h"
+#include "engine/store/store_lock.h"
+#include "front/scene_renderer.h"
+#include "game/registry.h"
 
 namespace marbelo {
 
@@ -25,13 +26,7 @@ namespace fs = std::filesystem;
 
 fs::path data_dir_of(const CommandLine& cl) {
     if (!cl.data_dir.empty()) return cl.data_dir;
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (fs::path dir : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"})
-            if (fs::exists(dir / "build.json")) return dir;
-    }
-    return MARBELO_SOURCE_ASSETS;
+    return game_assets_dir();
 }
 
 std::optional<BuildList> load_build_list(const CommandLine& cl) {

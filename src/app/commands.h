@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/build_list.h"
+#include "engine/scene/build_list.h"
 
 namespace marbelo {
 
@@ -18,10 +18,12 @@ struct CommandLine {
     std::string level;      // demo: one level number, or empty for all
     bool headless = false;  // demo: no window even with a display
     std::optional<unsigned> seed;  // demo: the random draws' seed (swinging blocks), else the fixed one
+    std::optional<unsigned> human;  // demo: play at a human pace, the hand's wobble (and the swings) from this seed
+    int runs = 1;                   // demo --human: seeds human, human + 1, ... played per level
     int frames = 0;  // play: quit after this many frames (0: until the window closes)
 };
 
-/// The assets folder: --data, else the one beside the program, else the source tree's.
+/// The assets folder: --data, else the game's own, found from the program's path.
 std::filesystem::path data_dir_of(const CommandLine& cl);
 /// The build list of that folder; on a mistake it is written to standard error and none comes back.
 std::optional<BuildList> load_build_list(const CommandLine& cl);

@@ -12,17 +12,19 @@
 #include <optional>
 
 #include "app/commands.h"
+#include "app/demo_human.h"
 #include "app/demo_pilot.h"
+#include "app/fate_watch.h"
 #include "core/counters.h"
 #include "core/fields.h"
-#include "engine/audio.h"
-#include "engine/front/front_end.h"
-#include "engine/game.h"
-#include "engine/headless_app.h"
-#include "engine/memory_store.h"
-#include "engine/registry.h"
-#include "engine/sqlite_store.h"
-#include "engine/store_lock.h"
+#include "engine/runtime/audio.h"
+#include "front/front_end.h"
+#include "engine/runtime/game.h"
+#include "engine/runtime/headless_app.h"
+#include "engine/store/memory_store.h"
+#include "game/registry.h"
+#include "engine/store/sqlite_store.h"
+#include "engine/store/store_lock.h"
 #include "flow/grade.h"
 #include "flow/level_text.h"
 #include "flow/star_win.h"
@@ -36,17 +38,6 @@ constexpr int last_level_index = 22;
 constexpr float frame_seconds = 1.0f / 60.0f;
 constexpr float give_up_seconds = 150.0f;  // of game time: a route that gets nowhere
 constexpr float after_finish_seconds = 1.5f;  // the win panel opens a second after the finish
-
-struct LevelResult {
-    int level = 0;
-    std::string name;
-    std::string result = "lost";
-    int stars = 0;
-    float time = 0.0f;
-    int score = 0;
-    int limit_3 = 0;
-    std::string trouble;
-};
 
 /// Draws the demo in a window when there is a display to draw on.
 class DemoScreen {
@@ -98,11 +89,14 @@ bool lost(Game& game) {
 }
 
 /// Runs frames until the level is won, lost or given up; the pilot steers before each one.
-void play_out(Game& game, DemoPilot& pilot, DemoScreen& screen, LevelResult& out) {
+void play_out(Game& game, DemoPilot& pilot, DemoScreen& screen, HumanHand* hand, FateWatch& fate,
+              LevelResult& out) {
     float finished_for = -1.0f;
     for (float t = 0.0f; t < give_up_seconds && !screen.closed(); t += frame_seconds) {
+        if (hand) hand->observe(game, frame_seconds);
         pilot.steer(game);
         game.frame(frame_seconds);
+        fate.after_frame(game);
         if (!screen.show()) break;
         Star_Win* win = win_state(game);
         if (win && win->level_finish_state) {
@@ -119,6 +113,15 @@ void play_out(Game& game, DemoPilot& pilot, DemoScreen& screen, LevelResult& out
     out.result = screen.closed() ? "stopped" : "timeout";
 }
 
+/// " with the ball at (x, y)", or nothing without a ball.
+std::string ball_at(Game& game) {
+    SceneObject* ball = game.find("ball");
+    if (!ball) return "";
+    char text[64];
+    std::snprintf(text, sizeof text, " with the ball at (%.2f, %.2f)", ball->position().x, ball->position().y);
+    return text;
+}
+
 /// The name players see: the level's name label on its pause panel, else the scene's name.
 std::string level_name(Game& game) {
     SceneObject* label = game.find_any("Canvas/Panel_pause/Level_name");
@@ -128,21 +131,31 @@ std::string level_name(Game& game) {
     return game.scene_name();
 }
 
-LevelResult play_level(Game& game, PreferenceStore& store, int index, DemoScreen& screen) {
+LevelResult play_level(Game& game, PreferenceStore& store, int index, DemoScreen& screen, HumanHand* hand) {
     LevelResult out;
     out.level = index - 2;
     std::vector<std::string> errors;
     const SceneEntry* entry = game.build_list().at(index);
     auto solution = entry ? load_solution(game.build_list().data_dir, entry->file, errors) : std::nullopt;
+    // A run that ended on a panel left time stopped; the level opens the way the game's own
+    // buttons open it, with time flowing (pieces read the frame's time at their start).
+    game.set_time_scale(1.0f);
     if (!game.open_now(index, errors) || !solution) {
         out.result = solution ? "broken" : "no solution";
         for (auto& e : errors) out.trouble += e + "; ";
         return out;
     }
     out.name = level_name(game);
-    DemoPilot pilot(*solution);
-    play_out(game, pilot, screen, out);
+    DemoPilot pilot(*solution, hand);
+    FateWatch fate;
+    play_out(game, pilot, screen, hand, fate, out);
     out.trouble = pilot.trouble();
+    if (out.result == "timeout" && out.trouble.empty())
+        out.trouble = "stuck on solution[" + std::to_string(pilot.step_index()) + "]" + ball_at(game);
+    if (out.result == "won" || out.result == "lost") {
+        out.unfair = fate.unfair_end(game, out.result == "won");
+        out.cause = fate.cause();
+    }
     if (Grade* grade = rating(game)) {
         out.time = grade->level_time;
         out.score = out.result == "won" ? saturated_floor(grade->desired_point) : 0;
@@ -160,7 +173,30 @@ void print_table(const std::vector<LevelResult>& rows) {
         std::printf("%-5d %-22s %-8s %5d %6.2fs %7d %8ds %5.0f%%\n", r.level, r.name.c_str(), r.result.c_str(), r.stars,
                     r.time, r.score, r.limit_3, share * 100.0f);
         if (!r.trouble.empty()) std::printf("      %s\n", r.trouble.c_str());
+        if (!r.unfair.empty()) std::printf("      not the ball's own end: %s\n", r.unfair.c_str());
     }
+}
+
+/// Each level over `runs` seeds from `seed`, each run from a fresh store; prints the table and
+/// answers 0 when every level passes at the human pace.
+int play_human(Game& game, PreferenceStore& store, int first, int last, unsigned seed, int runs, DemoScreen& screen) {
+    std::vector<std::vector<LevelResult>> table;
+    int status = 0;
+    for (int index = first; index <= last && !screen.closed(); ++index) {
+        std::vector<LevelResult> level_runs;
+        for (int r = 0; r < runs && !screen.closed(); ++r) {
+            unsigned run_seed = seed + static_cast<unsigned>(r);
+            store.delete_all();
+            game.seed_random(run_seed);
+            HumanHand hand(run_seed);
+            level_runs.push_back(play_level(game, store, index, screen, &hand));
+            level_runs.back().seed = run_seed;
+        }
+        if (!human_level_passes(level_runs)) status = 1;
+        table.push_back(std::move(level_runs));
+    }
+    print_human_table(table);
+    return status;
 }
 
 }  // namespace
@@ -177,6 +213,15 @@ int run_demo_command(const CommandLine& cl) {
             return 2;
         }
         first = last = static_cast<int>(n) + 2;
+    }
+    if (!cl.human && cl.runs != 1) {
+        std::cerr << "marbelo demo: --runs goes with --human SEED\n";
+        return 2;
+    }
+    if (cl.human && !cl.store_path.empty()) {
+        // Each human-paced run starts from a fresh store, which would wipe a kept one.
+        std::cerr << "marbelo demo: --human plays from a fresh store each run and takes no --store\n";
+        return 2;
     }
     HeadlessApp app;
     MemoryStore memory;
@@ -200,13 +245,14 @@ int run_demo_command(const CommandLine& cl) {
     std::vector<LevelResult> rows;
     {
         DemoScreen screen(game, !cl.headless);
-        for (int index = first; index <= last && !screen.closed(); ++index) {
-            rows.push_back(play_level(game, store, index, screen));
-            if (rows.back().result != "won" || rows.back().stars != 3) status = 1;
+        if (cl.human) status = play_human(game, store, first, last, *cl.human, cl.runs, screen);
+        for (int index = first; !cl.human && index <= last && !screen.closed(); ++index) {
+            rows.push_back(play_level(game, store, index, screen, nullptr));
+            if (rows.back().result != "won" || rows.back().stars != 3 || !rows.back().unfair.empty()) status = 1;
         }
     }
     if (!cl.headless) SDL_Quit();
-    print_table(rows);
+    if (!cl.human) print_table(rows);
     return status;
 }
 

@@ -4,6 +4,7 @@
 //   marbelo script FILE|- [--data DIR] [--store PATH]                    run a script headless
 //   marbelo check [--data DIR]                                          validate every scene
 //   marbelo demo [LEVEL] [--headless] [--seed N] [--data DIR] [--store PATH]   play the shipped solutions
+//   marbelo demo [LEVEL] --human SEED [--runs N] [--headless]   the same at a human pace, over N seeds
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -28,16 +29,21 @@ int main(int argc, char** argv) {
         else if (a == "--device") { if (!value(cl.device)) return 2; }
         else if (a == "--tilt-mouse") cl.tilt_mouse = true;
         else if (a == "--headless" && cl.command == "demo") cl.headless = true;
-        else if (a == "--seed" && cl.command == "demo") {
+        else if ((a == "--seed" || a == "--human" || a == "--runs") && cl.command == "demo") {
             std::string n;
             if (!value(n)) return 2;
             char* end = nullptr;
-            unsigned long seed = std::strtoul(n.c_str(), &end, 10);
-            if (n.empty() || n[0] == '-' || *end != '\0' || seed > 0xFFFFFFFFul) {
-                std::cerr << "marbelo: --seed needs a whole number from 0 to 4294967295\n";
+            unsigned long number = std::strtoul(n.c_str(), &end, 10);
+            bool runs = a == "--runs";
+            if (n.empty() || n[0] == '-' || *end != '\0' || number > (runs ? 1000ul : 0xFFFFFFFFul) ||
+                (runs && number == 0)) {
+                std::cerr << "marbelo: " << a << (runs ? " needs a whole number from 1 to 1000\n"
+                                                       : " needs a whole number from 0 to 4294967295\n");
                 return 2;
             }
-            cl.seed = static_cast<unsigned>(seed);
+            if (a == "--seed") cl.seed = static_cast<unsigned>(number);
+            else if (a == "--human") cl.human = static_cast<unsigned>(number);
+            else cl.runs = static_cast<int>(number);
         }
         else if (a == "--frames") {
             std::string n;
@@ -45,7 +51,7 @@ int main(int argc, char** argv) {
             cl.frames = std::atoi(n.c_str());
         }
         else if (a == "--help" || a == "-h") {
-            std::cout << "usage: marbelo [script FILE|- | check | demo [LEVEL] [--headless] [--seed N]] [--data DIR] [--store PATH] [--device desktop|handheld] [--tilt-mouse] [--frames N]\n";
+            std::cout << "usage: marbelo [script FILE|- | check | demo [LEVEL] [--headless] [--seed N] [--human SEED [--runs N]]] [--data DIR] [--store PATH] [--device desktop|handheld] [--tilt-mouse] [--frames N]\n";
             return 0;
         } else if (cl.command.empty() && (a == "script" || a == "check" || a == "play" || a == "demo")) cl.command = a;
         else if (cl.command == "script" && cl.script.empty()) cl.script = a;

@@ -2,21 +2,22 @@
 #include <SDL.h>
 
 #include <iostream>
+#include <string_view>
 
 #include "app/commands.h"
 #include "core/fields.h"
-#include "engine/front/front_end.h"
-#include "engine/front/media_libraries.h"
-#include "engine/front/sdl_app.h"
-#include "engine/front/sounds.h"
-#include "engine/facebook/facebook_web.h"
-#include "engine/game.h"
-#include "engine/game_settings.h"
-#include "engine/local_ads.h"
-#include "engine/registry.h"
-#include "engine/sqlite_store.h"
-#include "engine/store_opening.h"
-#include "engine/store_lock.h"
+#include "front/front_end.h"
+#include "front/media_libraries.h"
+#include "front/sdl_app.h"
+#include "front/sounds.h"
+#include "facebook/facebook_web.h"
+#include "engine/runtime/game.h"
+#include "engine/services/game_settings.h"
+#include "engine/services/local_ads.h"
+#include "game/registry.h"
+#include "engine/store/sqlite_store.h"
+#include "engine/store/store_opening.h"
+#include "engine/store/store_lock.h"
 
 namespace marbelo {
 
@@ -26,17 +27,26 @@ namespace {
 
 constexpr float target_frame_seconds = 1.0f / 60.0f;  // when the renderer does not wait for vsync
 
-/// The player's own store: in the game's data folder, unless --store names another.
-fs::path user_store_path(const CommandLine& cl, const fs::path& pref_dir) {
-    if (!cl.store_path.empty()) return cl.store_path;
-    return pref_dir / "prefs.sqlite";
+/// The player's own store: in the game's data folder, unless --store names another. The
+/// store's folder is the player's folder: the log, the captures and the player's settings.json
+/// lie beside the store, so a run on another store never mixes its lines into the usual log.
+fs::path user_store_path(const CommandLine& cl) {
+    if (cl.store_path.empty()) return game_pref_dir() / "prefs.sqlite";
+    std::error_code ec;
+    fs::path absolute = fs::absolute(cl.store_path, ec);
+    return ec ? fs::path(cl.store_path) : absolute;
 }
 
 /// A second start on the same save file says so where the player looks (the terminal, a box on
 /// the desktop) and goes; it writes nothing, not even the log the running game is writing.
 void tell_already_running() {
     std::cerr << "marbelo: " << kAlreadyRunning << '\n';
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Marbelo", kAlreadyRunning, nullptr);
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Marbelo", kAlreadyRunning, nullptr) == 0) return;
+    // On a desktop the box may fail for want of X's core fonts or of zenity: say why, so the
+    // player who looks at the terminal learns what is missing.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string_view(driver) != "dummy" && std::string_view(driver) != "offscreen")
+        std::cerr << "marbelo: no message box on the desktop: " << SDL_GetError() << '\n';
 }
 
 bool waits_for_vsync(SDL_Renderer* renderer) {
@@ -104,14 +114,13 @@ int run_play_command(const CommandLine& cl) {
     EarlyVideo video;
     auto list = load_build_list(cl);
     if (!list) return 2;
-    const fs::path pref_dir = game_pref_dir();
-    const fs::path store_file = user_store_path(cl, pref_dir);
+    const fs::path store_file = user_store_path(cl);
     StoreLock lock(store_file);
     if (lock.state() == StoreLock::State::taken) {
         tell_already_running();
         return 1;
     }
-    SdlApp app(pref_dir);
+    SdlApp app(store_file.parent_path());
     if (lock.state() == StoreLock::State::unavailable)
         app.log("store: " + lock.problem() + "; a second game on this save file would not be stopped");
     // The store opens on a worker while the window and the renderer open here.

@@ -40,11 +40,13 @@ void Gate_Countdown::tick(float dt) {
     } else {
         armed_for_ += dt;
     }
-    // The count stands aside for every panel (it is drawn over the level's own canvas).
+    // The count stands aside for every panel (it is drawn over the level's own canvas), and goes
+    // once the ball is in the hole with every star: the gate no longer ends the level then.
     auto shown = [](const ObjectRef& panel) { return panel.get() && panel->active_self(); };
     auto* powers = powers_.on_camera(world());
+    auto* tally = manager->Panel_win ? manager->Panel_win->get<StarTally>() : nullptr;
     bool covered = shown(manager->Panel_win) || shown(manager->Panel_gameover) || shown(manager->Panel_pause) ||
-                   (powers && shown(powers->Panel_Hint));
+                   (powers && shown(powers->Panel_Hint)) || (tally && tally->level_finish_state);
     set_active(label.get(), !covered);
     if (!covered) show(seconds - armed_for_, manager->In_state);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // What the timed gates of levels 11 and 16 show the player: once the gate is armed (every star
 // collected, or the four watched stars gone), a countdown of the seconds left before the level
-// manager's first check, red while the ball is on the losing side of level 11's gate and green
-// on the safe side. It only shows; the rule itself is the level manager's.
+// manager's first check (by then the ball must be in the hole, or on level 11 off the losing
+// side), red while the ball is on the losing side of level 11's gate and green on the safe side,
+// gone once the ball is in the hole. It only shows; the rule itself is the level manager's.
 #include "core/fields.h"
 #include "core/level_state.h"
 

@@ -93,11 +93,24 @@ Routine Level_Manager::Example() {
     }
 }
 
+bool Level_Manager::ball_finished() const {
+    SceneObject* win = Panel_win.get();
+    if (!win) return false;
+    if (win->active_self()) return true;
+    auto* tally = win->get<StarTally>();
+    return tally && tally->level_finish_state;
+}
+
 void Level_Manager::gate_check() {
+    // A ball that went into the hole with every star has won, whatever the gate would say now:
+    // the win panel opens a second after the hole, and on level 11 the finish may lie on the
+    // red side. Once the gate has ended the level, a later finish no longer saves it.
+    if (!gate_fired_ && ball_finished()) return;
     int index = world().build_index();
-    if (index == gate_11_build_index && In_state) set_active(Panel_gameover.get(), true);
-    if (index == gate_16_build_index && !(Panel_win && Panel_win->active_self()))
-        set_active(Panel_gameover.get(), true);
+    bool lost = (index == gate_11_build_index && In_state) || index == gate_16_build_index;
+    if (!lost) return;
+    gate_fired_ = true;
+    set_active(Panel_gameover.get(), true);
 }
 
 }  // namespace marbelo

@@ -37,12 +37,15 @@ private:
     void start_gate(int index);
     Routine Example();
     void gate_check();
+    /// The ball has gone into the hole with every star (or the win panel is already up).
+    bool ball_finished() const;
 
     BoolList in_bools = BoolList(4, false);
     // Game times at which a gate check is due. Every tick on which the gate condition holds asks
     // for one check a delay later; ticks at the same game time (a paused game) ask for the same
     // moment, so they share one entry and one routine serves them all.
     std::deque<double> gate_checks_;
+    bool gate_fired_ = false;  // a check has shown the game-over panel
     SceneLookup<PowerFlags> powers_;
 };
 

@@ -19,11 +19,12 @@ ComponentType Rating_Limits::describe() { return make_type<Rating_Limits>("Ratin
 
 std::string Rating_Limits::line(const IntList& limits, bool turkish) {
     if (limits.size() < 3) return "";
+    bool any_finish = limits[2] >= any_finish_seconds;
     if (turkish)
         return "3 yıldız " + duration(limits[0], true) + " içinde, 2 yıldız " + duration(limits[1], true) +
-               ", 1 yıldız " + duration(limits[2], true);
+               (any_finish ? ", 1 yıldız her bitirişte" : ", 1 yıldız " + duration(limits[2], true));
     return "3 stars within " + duration(limits[0], false) + ", 2 within " + duration(limits[1], false) +
-           ", 1 within " + duration(limits[2], false);
+           (any_finish ? ", 1 for any finish" : ", 1 within " + duration(limits[2], false));
 }
 
 void Rating_Limits::start() {

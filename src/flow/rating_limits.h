@@ -1,6 +1,6 @@
 #pragma once
 // The level's three time limits as its pause and hint panels tell them ("3 stars within 18 s, 2
-// within 27 s, 1 within 60 min"), read from the rating on the main camera when the scene starts,
+// within 27 s, 1 for any finish"), read from the rating on the main camera when the scene starts,
 // in the stored language (Turkish, or English for any other).
 #include <string>
 
@@ -10,6 +10,9 @@ namespace marbelo {
 
 class Rating_Limits : public Component {
 public:
+    /// A last limit of a year or more is beyond any play: the panels call it "any finish".
+    static constexpr int32_t any_finish_seconds = 365 * 24 * 3600;
+
     void start() override;
     static ComponentType describe();
 

@@ -1,0 +1,191 @@
+#pragma once
+// The running game: the current scene's objects, the frame loop, time, physics, and the
+// platform services behind the World that components see.
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/component.h"
+#include "core/fields.h"
+#include "engine/runtime/audio.h"
+#include "engine/scene/build_list.h"
+#include "engine/physics/physics.h"
+#include "engine/services/scripted_ads.h"
+#include "engine/services/scripted_social.h"
+
+namespace marbelo {
+
+class Game final : public World {
+public:
+    static constexpr float max_frame_time = 1.0f / 3.0f;  // a stall never becomes one huge step
+
+    Game(const ComponentRegistry& registry, PreferenceStore& store, AppServices& app, AudioSink& audio,
+         BuildList build_list);
+    ~Game() override;
+
+    /// Builds a scene now (its start steps run at the next frame). False, with the loader's
+    /// error lines, when the scene is unknown or its file is refused; the old scene then stays.
+    bool open_now(int build_index, std::vector<std::string>& errors);
+    bool open_now(const std::string& name, std::vector<std::string>& errors);
+    /// Builds a scene from JSON text, as the tests do; `build_index` is the index it pretends to have.
+    bool open_json(const std::string& json, int build_index, std::vector<std::string>& errors,
+                   const std::string& name = "Test");
+
+    /// One frame of `real_dt` seconds of real time, in the order of the game loop. Without
+    /// `step_physics` the physics world stands still (benchmarks time the game's own work so).
+    void frame(float real_dt, bool step_physics = true);
+
+    // The ad and social networks: scripted ones until the program hands over real ones.
+    void use_services(AdDriver& ads, SocialNetwork& social);
+    /// The ad network in use, as the front end and the console drive it.
+    AdDriver& ad_driver() { return *ads_; }
+    void set_links(GameLinks links) { links_ = std::move(links); }
+    ScriptedAdNetwork& scripted_ads() { return scripted_ads_; }
+    ScriptedSocialNetwork& scripted_social() { return scripted_social_; }
+    /// Runs at the start of every frame, before the scene's steps: where a network hands its
+    /// answers to the main thread. `real_dt` is the frame's unscaled time.
+    void add_frame_hook(std::function<void(float real_dt)> hook) { frame_hooks_.push_back(std::move(hook)); }
+
+    // What the front end and the console do for the player.
+    InputState& input_state() { return input_; }
+    /// The widget actions of engine/runtime/widget_actions.h, for callers that hold a Game.
+    bool press(SceneObject& object);
+    /// Escape or a gamepad's back: presses the shown screen's back button, if it marks one.
+    bool press_back();
+    bool set_toggle(SceneObject& object, bool on);
+    bool set_dropdown(SceneObject& object, int index);
+    /// The player taps an object's collision shape.
+    void tap(SceneObject& object);
+    /// Runs a button operation by name; false with a reason when there is no such thing.
+    bool call(SceneObject& object, const std::string& component_class, const std::string& operation,
+              const FieldValue& argument, std::string& error);
+    /// Any object by path or name, inactive ones included (for the console and tests).
+    SceneObject* find_any(std::string_view path_or_name);
+
+    const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+    PhysicsWorld& physics() { return *physics_; }
+    const PhysicsWorld& physics() const { return *physics_; }
+    /// How far game time has run into the next physics step, 0..1 (drawing interpolates by it).
+    float physics_alpha() const {
+        float a = physics_time_ / PhysicsWorld::fixed_step;
+        return a < 0.0f ? 0.0f : (a > 1.0f ? 1.0f : a);
+    }
+    const BuildList& build_list() const { return build_list_; }
+    const ComponentRegistry& registry() const { return registry_; }
+    bool has_pending_scene() const { return pending_scene_ >= 0; }
+    /// The world of the loaded scene: 1, or 2 for the second theme's levels (scene file "theme").
+    int theme() const { return theme_; }
+    void seed_random(unsigned seed) { random_.seed(seed); }
+    /// Called for every object built into the scene (the front end loads sprites).
+    SceneObject& add_root(std::unique_ptr<SceneObject> object);
+    /// Runs the created step and builds bodies for a subtree that just joined the scene.
+    void join_scene(SceneObject& object);
+
+    /// A component of the tick pass, with the flag its tick waits for (none: it always runs).
+    struct Ticking {
+        Component* component;
+        const bool* runs;
+    };
+
+    // World.
+    SceneObject* find(std::string_view name_or_path) override;
+    SceneObject* find_with_tag(std::string_view tag) override;
+    SceneObject* main_camera() override;
+    SceneObject* instantiate(SceneObject& original, Vec3 position, SceneObject* parent) override;
+    void destroy(SceneObject& object) override;
+    int build_index() const override { return build_index_; }
+    std::string scene_name() const override { return scene_name_; }
+    void open_scene(std::string_view name) override;
+    void open_scene(int build_index) override;
+    float time_scale() const override { return time_scale_; }
+    void set_time_scale(float scale) override { time_scale_ = scale < 0.0f ? 0.0f : scale; }
+    float delta_time() const override { return delta_time_; }
+    double game_time() const override { return clock_; }
+    float random_range(float low, float high) override;
+    const InputState& input() const override { return input_; }
+    AppServices& app() override { return app_; }
+    VideoAdNetwork& video_ads() override { return *ads_; }
+    SocialNetwork& social() override { return *social_; }
+    const GameLinks& links() const override { return links_; }
+    std::optional<JsonValue> read_json(std::string_view text) const override;
+    Body& add_body(SceneObject& object, BodyType type) override;
+    Bounds bounds(const SceneObject& object) override { return physics_->bounds(object); }
+    void play_sound(SceneObject& source) override;
+    void on_active_changed(SceneObject& object, bool active) override;
+    void on_transform_changed(SceneObject& object) override;
+    void on_component_disabled(Component& component) override;
+    void on_component_enabled(Component& component) override;
+    void on_hierarchy_changed(SceneObject& object) override;
+    void on_routine_started(Component& component) override;
+
+private:
+    /// Hashes names by their characters, so a lookup by string_view builds no string.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+
+    /// Something was added, removed, shown, hidden or reordered: the live list and the
+    /// remembered lookups are rebuilt when next needed.
+    void scene_changed();
+    void refresh_live();
+    class LiveWalk;
+    void clear_scene();
+    /// Labels with their own Turkish and English texts show the stored language's.
+    void choose_languages();
+    void apply_pending_scene();
+    std::vector<Component*> components_in_order(bool active_only) const;
+    void run_start_steps();
+    void run_physics();
+    void deliver(const PhysicsEvent& event);
+    void run_ticks();
+    void run_routines();
+    void run_animations();
+    void remove_destroyed();
+    void leave(SceneObject& object);
+    std::unique_ptr<SceneObject> copy_of(SceneObject& original);
+
+    const ComponentRegistry& registry_;
+    AppServices& app_;
+    AudioSink& audio_;
+    BuildList build_list_;
+
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::vector<ObjectRef> to_destroy_;
+    int build_index_ = -1;
+    std::string scene_name_;
+    int pending_scene_ = -1;
+    int theme_ = 1;
+
+    ScriptedAdNetwork scripted_ads_;
+    ScriptedSocialNetwork scripted_social_;
+    AdDriver* ads_ = &scripted_ads_;
+    SocialNetwork* social_ = &scripted_social_;
+    GameLinks links_;
+    std::vector<std::function<void(float)>> frame_hooks_;
+
+    InputState input_;
+    float time_scale_ = 1.0f;
+    float delta_time_ = 0.0f;
+    double clock_ = 0.0;
+    float physics_time_ = 0.0f;
+    std::mt19937 random_{20261223u};
+
+    std::vector<Component*> live_;     // components on active objects, in scene order
+    std::vector<Ticking> ticking_;     // those of them whose class has a tick, in the same order
+    bool walking_live_ = false;  // a pass walks live_, ticking_ or animated_: they stay as they are
+    bool live_stale_ = true;
+    bool routines_may_run_ = true;  // a live component may hold a timed routine
+    bool starts_due_ = true;  // some component may still need its start step
+    std::unordered_map<std::string, SceneObject*, NameHash, std::equal_to<>> by_name_;  // bare-name lookups
+    SceneObject* camera_ = nullptr;  // the main camera, once found
+    std::vector<PhysicsEvent> events_;
+    std::vector<Component*> listeners_;
+    std::vector<SceneObject*> animated_;  // active objects with an animator or particles, in scene order
+};
+
+}  // namespace marbelo

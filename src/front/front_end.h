@@ -1,0 +1,129 @@
+#pragma once
+// The game on screen: an SDL window and renderer around a Game. Each frame handles the
+// window's events (keys, pad, pointer: clicks on the canvas, taps on collision shapes),
+// samples the input, runs the game's frame, draws it, saves asked-for captures and presents.
+// It adds no behaviour of the game: it only feeds Game::input_state(), press(), tap(), frame().
+#include <SDL.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "front/notice_banner.h"
+#include "front/scene_renderer.h"
+#include "front/sdl_input.h"
+
+namespace marbelo {
+
+class Game;
+class SdlApp;
+
+struct FrontOptions {
+    int width = 1280;
+    int height = 720;
+    /// SDL's software renderer without vsync (headless runs; the dummy video driver implies it).
+    bool software = false;
+    bool hidden = false;
+    bool tilt_mouse = false;
+    bool handheld = false;
+};
+
+/// The window and its renderer, which need nothing of the game: the game's start opens them
+/// while its store opens on a worker, and hands them to its FrontEnd.
+class Screen {
+public:
+    /// Starts SDL's video and opens both; check ok().
+    explicit Screen(const FrontOptions& options);
+    ~Screen() { close(); }
+    Screen(Screen&& other) noexcept;
+    Screen& operator=(Screen&&) = delete;
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    bool ok() const { return renderer_ != nullptr; }
+    const std::string& error() const { return error_; }
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+    /// Destroys the renderer and the window and stops the video this started.
+    void close();
+
+private:
+    std::string error_;
+    bool started_video_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+};
+
+class FrontEnd {
+public:
+    /// Opens the window; check ok(). `app`, when given, gets its captures saved and its quit obeyed.
+    FrontEnd(Game& game, const FrontOptions& options, SdlApp* app = nullptr);
+    /// The same around a window and renderer opened before the game.
+    FrontEnd(Game& game, const FrontOptions& options, Screen screen, SdlApp* app = nullptr);
+    ~FrontEnd();
+    FrontEnd(const FrontEnd&) = delete;
+    FrontEnd& operator=(const FrontEnd&) = delete;
+
+    bool ok() const { return renderer_ != nullptr; }
+    const std::string& error() const { return error_; }
+
+    /// One frame of `real_dt` seconds; false once the window was closed or the game quit, and then
+    /// the store is saved.
+    bool step(float real_dt);
+    /// Starts the gamepads and the accelerometer. Called once the first frame is shown: SDL scans
+    /// the system's input devices for them, which would hold the first frame up.
+    void start_devices();
+    /// Handles one event as if it came from the window (steps also drain SDL's queue).
+    void handle_event(const SDL_Event& event);
+    /// Draws the current state of the game (no present).
+    void draw();
+    /// Called with true when the window gets the keyboard focus, false when it loses it.
+    void on_focus_change(std::function<void(bool focused)> listener) { focus_listener_ = std::move(listener); }
+    /// Shows one line for the player across the top of the screen for a few seconds.
+    void show_notice(std::string line) { notice_.show(std::move(line)); }
+    const NoticeBanner& notice() const { return notice_; }
+    /// The window box of everything the last frame drew (benchmarks draw as much bare).
+    const std::vector<SDL_FRect>& drawn_boxes() const { return scene_->drawn_boxes(); }
+    /// Draws the current frame and saves it as a PNG; false with a reason.
+    bool screenshot(const std::filesystem::path& file, std::string& error);
+
+    /// The view of the renderer's current size (play area, camera, canvas scale).
+    View current_view();
+    const PointerState& pointer() const { return pointer_; }
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+    SdlInput& input() { return *input_; }
+
+private:
+    /// While a rewarded video plays, its close button and the back key take every event.
+    bool handle_ad_event(const SDL_Event& e);
+    void pointer_down(Vec2 p);
+    void pointer_up(Vec2 p);
+    void pointer_moved(Vec2 p);
+    void activate(SceneObject& widget);
+    void go_back();
+    Vec2 to_pixels(int x, int y) const;
+    void save_captures();
+
+    Game& game_;
+    SdlApp* app_;
+    FrontOptions options_;
+    Screen screen_;
+    std::string error_;
+    bool started_devices_ = false;  // gamepads and sensors, after the first frame
+    bool closed_ = false;
+    bool ended_ = false;  // the end-of-game save is done
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<SdlInput> input_;
+    PointerState pointer_;
+    NoticeBanner notice_;
+    std::function<void(bool)> focus_listener_;
+};
+
+/// Whether SDL runs without a display (SDL_VIDEODRIVER=dummy or offscreen).
+bool headless_video();
+
+}  // namespace marbelo

@@ -1,0 +1,131 @@
+#pragma once
+// Draws the current scene of a Game with an SDL renderer: the camera's view of the level
+// (sprites, particles; bodies between their last two physics states), then the screen canvas
+// (panels, images, labels, buttons in their looks, toggles, dropdowns). Drawing only: nothing
+// here changes the game.
+#include <SDL.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "core/object_ref.h"
+#include "core/widgets.h"
+#include "front/shape_textures.h"
+#include "front/solid_fills.h"
+#include "front/text.h"
+#include "front/turned_copies.h"
+#include "front/view.h"
+
+namespace marbelo {
+
+class Game;
+class SceneObject;
+
+/// What the pointer is doing to the canvas, for the looks of buttons and the open dropdown.
+struct PointerState {
+    ObjectRef hovered;        // the widget under the pointer
+    ObjectRef pressed;        // the widget the pointer went down on and is still held over
+    ObjectRef open_dropdown;  // a dropdown whose option list is shown
+    int hovered_option = -1;
+};
+
+/// The tint of a widget's look: normal, hover, pressed, disabled (not interactable).
+enum class Look { Normal, Hover, Pressed, Disabled };
+Color tinted(Color base, Look look);
+
+/// The boxes of an open dropdown's options, one under another below the dropdown.
+std::vector<PixelRect> option_rects(const SceneObject& dropdown, const View& view);
+
+/// The lines of text the canvas's labels show at `view`, each with the pixel size it is drawn at:
+/// what a first frame will ask the text cache for, so that they can be rendered ahead.
+std::vector<TextLine> label_lines(Game& game, const View& view);
+
+class SceneRenderer {
+public:
+    /// Problems (a sprite file that will not load, no font) go to `app`'s log.
+    SceneRenderer(SDL_Renderer* renderer, std::filesystem::path data_dir, AppServices& app,
+                  std::string font_path = MARBELO_FONT_PATH);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    /// Clears the target and draws one frame of the game at the target's size (no present).
+    void draw(Game& game, const PointerState& pointer);
+    /// The view the last frame was drawn with.
+    const View& view() const { return view_; }
+    TextCache& text() { return text_; }
+    /// The window box of every sprite, fill and line of text the last frame drew, in order.
+    const std::vector<SDL_FRect>& drawn_boxes() const { return drawn_; }
+
+private:
+    struct Transform;
+    struct WorldItem;
+
+    void collect_world(SceneObject& o, const Transform* moved, float alpha, Game& game, std::vector<WorldItem>& out);
+    /// Whether a world item is an upright picture without clear pixels, and where it is drawn.
+    bool opaque_floor(const WorldItem& item, PixelRect& box);
+    /// Clears the `w` x `h` target to black, but for the inside of `floor` within `clip`, which
+    /// the floor's copy is about to cover (an empty `floor`: all of it).
+    void clear_around(const PixelRect& floor, const SDL_Rect& clip, int w, int h);
+    void draw_sprite(const SceneObject& o, const Transform& t, Color color);
+    bool draw_as_rect(const Sprite& s, const Transform& t, Color color);
+    void draw_shape(const SceneObject& o, const Transform& t, Color color);
+    void draw_polygon(const Sprite& s, const Transform& t, SDL_Color c);
+    /// `turn_free`: the picture looks the same turned or mirrored; `resize`: it keeps its size, so
+    /// a copy scaled once may stand in for it.
+    void draw_image(SDL_Texture* texture, Vec2 size, const Transform& t, SDL_Color c, bool turn_free = false,
+                    bool resize = false);
+    void draw_particles(const SceneObject& o, const Transform& t);
+    void draw_canvas(Game& game, const PointerState& pointer);
+    void draw_label(const SceneObject& o, const PixelRect& box);
+    void draw_toggle_mark(const SceneObject& o, const PixelRect& box, Color tint);
+    void draw_dropdown_value(const SceneObject& o, const PixelRect& box);
+    void draw_open_dropdown(const SceneObject& o, const PointerState& pointer);
+    void draw_text(const std::string& text, float canvas_size, Color color, TextAlign align, const PixelRect& box);
+    void fill(const PixelRect& r, Color c);
+    void note_drawn_vertices(size_t first);
+    void flush_triangles();
+    SDL_Texture* image(const std::string& file);
+    /// The picture scaled to `w` x `h` and multiplied by `tint`, made once; nullptr if it cannot be.
+    SDL_Texture* sized_image(SDL_Texture* texture, int w, int h, SDL_Color tint);
+    /// A new surface of the picture scaled and tinted so (the caller frees it), or nullptr.
+    SDL_Surface* sized_pixels(SDL_Texture* texture, int w, int h, SDL_Color tint);
+    /// Draws the picture at `w` x `h` in `tint`, turned, from a copy turned once; false if it cannot.
+    bool draw_turned(SDL_Texture* texture, int w, int h, SDL_Color tint, double degrees, bool flip, Vec2 centre);
+    void clear_sized_images();
+
+    SDL_Renderer* renderer_;
+    std::filesystem::path data_dir_;
+    Log log_;
+    TextCache text_;
+    View view_;
+    std::map<std::string, SDL_Texture*> images_;
+    std::set<std::string> missing_images_;
+    std::map<SDL_Texture*, SDL_Surface*> image_pixels_;  // each picture as loaded, for scaled copies
+    std::map<std::tuple<SDL_Texture*, int, int, Uint32>, SDL_Texture*> sized_images_;  // picture, size, RGBA tint
+    ShapeTextures shapes_;
+    SolidFills fills_;
+    TurnedCopies turned_;
+    // Triangles (polygons, particles) gathered until something else is drawn, then sent at once.
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<SDL_FRect> drawn_;
+    // Kept from frame to frame so that drawing a frame allocates nothing.
+    std::vector<WorldItem> items_;
+    std::vector<SceneObject*> canvas_;
+    std::vector<Vec2> outline_;
+    std::string line_;
+};
+
+/// Saves what the renderer's target holds now as a PNG file; false with a reason.
+bool save_png(SDL_Renderer* renderer, const std::filesystem::path& file, std::string& error);
+
+/// Draws the current frame of a game into a fresh software-rendered image of the given size and
+/// saves it as a PNG (no window needed); false with a reason.
+bool render_to_png(Game& game, const std::filesystem::path& file, int width, int height, std::string& error);
+
+}  // namespace marbelo

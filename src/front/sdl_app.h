@@ -1,0 +1,43 @@
+#pragma once
+// Application services of the windowed game on SDL: links through the system browser, quitting
+// at the end of the frame, the screen kept awake, captures saved as PNG files in the game's
+// data folder (SDL's pref path), the machine's clock, and the log on standard error and in
+// "marbelo.log" in that folder (kept under a size cap, with one older copy).
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/app.h"
+#include "engine/store/log_file.h"
+
+namespace marbelo {
+
+class SdlApp final : public AppServices {
+public:
+    /// `pref_dir` is the game's data folder; empty: SDL's pref path for the game.
+    explicit SdlApp(std::filesystem::path pref_dir = {});
+
+    void open_url(std::string_view url) override;
+    void quit() override { quit_requested_ = true; }
+    void keep_screen_awake() override;
+    void capture_screen(std::string_view file_name) override;
+    LocalTime local_time() const override;
+    void log(std::string_view line) override;
+
+    bool quit_requested() const { return quit_requested_; }
+    const std::filesystem::path& pref_dir() const { return pref_dir_; }
+    /// The captures asked for since the last call, as full paths (the front end saves them
+    /// once the frame is drawn).
+    std::vector<std::filesystem::path> take_captures();
+
+private:
+    std::filesystem::path pref_dir_;
+    LogFile log_file_;
+    bool quit_requested_ = false;
+    std::vector<std::filesystem::path> captures_;
+};
+
+/// SDL's per-user folder for the game (created), or a folder under the temporary one.
+std::filesystem::path game_pref_dir();
+
+}  // namespace marbelo
