@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/console/console.h"
+#include "engine/console/console_session.h"
 #include "engine/runtime/game.h"
 #include "engine/runtime/headless_app.h"
 #include "game/registry.h"
@@ -146,6 +147,49 @@ TEST(Console, AFailedExpectIsPrintedBeforeTheRunFails) {
     ScriptRun r = run("open Test_Roll\nexpect pos ball = [5, 5]\n");
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.out.find("\"ok\":false"), std::string::npos);
+}
+
+// A long script plays a sound (and may log a line) every frame for hours: the console keeps the
+// latest ones only, and `print sounds` / `print log` still give exactly what came since the last print.
+TEST(Console, ThePlayedSoundsAndLogLinesKeptStayBoundedAndPrintsGiveOnlyWhatIsNew) {
+    const auto dir = std::filesystem::temp_directory_path() / ("marbelo-console-kept-" + std::to_string(::getpid()));
+    HeadlessApp app;
+    RecordingAudio audio;
+    auto store_file = SqliteStore::open(dir / "prefs.sqlite", [](std::string_view) {});
+    SqliteStore& store = *store_file;
+    ComponentRegistry registry;
+    register_all_components(registry);
+    std::string error;
+    auto list = BuildList::load(MARBELO_SOURCE_ASSETS, error);
+    Game game(registry, store, app, audio, *list);
+    ConsoleContext context{game, store, app, audio};
+    std::ostringstream out;
+    Session session(context, out);
+    struct Step {
+        int sounds;  // played before the print, which gives them all or as many as are kept
+        std::string last;
+    };
+    const Step steps[] = {{3, "sound 2"}, {0, ""}, {100000, "sound 100002"}, {7, "sound 100009"}};
+    int played = 0;
+    for (const Step& step : steps) {
+        for (int i = 0; i < step.sounds; ++i, ++played) {
+            audio.play("sound " + std::to_string(played));
+            app.log("line " + std::to_string(played));
+        }
+        EXPECT_LE(audio.played.size(), kRecentKept);
+        EXPECT_LE(app.log_lines.size(), kRecentKept);
+        for (const char* what : {"sounds", "log"}) {
+            nlohmann::json printed = evaluate(session, what);
+            EXPECT_EQ(printed.size(), std::min(audio.played.size(), static_cast<size_t>(step.sounds))) << what;
+            EXPECT_GE(printed.size(), std::min(kRecentKept / 2, static_cast<size_t>(step.sounds))) << what;
+            if (!step.last.empty()) {
+                const std::string last = std::string(what) == "sounds" ? step.last : "line" + step.last.substr(5);
+                EXPECT_EQ(printed.back(), last) << what;
+            }
+        }
+    }
+    store_file.reset();
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -74,6 +74,15 @@ struct FrontHarness : Harness {
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
 
+    /// A gamepad button pressed, handed to the window as SDL delivers it.
+    void press_pad(SDL_GameControllerButton button) {
+        SDL_Event pad{};
+        pad.type = SDL_CONTROLLERBUTTONDOWN;
+        pad.cbutton.button = static_cast<Uint8>(button);
+        pad.cbutton.state = SDL_PRESSED;
+        front->handle_event(pad);
+    }
+
     /// The current frame, saved as PNG and read back as a player's screenshot would be.
     SurfacePtr frame() {
         auto file = std::filesystem::temp_directory_path() /

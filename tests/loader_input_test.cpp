@@ -147,7 +147,7 @@ TEST(LoaderInput, ABuildListThatIsAFolderIsRefused) {
     fs::create_directory(assets.dir / "build.json");
     std::string error;
     EXPECT_FALSE(BuildList::load(assets.dir, error));
-    EXPECT_EQ(error, (assets.dir / "build.json").string() + ": cannot open the build list");
+    EXPECT_EQ(error, (assets.dir / "build.json").string() + ": cannot open the build list (a folder, not a regular file)");
 }
 
 TEST(LoaderInput, ComponentCodeCannotPushThePhysicsOverTheEdge) {

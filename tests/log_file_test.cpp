@@ -1,5 +1,6 @@
 // The log on disk stays under its cap with one older copy, whatever a run writes into it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -58,12 +59,49 @@ TEST_F(LogFileTest, AFloodOfLinesKeepsTheNewestUnderTheCapWithOneOlderCopy) {
     EXPECT_TRUE(older.ends_with("save failed, line " + std::to_string(first - 1) + "\n")) << older;
 }
 
-TEST_F(LogFileTest, ALogLeftOverTheCapByAnEarlierGameMovesAsideWithTheFirstLine) {
-    std::ofstream(file_) << std::string(5000, 'o') << '\n';
+// Whatever the two files held before the game started (a log of 50 MB left by an earlier game, an
+// older copy grown by hand), neither is over the cap once the log is open, and what is kept of
+// them is their newest lines, whole.
+TEST_F(LogFileTest, BothFilesAreHeldToTheCapWhateverTheyHeldBefore) {
+    struct Case {
+        const char* name;
+        size_t log_lines, older_lines;  // lines of 10 bytes ("line 0001\n") each file holds first
+        std::string log_after, older_after;
+    };
+    auto lines = [](size_t from, size_t to) {
+        std::string text;
+        for (size_t i = from; i < to; ++i) text += "line " + std::string(4 - std::to_string(i).size(), '0') + std::to_string(i) + "\n";
+        return text;
+    };
+    const Case cases[] = {
+        // A cap of 1000 bytes keeps 100 lines: the newest, 400 to 499 of a log of 500.
+        {"log_over_the_cap", 500, 0, "a new game\n", lines(400, 500)},
+        {"older_copy_over_the_cap", 10, 500, lines(0, 10) + "a new game\n", lines(400, 500)},
+        {"both_over_the_cap", 500, 900, "a new game\n", lines(400, 500)},
+        {"both_within_the_cap", 10, 20, lines(0, 10) + "a new game\n", lines(0, 20)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(file_);
+        fs::remove(LogFile::older_copy(file_));
+        if (c.log_lines) std::ofstream(file_) << lines(0, c.log_lines);
+        if (c.older_lines) std::ofstream(LogFile::older_copy(file_)) << lines(0, c.older_lines);
+        {
+            LogFile log(file_, 1000);
+            EXPECT_LE(fs::file_size(LogFile::older_copy(file_)), 1000u);
+            ASSERT_TRUE(log.write("a new game"));
+        }
+        EXPECT_EQ(read_text(file_), c.log_after);
+        EXPECT_EQ(read_text(LogFile::older_copy(file_)), c.older_after);
+    }
+}
+
+// A named pipe where the log should be would hold the game's first line until something read it.
+TEST_F(LogFileTest, ANamedPipeAsTheLogIsNeverWritten) {
+    ASSERT_EQ(::mkfifo(file_.c_str(), 0600), 0);
     LogFile log(file_, 1000);
-    ASSERT_TRUE(log.write("a new game"));
-    EXPECT_EQ(read_text(file_), "a new game\n");
-    EXPECT_EQ(fs::file_size(LogFile::older_copy(file_)), 5001u);
+    EXPECT_FALSE(log.ok());
+    EXPECT_FALSE(log.write("a line nobody reads"));
 }
 
 TEST_F(LogFileTest, ARunAppendsToWhatTheLastOneWroteAndALongLineIsCutToFit) {

@@ -74,11 +74,7 @@ TEST(BackButton, EscapeAndAGamepadsBPressItInTheWindow) {
     h.push_key(SDL_SCANCODE_ESCAPE, false);
     h.step(1);
     EXPECT_TRUE(h.obj("Canvas/Panel").active_self());
-    SDL_Event pad{};
-    pad.type = SDL_CONTROLLERBUTTONDOWN;
-    pad.cbutton.button = SDL_CONTROLLER_BUTTON_B;
-    pad.cbutton.state = SDL_PRESSED;
-    h.front->handle_event(pad);
+    h.press_pad(SDL_CONTROLLER_BUTTON_B);
     EXPECT_FALSE(h.obj("Canvas/Panel").active_self());
 }
 

@@ -24,6 +24,16 @@ for start in "play" "script /dev/null" "demo 1 --headless"; do
     fi
 done
 
+# Another name for the same save file is the same game.
+ln -s prefs.sqlite "$dir/other.sqlite"
+out=$(flock "$store.lock" timeout 20 "$marbelo" script /dev/null --store "$dir/other.sqlite" 2>&1)
+status=$?
+if [ "$status" -ne 1 ] || [ -e "$store" ]; then
+    echo "FAIL: a script through a link to a running game's save file: status $status, said: $out"
+    failed=1
+fi
+rm "$dir/other.sqlite"
+
 # The lock file stays behind; nobody holds it now.
 if ! out=$(timeout 60 "$marbelo" script /dev/null --store "$store" 2>&1) || [ ! -s "$store" ]; then
     echo "FAIL: with no game running the script did not run on the store: $out"

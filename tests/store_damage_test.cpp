@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <iostream>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "engine/store/sqlite_store.h"
 #include "store_files.h"
@@ -90,6 +92,13 @@ void undo_read_only_folder(const fs::path& file) {
     else fs::permissions(file.parent_path(), fs::perms::owner_all);
 }
 
+// What a game of layout `recorded` writes in the store's record, under a header that says `header`.
+void record_layout(const fs::path& file, int header, int recorded) {
+    const int64_t checksum = marbelo::row_checksum("store_layout", Value(std::to_string(recorded)));
+    raw_exec(file, "PRAGMA user_version = " + std::to_string(header) + "; UPDATE store_layout SET layout = " +
+                       std::to_string(recorded) + ", checksum = " + std::to_string(checksum));
+}
+
 void truncate_to(const fs::path& file, uintmax_t size) {
     ASSERT_GT(fs::file_size(file), size);
     fs::resize_file(file, size);
@@ -124,7 +133,25 @@ const DamageCase kCases[] = {
     {"text_in_a_number_column",
      [](const fs::path& f) { raw_exec(f, "UPDATE prefs SET int_value = 'many' WHERE key = 'star_score'"); },
      Kept::last_good_copy, kRestored},
-    {"newer_version", [](const fs::path& f) { raw_exec(f, "PRAGMA user_version = 3"); }, Kept::file_as_found, kNewer},
+    // A newer game's store says so twice: in the header and in its checksummed layout record.
+    {"newer_version", [](const fs::path& f) { record_layout(f, 3, 3); }, Kept::file_as_found, kNewer},
+    // One damaged byte of the header's version (6,094,850 instead of 2) is damage, not a newer game.
+    {"version_byte_damaged",
+     [](const fs::path& f) {
+         std::string bytes = read_bytes(f);
+         ASSERT_EQ(bytes.substr(60, 4), std::string("\0\0\0\x02", 4));
+         bytes[61] = '\x5d';
+         write_bytes(f, bytes);
+     },
+     Kept::last_good_copy, kRestored},
+    {"version_raised_without_the_record", [](const fs::path& f) { raw_exec(f, "PRAGMA user_version = 3"); },
+     Kept::last_good_copy, kRestored},
+    {"record_names_another_newer_version", [](const fs::path& f) { record_layout(f, 3, 4); }, Kept::last_good_copy,
+     kRestored},
+    {"record_changed_by_hand",
+     [](const fs::path& f) { raw_exec(f, "PRAGMA user_version = 3; UPDATE store_layout SET layout = 3"); },
+     Kept::last_good_copy, kRestored},
+    {"record_of_an_older_version", [](const fs::path& f) { record_layout(f, 2, 1); }, Kept::last_good_copy, kRestored},
     {"path_is_a_folder",
      [](const fs::path& f) {
          fs::remove(f);
@@ -147,6 +174,14 @@ const DamageCase kCases[] = {
          if (geteuid() == 0) can_make_immutable(f, false);
          else fs::permissions(f, fs::perms::owner_all);
      }},
+    // SQLite took a named pipe in its log's place for the log: the saves went into the pipe (lost),
+    // and a save waited for good once the pipe was full. The store is now left alone.
+    {"log_is_a_named_pipe",
+     [](const fs::path& f) {
+         fs::remove(f.string() + "-wal");
+         ASSERT_EQ(::mkfifo((f.string() + "-wal").c_str(), 0600), 0);
+     },
+     Kept::nothing_readable, kCannotSave},
     // The store's log and its index stay beside it between runs, so a folder that turned
     // read-only still takes saves (only the backup cannot be written)...
     {"read_only_folder", [](const fs::path& f) { make_folder_read_only(f); }, Kept::saved_in_place, "",
@@ -247,9 +282,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedStore, ::testing::ValuesIn(kCases),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // Bytes damaged at random anywhere in the file (a bad sector, a stray write): every trial
-// either reads exactly what was saved, or is found damaged and gives the last good copy, or
-// (when the damage lands on the version number) is left alone as a newer store. Never a value
-// that was not saved.
+// either reads exactly what was saved, or is found damaged and gives the last good copy, even
+// when the damage lands on the header's version number. Never a value that was not saved, and
+// never a newer game's store that hides the player's progress.
 TEST(RandomDamage, NoValueChangesUnnoticed) {
     const fs::path dir = fs::temp_directory_path() / ("marbelo-random-damage-" + std::to_string(getpid()));
     fs::remove_all(dir);
@@ -287,6 +322,24 @@ TEST(RandomDamage, NoValueChangesUnnoticed) {
     std::cout << "random damage: " << unchanged << " read as saved, " << restored << " restored, " << newer
               << " left as newer\n";
     EXPECT_GT(restored, 0);
+    EXPECT_EQ(newer, 0);
+    fs::remove_all(dir);
+}
+
+// Stores of today's layout made before the layout record was kept have only the header's number:
+// they open as they always did.
+TEST(LayoutRecord, AStoreMadeBeforeTheRecordOpensAsBefore) {
+    const fs::path dir = fs::temp_directory_path() / ("marbelo-layout-record-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path file = dir / "prefs.db";
+    save_two_sessions(file);
+    raw_exec(file, "DROP TABLE store_layout");
+    auto store = SqliteStore::open(file, {});
+    EXPECT_EQ(store->notice(), "");
+    EXPECT_FALSE(store->in_memory());
+    EXPECT_EQ(store->get_int("star_score"), saved_stars_of_b());
+    store.reset();
     fs::remove_all(dir);
 }
 
@@ -395,6 +448,69 @@ TEST_F(StoreTrouble, AFailedSaveCatchesUpWithoutAnotherSaveAndHasALastTryAtTheEn
     EXPECT_EQ(store->committed_transactions(), 2) << "the last try does not wait";
     store.reset();
     EXPECT_EQ(SqliteStore::open(file_, {})->get_int("star_score"), 45);
+}
+
+// Another program holding the store as the game ends: the last save waits a few seconds for
+// it, and changes that still cannot be saved are said to be lost, not dropped without a word.
+TEST_F(StoreTrouble, TheLastSaveWaitsForABusyStoreAndSaysWhenItGivesUp) {
+    struct Case {
+        const char* name;
+        bool locked_at_launch;  // the whole run played from memory
+        int held_ms;            // how long the other program keeps its lock once the game ends (-1: for good)
+        bool saved;
+    };
+    const Case cases[] = {
+        {"let_go_while_the_game_waits", false, 400, true},
+        {"locked_since_the_launch_then_let_go", true, 400, true},
+        {"held_for_good", false, -1, false},
+        {"locked_since_the_launch_for_good", true, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        log_.clear();
+        save_two_sessions(file_);
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(file_.string().c_str(), &other), SQLITE_OK);
+        // Before the launch the whole file is held; after it, the write lock.
+        auto lock = [&](const char* sql) { ASSERT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK); };
+        if (c.locked_at_launch) lock("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM prefs;");
+        auto store = SqliteStore::open(file_, log(), fake_time());
+        EXPECT_EQ(store->in_memory(), c.locked_at_launch);
+        store->set_int("star_score", 77);  // the run's last change, not yet saved
+        if (!c.locked_at_launch) lock("BEGIN EXCLUSIVE");
+        auto let_go = [&] {
+            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(other);
+        };
+        std::thread letting_go([&] {
+            if (c.held_ms < 0) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(c.held_ms));
+            let_go();
+        });
+        const auto start = std::chrono::steady_clock::now();
+        const bool saved = store->save_before_exit(std::chrono::milliseconds(c.held_ms < 0 ? 600 : 4000));
+        const auto waited = std::chrono::steady_clock::now() - start;
+        letting_go.join();
+        EXPECT_EQ(saved, c.saved);
+        if (c.held_ms >= 0) {
+            EXPECT_GE(waited, std::chrono::milliseconds(c.held_ms - 100)) << "it waited for the lock";
+        }
+        EXPECT_LT(waited, std::chrono::milliseconds(c.held_ms < 0 ? 2000 : 3000)) << "and not without end";
+        if (!c.saved) {
+            ASSERT_FALSE(log_.empty());
+            EXPECT_NE(log_.back().find("the last changes of this game could not be saved (database is locked) and are lost"),
+                      std::string::npos)
+                << log_.back();
+            EXPECT_NE(store->exit_failure().find("database is locked"), std::string::npos);
+        }
+        store.reset();
+        if (c.held_ms < 0) let_go();
+        // A run that played from memory earned its 77 on top of the file's 25 (the join's rule).
+        const int32_t on_file = !c.saved ? saved_stars_of_b() : c.locked_at_launch ? saved_stars_of_b() + 77 : 77;
+        EXPECT_EQ(SqliteStore::open(file_, {})->get_int("star_score"), on_file);
+    }
 }
 
 // A damaged store on a disk too full to put the last good copy back: the run plays from

@@ -93,6 +93,61 @@ TEST_F(StoreLockTest, ALockFileLeftFromEarlierWorksInAFolderMadeReadOnlySince) {
     EXPECT_EQ(StoreLock(store_).state(), State::taken);
 }
 
+// Another name for the same save file is the same game: a second start through a link must be
+// turned away as one by the file's own name is, whether the store exists yet or not.
+TEST_F(StoreLockTest, ASecondNameForTheSameStoreFindsTheSameLock) {
+    struct Case {
+        const char* name;
+        bool store_exists;
+        fs::path (*second_name)(const fs::path& dir, const fs::path& store);
+    };
+    const Case cases[] = {
+        {"link_to_the_store", true,
+         [](const fs::path& dir, const fs::path& store) {
+             fs::create_symlink(store, dir / "other.sqlite");
+             return dir / "other.sqlite";
+         }},
+        {"relative_link_to_a_store_not_made_yet", false,
+         [](const fs::path& dir, const fs::path&) {
+             fs::create_symlink("prefs.sqlite", dir / "other.sqlite");
+             return dir / "other.sqlite";
+         }},
+        {"link_to_a_link", true,
+         [](const fs::path& dir, const fs::path& store) {
+             fs::create_symlink(store, dir / "first.sqlite");
+             fs::create_symlink(dir / "first.sqlite", dir / "second.sqlite");
+             return dir / "second.sqlite";
+         }},
+        {"through_a_linked_folder", true,
+         [](const fs::path& dir, const fs::path& store) {
+             fs::create_directory_symlink(dir, dir / "linked");
+             return dir / "linked" / store.filename();
+         }},
+        {"dots_in_the_path", false,
+         [](const fs::path& dir, const fs::path& store) {
+             fs::create_directory(dir / "sub");
+             return dir / "sub" / ".." / "." / store.filename();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        if (c.store_exists) std::ofstream(store_) << "";
+        const fs::path second_name = c.second_name(dir_, store_);
+        {
+            StoreLock first(store_);
+            ASSERT_EQ(first.state(), State::held) << first.problem();
+            StoreLock second(second_name);
+            EXPECT_EQ(second.state(), State::taken) << second_name;
+            EXPECT_EQ(real_store_path(second_name), real_store_path(store_));
+        }
+        StoreLock by_the_second_name(second_name);
+        EXPECT_EQ(by_the_second_name.state(), State::held);
+        EXPECT_EQ(StoreLock(store_).state(), State::taken) << "and the other way round";
+    }
+}
+
 }  // namespace
 
 }  // namespace marbelo

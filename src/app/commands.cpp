@@ -2,12 +2,18 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
+#include <map>
 
+#include "app/scripted_player.h"
 #include "app/solution.h"
 #include "core/fields.h"
 #include "engine/console/console.h"
+#include "front/media_libraries.h"
 #include "engine/runtime/game.h"
 #include "engine/runtime/headless_app.h"
 #include "engine/scene/program_paths.h"
@@ -15,6 +21,7 @@
 #include "engine/services/game_settings.h"
 #include "engine/services/local_ads.h"
 #include "engine/store/memory_store.h"
+#include "engine/files/regular_file.h"
 #include "engine/store/sqlite_store.h"
 #include "engine/store/store_lock.h"
 #include "front/scene_renderer.h"
@@ -38,7 +45,9 @@ std::optional<BuildList> load_build_list(const CommandLine& cl) {
 
 namespace {
 
-/// A script runs against a fresh temporary store unless --store names one to keep.
+/// A script runs against a fresh temporary store unless --store names one to keep. The store's
+/// folder is made new and private (mode 0700, a name nobody can guess beforehand): in the
+/// shared temporary folder another user could otherwise make it first, with a store of theirs.
 struct ScriptStore {
     fs::path path;
     bool temporary = false;
@@ -47,24 +56,35 @@ struct ScriptStore {
         std::error_code ec;
         fs::remove_all(path.parent_path(), ec);
     }
+
+    /// False, with the reason on standard error, when no private folder can be made.
+    bool make_temporary() {
+        std::error_code ec;
+        fs::path base = fs::temp_directory_path(ec);
+        if (ec) base = "/tmp";
+        std::string folder = (base / "marbelo-script-XXXXXX").string();
+        if (!::mkdtemp(folder.data())) {
+            std::cerr << "marbelo: cannot make a folder for the script's store in " << base.string() << ": "
+                      << std::strerror(errno) << '\n';
+            return false;
+        }
+        path = fs::path(folder) / "prefs.sqlite";
+        temporary = true;
+        return true;
+    }
 };
 
 }  // namespace
 
-/// The console's screenshots: a 1280x720 frame from the front end's software renderer.
-static bool draw_frame_to_png(Game& game, const std::string& file, std::string& error) {
-    return render_to_png(game, file, 1280, 720, error);
-}
 
 static int run_script(const CommandLine& cl, std::istream& in) {
     auto list = load_build_list(cl);
     if (!list) return 2;
     ScriptStore where;
     if (cl.store_path.empty()) {
-        where.path = fs::temp_directory_path() / ("marbelo-script-" + std::to_string(getpid())) / "prefs.sqlite";
-        where.temporary = true;
+        if (!where.make_temporary()) return 1;
     } else {
-        where.path = cl.store_path;
+        where.path = real_store_path(cl.store_path);
     }
     StoreLock lock(where.path);  // a script never writes over a running game's progress
     if (lock.state() == StoreLock::State::taken) {
@@ -85,7 +105,14 @@ static int run_script(const CommandLine& cl, std::istream& in) {
     LocalAdNetwork ads(settings.ads);
     game.use_services(ads, game.scripted_social());
     if (cl.device == "handheld") game.input_state().device = DeviceType::Handheld;
+    // The player's keys take the game window's path; screenshots are its 1280x720 frame, with
+    // the keys' focus ring, from the front end's software renderer.
+    ScriptedPlayer player(game);
+    auto draw_frame_to_png = [&player](Game& g, const std::string& file, std::string& error) {
+        return render_to_png(g, file, ScriptedPlayer::width, ScriptedPlayer::height, error, player.shown());
+    };
     ConsoleContext context{game, *store, app, audio, draw_frame_to_png};
+    context.player = &player;
     return run_script(in, context, std::cout, std::cerr);
 }
 
@@ -103,6 +130,27 @@ int run_script_command(const CommandLine& cl) {
     return run_script(cl, in);
 }
 
+namespace {
+
+/// A picture the game would refuse to open (a named pipe, a file too large) is a mistake of the
+/// scene, with the reason the game gives; each file is looked at once. A picture that is not
+/// there at all is drawn as a box, as in the game, and is not one.
+void check_pictures(const SceneObject& o, const fs::path& data_dir, const std::string& file,
+                    std::map<fs::path, std::string>& seen, std::vector<std::string>& errors) {
+    if (o.sprite && o.sprite->shape == SpriteShape::Image && !o.sprite->image.empty()) {
+        const fs::path path = picture_path(data_dir, o.sprite->image);
+        auto [it, fresh] = seen.try_emplace(path);
+        std::error_code ec;
+        std::string bytes;
+        if (fresh && fs::status(path, ec).type() != fs::file_type::not_found) read_picture_file(path, bytes, it->second);
+        if (!it->second.empty())
+            errors.push_back(file + ": " + o.path() + ": sprite.image: cannot load " + o.sprite->image + ": " + it->second);
+    }
+    for (const auto& child : o.children()) check_pictures(*child, data_dir, file, seen, errors);
+}
+
+}  // namespace
+
 int run_check_command(const CommandLine& cl) {
     auto list = load_build_list(cl);
     if (!list) return 1;
@@ -113,11 +161,16 @@ int run_check_command(const CommandLine& cl) {
     register_all_components(registry);
     Game game(registry, store, app, audio, *list);
     int failures = 0;
+    std::map<fs::path, std::string> pictures;  // why each picture file cannot be read, "" when it can
     for (size_t i = 0; i < list->scenes.size(); ++i) {
         std::vector<std::string> errors;
         LoadedScene scene;
         bool loaded = load_scene_file(game, registry, list->data_dir, list->scenes[i].file, scene, errors);
-        load_solution(list->data_dir, list->scenes[i].file, errors);  // a level's route must read too
+        // A level's route must read too, from the file the scene came from (one line, not two,
+        // for a file that cannot be read at all).
+        if (loaded || regular_file_problem(list->data_dir / list->scenes[i].file, kMaxDataFileBytes).empty())
+            load_solution(list->data_dir, list->scenes[i].file, errors);
+        for (const auto& root : scene.roots) check_pictures(*root, list->data_dir, list->scenes[i].file, pictures, errors);
         if (!loaded || !errors.empty()) {
             ++failures;
             for (auto& e : errors) std::cerr << e << '\n';

@@ -228,12 +228,13 @@ int run_demo_command(const CommandLine& cl) {
     std::unique_ptr<SqliteStore> kept;
     std::optional<StoreLock> lock;
     if (!cl.store_path.empty()) {
-        lock.emplace(cl.store_path);
+        const std::filesystem::path store_file = real_store_path(cl.store_path);
+        lock.emplace(store_file);
         if (lock->state() == StoreLock::State::taken) {
             std::cerr << "marbelo: " << kAlreadyRunning << '\n';
             return 1;
         }
-        kept = SqliteStore::open(cl.store_path, [&](std::string_view line) { app.log(line); });
+        kept = SqliteStore::open(store_file, [&](std::string_view line) { app.log(line); });
     }
     PreferenceStore& store = kept ? static_cast<PreferenceStore&>(*kept) : memory;
     RecordingAudio audio;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <fstream>
 
+#include "engine/scene/text_file.h"
+
 namespace marbelo {
 
 namespace {
@@ -104,12 +106,12 @@ std::optional<Solution> parse_solution(const nlohmann::json& scene, std::vector<
 
 std::optional<Solution> load_solution(const std::filesystem::path& data_dir, const std::filesystem::path& file,
                                       std::vector<std::string>& errors) {
-    std::ifstream in(data_dir / file);
-    if (!in) {
-        errors.push_back(file.string() + ": cannot be read");
+    std::string text, why;
+    if (!read_text_file(data_dir / file, text, why)) {
+        errors.push_back(file.string() + ": cannot be read (" + why + ")");
         return std::nullopt;
     }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
         errors.push_back(file.string() + ": not valid JSON");
         return std::nullopt;

@@ -55,7 +55,8 @@ void Ball_Movement::grow_in() {
 void Ball_Movement::read_input() {
     const InputState& in = world().input();
     if (in.device == DeviceType::Desktop) {
-        input = {in.axis("Horizontal"), in.axis("Vertical")};
+        // The stick (which drives the same axes) rests inside the player's dead zone too.
+        input = without_dead_zone({in.axis("Horizontal"), in.axis("Vertical")}, tuning().dead_zone);
         return;
     }
     Vec3 a = in.acceleration;
@@ -63,8 +64,19 @@ void Ball_Movement::read_input() {
         case 90: input = {a.x + 0.0f, a.y + 0.9f}; break;
         case 30: input = {a.x + dirInit.x, a.y + dirInit.y}; break;
         case 0: input = {a.x, a.y}; break;
-        default: break;
+        default: return;
     }
+    input = tuned_tilt(input, a, tuning());
+}
+
+const TiltTuning& Ball_Movement::tuning() {
+    uint64_t revision = store().revision();
+    if (!tuning_read_ || revision != tuning_revision_) {
+        tuning_ = TiltTuning::read(store());
+        tuning_revision_ = revision;
+        tuning_read_ = true;
+    }
+    return tuning_;
 }
 
 void Ball_Movement::push() {

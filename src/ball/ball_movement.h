@@ -3,6 +3,7 @@
 // and shows the infinity effect while infinity runs.
 #include "core/fields.h"
 #include "core/level_state.h"
+#include "core/tilt_tuning.h"
 
 namespace marbelo {
 
@@ -26,10 +27,15 @@ private:
     void read_input();
     void push();
     void show_infinity_effect();
+    /// The player's tilt tuning, read again only after the store changed.
+    const TiltTuning& tuning();
 
     Vec3 dirInit;
     int32_t gyro_mode = 0;
     SceneLookup<PowerFlags> powers_;
+    TiltTuning tuning_;
+    uint64_t tuning_revision_ = 0;
+    bool tuning_read_ = false;
 };
 
 }  // namespace marbelo

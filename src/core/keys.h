@@ -22,6 +22,21 @@ inline constexpr const char* tutmode = "tutmode";
 inline constexpr const char* language = "language";
 inline constexpr const char* main_sc = "main_sc";
 
+// The player's own settings beyond the game's first ones; absent, each reads as the first behaviour.
+/// 1 once "Set level here" took a neutral pose; the pose's x and y in g.
+inline constexpr const char* tilt_calibrated = "tilt_calibrated";
+inline constexpr const char* tilt_neutral_x = "tilt_neutral_x";
+inline constexpr const char* tilt_neutral_y = "tilt_neutral_y";
+/// Factor on the tilt input, 0.5 to 2 (absent: 1).
+inline constexpr const char* tilt_sensitivity = "tilt_sensitivity";
+/// Tilt (in g) or stick travel below which the ball gets no push, 0 to 0.1 (absent: 0).
+inline constexpr const char* tilt_dead_zone = "tilt_dead_zone";
+/// A rebound control: "controls_key_up", "controls_pad_pause", ... holding key names joined by
+/// commas (absent: the first keys).
+inline std::string control_binding(const std::string& device, const std::string& action) {
+    return "controls_" + device + "_" + action;
+}
+
 /// Stars of a level's last finish: the level number in plain decimal ("7").
 inline std::string level_stars(int level_number) { return std::to_string(level_number); }
 

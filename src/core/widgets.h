@@ -41,6 +41,8 @@ struct Button {
     /// The screen's back button: Escape (a gamepad's B, a phone's back key) presses the topmost
     /// shown one.
     bool back = false;
+    /// The screen's (or its panel's) main action, where the keyboard's and pad's focus starts.
+    bool main = false;
     std::vector<Binding> on_click;
 };
 

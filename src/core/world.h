@@ -52,6 +52,8 @@ public:
     virtual void set_time_scale(float scale) = 0;
     /// This frame's delta time, already scaled.
     virtual float delta_time() const = 0;
+    /// This frame's real time, not scaled: what a countdown on a paused screen counts.
+    virtual float real_delta_time() const = 0;
     /// Scaled game time since the scene opened.
     virtual double game_time() const = 0;
     /// A random number in [low, high], both ends included.

@@ -1,5 +1,6 @@
 #include "front/front_end.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -69,6 +70,7 @@ FrontEnd::FrontEnd(Game& game, const FrontOptions& options, Screen screen, SdlAp
     renderer_ = screen_.renderer();
     scene_ = std::make_unique<SceneRenderer>(renderer_, game.build_list().data_dir, game.app());
     input_ = std::make_unique<SdlInput>();
+    controls_ = std::make_unique<PlayerControls>(game);
     input_->tilt_mouse = options.tilt_mouse;
     input_->force_handheld = options.handheld;
 }
@@ -142,6 +144,7 @@ void FrontEnd::handle_event(const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             if (focus_listener_ && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focus_listener_(true);
             if (focus_listener_ && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focus_listener_(false);
+            controls_event(e);
             break;
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
@@ -150,20 +153,27 @@ void FrontEnd::handle_event(const SDL_Event& event) {
             }
             // Escape on a desktop, the back key on a phone.
             if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat) go_back();
+            else controls_event(e);
             break;
         case SDL_CONTROLLERBUTTONDOWN:
             if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) go_back();
+            else controls_event(e);
             break;
+        case SDL_CONTROLLERAXISMOTION: stick_step(e.caxis); break;
+        case SDL_APP_WILLENTERBACKGROUND: controls_->window(WindowChange::Background, current_view()); break;
         case SDL_MOUSEMOTION: {
             Vec2 p = to_pixels(e.motion.x, e.motion.y);
             e.motion.x = static_cast<Sint32>(p.x);
             e.motion.y = static_cast<Sint32>(p.y);
             pointer_moved(p);
+            controls_->pointer_moved();
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) pointer_down(to_pixels(e.button.x, e.button.y));
+            controls_->pointer_pressed();
             break;
+        case SDL_FINGERDOWN: controls_->pointer_pressed(); break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT) pointer_up(to_pixels(e.button.x, e.button.y));
             break;
@@ -175,7 +185,40 @@ void FrontEnd::handle_event(const SDL_Event& event) {
 void FrontEnd::go_back() {
     // An open option list closes first; otherwise the screen's back button is pressed.
     if (pointer_.open_dropdown.get()) pointer_.open_dropdown = nullptr;
-    else game_.press_back();
+    else controls_->key("escape", current_view());
+}
+
+void FrontEnd::controls_event(const SDL_Event& e) {
+    View view = current_view();
+    switch (e.type) {
+        case SDL_KEYDOWN: {
+            std::string name = key_name(e.key.keysym);
+            // A held arrow walks the menus; other keys act once a press.
+            bool walks = name == "up" || name == "down" || name == "left" || name == "right";
+            if (!name.empty() && (!e.key.repeat || walks)) controls_->key(name, view);
+            break;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (std::string name = pad_button_name(e.cbutton.button); !name.empty()) controls_->pad(name, view);
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) controls_->window(WindowChange::Minimized, view);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) controls_->window(WindowChange::Blurred, view);
+            break;
+        default: break;
+    }
+}
+
+void FrontEnd::stick_step(const SDL_ControllerAxisEvent& axis) {
+    if (axis.axis != SDL_CONTROLLER_AXIS_LEFTX && axis.axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+    // Past half way is a step; the stick must come back inside a third before the next one.
+    int& was = axis.axis == SDL_CONTROLLER_AXIS_LEFTX ? stick_step_x_ : stick_step_y_;
+    int now = axis.value > 16384 ? 1 : axis.value < -16384 ? -1 : (std::abs(axis.value) < 10923 ? 0 : was);
+    if (now != was && now != 0) {
+        const char* name = axis.axis == SDL_CONTROLLER_AXIS_LEFTX ? (now > 0 ? "right" : "left") : (now > 0 ? "down" : "up");
+        controls_->pad(name, current_view());
+    }
+    was = now;
 }
 
 void FrontEnd::pointer_moved(Vec2 p) {
@@ -225,6 +268,12 @@ void FrontEnd::draw() {
     // A widget pressed and then dragged away shows its normal look.
     PointerState shown = pointer_;
     if (shown.pressed.get() != shown.hovered.get()) shown.pressed = nullptr;
+    MenuFocus& focus = controls_->focus();
+    if (focus.ring_shown()) shown.focused = focus.focused();
+    if (SceneObject* list = focus.open_list()) {
+        shown.open_dropdown = list;
+        shown.hovered_option = focus.list_option();
+    }
     scene_->draw(game_, shown);
     int w = options_.width, h = options_.height;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -254,7 +303,9 @@ bool FrontEnd::step(float real_dt) {
     if (!ok()) return false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle_event(e);
-    input_->sample(game_.input_state(), real_dt, current_view());
+    View view = current_view();
+    controls_->frame(view);
+    input_->sample(game_.input_state(), real_dt, view, controls_->bindings());
     if (game_.ad_driver().playback()) {
         // Nothing steers the game while the video covers it.
         game_.input_state().horizontal = 0.0f;

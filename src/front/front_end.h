@@ -11,6 +11,7 @@
 #include <string>
 
 #include "front/notice_banner.h"
+#include "front/player_controls.h"
 #include "front/scene_renderer.h"
 #include "front/sdl_input.h"
 
@@ -94,6 +95,7 @@ public:
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
     SdlInput& input() { return *input_; }
+    PlayerControls& controls() { return *controls_; }
 
 private:
     /// While a rewarded video plays, its close button and the back key take every event.
@@ -103,6 +105,10 @@ private:
     void pointer_moved(Vec2 p);
     void activate(SceneObject& widget);
     void go_back();
+    /// The keys' and pad's events for the menus, pause and the window's changes.
+    void controls_event(const SDL_Event& e);
+    /// The stick crossing half its travel is one press of the D-pad that way, for the menus.
+    void stick_step(const SDL_ControllerAxisEvent& axis);
     Vec2 to_pixels(int x, int y) const;
     void save_captures();
 
@@ -118,6 +124,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<SdlInput> input_;
+    std::unique_ptr<PlayerControls> controls_;
+    int stick_step_x_ = 0, stick_step_y_ = 0;  // -1, 0, 1: where the stick was pushed to
     PointerState pointer_;
     NoticeBanner notice_;
     std::function<void(bool)> focus_listener_;

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <set>
 
+#include "engine/files/regular_file.h"
 #include "engine/scene/program_paths.h"
 
 namespace marbelo {
@@ -82,7 +83,7 @@ const Table* once(std::once_flag& flag, const Table*& table, std::string& failur
 
 const ImageLibrary* open_image_library(const char* soname, std::string& error) {
     return open_table<ImageLibrary>(soname, error, [&](void* handle, ImageLibrary& img) {
-        return look_up(handle, soname, "IMG_Load", img.load, error) &&
+        return look_up(handle, soname, "IMG_Load_RW", img.load_rw, error) &&
                look_up(handle, soname, "IMG_SavePNG", img.save_png, error);
     });
 }
@@ -106,9 +107,9 @@ namespace {
 std::mutex image_calls;
 const ImageLibrary* system_image = nullptr;
 
-SDL_Surface* load_one_at_a_time(const char* file) {
+SDL_Surface* load_one_at_a_time(SDL_RWops* source, int free_source) {
     std::lock_guard lock(image_calls);
-    return system_image->load(file);
+    return system_image->load_rw(source, free_source);
 }
 
 int save_png_one_at_a_time(SDL_Surface* surface, const char* file) {
@@ -239,14 +240,45 @@ void render_lines(const std::string& font_path, std::vector<TextLine> lines) {
 
 std::filesystem::path picture_path(const std::filesystem::path& data_dir, const std::string& file) {
     std::filesystem::path path = data_dir / file;
-    if (!std::filesystem::exists(path)) path = game_assets_dir() / file;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec) && !ec) path = game_assets_dir() / file;
     return path;
 }
 
+namespace {
+
+uint32_t big_endian_32(const std::string& bytes, size_t at) {
+    uint32_t n = 0;
+    for (size_t i = at; i < at + 4; ++i) n = n << 8 | static_cast<unsigned char>(bytes[i]);
+    return n;
+}
+
+// A PNG's size from its header chunk, which comes first; "" when it is within the limit or the
+// file is no PNG (the decoder then says what it makes of it).
+std::string png_size_problem(const std::string& bytes) {
+    static const char signature[] = "\x89PNG\r\n\x1a\n";
+    if (bytes.size() < 24 || bytes.compare(0, 8, signature, 8) != 0 || bytes.compare(12, 4, "IHDR") != 0) return "";
+    const uint32_t width = big_endian_32(bytes, 16), height = big_endian_32(bytes, 20);
+    if (width <= kMaxPictureSide && height <= kMaxPictureSide) return "";
+    return std::to_string(width) + " x " + std::to_string(height) + " pixels, more than " +
+           std::to_string(kMaxPictureSide) + " across or down";
+}
+
+}  // namespace
+
+bool read_picture_file(const std::filesystem::path& path, std::string& bytes, std::string& error) {
+    if (!read_regular_file(path, kMaxPictureBytes, bytes, error)) return false;
+    error = png_size_problem(bytes);
+    return error.empty();
+}
+
 SDL_Surface* decode_picture(const std::filesystem::path& path, std::string& error) {
+    std::string bytes;
+    if (!read_picture_file(path, bytes, error)) return nullptr;
     const ImageLibrary* img = image_library(error);
     if (!img) return nullptr;
-    SDL_Surface* loaded = img->load(path.string().c_str());
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* loaded = source ? img->load_rw(source, 1) : nullptr;
     SDL_Surface* surface = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     if (!surface) error = SDL_GetError();
     SDL_FreeSurface(loaded);
@@ -254,14 +286,17 @@ SDL_Surface* decode_picture(const std::filesystem::path& path, std::string& erro
 }
 
 MappedFont::MappedFont(const std::string& path) : path_(path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = open_regular_file(path, kMaxFontBytes, error_);
     if (fd < 0) return;
     struct stat info {};
     void* bytes = MAP_FAILED;
-    if (fstat(fd, &info) == 0 && info.st_size > 0 && info.st_size <= INT_MAX)  // SDL takes an int size
+    if (fstat(fd, &info) == 0 && info.st_size > 0)
         bytes = mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
     ::close(fd);
-    if (bytes == MAP_FAILED) return;
+    if (bytes == MAP_FAILED) {
+        error_ = info.st_size == 0 ? "an empty file" : "cannot map it into memory";
+        return;
+    }
     bytes_ = bytes;
     size_ = static_cast<size_t>(info.st_size);
 }
@@ -272,7 +307,7 @@ MappedFont::~MappedFont() {
 
 TTF_Font* MappedFont::open(const TextLibrary& ttf, int pixel_size) const {
     SDL_RWops* bytes = bytes_ ? SDL_RWFromConstMem(bytes_, static_cast<int>(size_)) : nullptr;
-    return bytes ? ttf.open_font_rw(bytes, 1, pixel_size) : ttf.open_font(path_.c_str(), pixel_size);
+    return bytes ? ttf.open_font_rw(bytes, 1, pixel_size) : nullptr;
 }
 
 std::mutex& font_faces() {

@@ -21,7 +21,9 @@
 namespace marbelo {
 
 struct ImageLibrary {
-    SDL_Surface* (*load)(const char* file) = nullptr;
+    /// Decodes a picture from memory: the game reads the file itself (read_picture_file), so that
+    /// nothing but a regular file of a sensible size ever reaches the decoder.
+    SDL_Surface* (*load_rw)(SDL_RWops* source, int free_source) = nullptr;
     int (*save_png)(SDL_Surface* surface, const char* file) = nullptr;
 };
 
@@ -49,6 +51,15 @@ const TextLibrary* text_library(std::string& error);
 /// Where a picture of the scenes is read from: the data folder, else the game's own assets.
 std::filesystem::path picture_path(const std::filesystem::path& data_dir, const std::string& file);
 
+/// The most pixels a picture may have across or down: one larger costs more memory to decode
+/// than any sprite is worth (a small file can hold a huge empty picture).
+inline constexpr uint32_t kMaxPictureSide = 8192;
+
+/// The bytes of a picture file, when it is a regular file of at most 32 MB and, for a PNG, at
+/// most kMaxPictureSide pixels across and down; else false with `error` saying why. `check`
+/// asks the same of every sprite's picture as the game's drawing does.
+bool read_picture_file(const std::filesystem::path& path, std::string& bytes, std::string& error);
+
 /// A picture file read into ARGB8888 pixels; null, with `error` saying why, when it cannot be.
 SDL_Surface* decode_picture(const std::filesystem::path& path, std::string& error);
 
@@ -59,20 +70,24 @@ SDL_Surface* take_prepared_picture(const std::filesystem::path& path);
 
 /// A font file mapped into memory, read-only: FreeType reads its tables and glyphs from memory
 /// instead of through a buffered file (hundreds of seeks and reads for a first line), and every
-/// size opened from it shares the one mapping. Empty when the file cannot be mapped.
+/// size opened from it shares the one mapping. Empty when the file cannot be mapped, and then
+/// error() says why (a named pipe, a file too large...): the font is never opened by name, so
+/// nothing but a regular file of at most 64 MB reaches FreeType.
 class MappedFont {
 public:
     explicit MappedFont(const std::string& path);
+    const std::string& error() const { return error_; }
     ~MappedFont();
     MappedFont(const MappedFont&) = delete;
     MappedFont& operator=(const MappedFont&) = delete;
 
-    /// The font at a pixel size, read from the mapping, or from the file by name when there is
-    /// none. The mapping must outlive the font.
+    /// The font at a pixel size, read from the mapping (null when there is none). The mapping
+    /// must outlive the font.
     TTF_Font* open(const TextLibrary& ttf, int pixel_size) const;
 
 private:
     std::string path_;
+    std::string error_;
     void* bytes_ = nullptr;
     size_t size_ = 0;
 };

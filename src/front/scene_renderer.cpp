@@ -573,8 +573,22 @@ void SceneRenderer::draw_canvas(Game& game, const PointerState& pointer) {
         if (o->dropdown) draw_dropdown_value(*o, box);
         if (o->text) draw_label(*o, box);
     }
+    if (SceneObject* f = pointer.focused.get(); f && f->active_in_hierarchy()) draw_focus_ring(canvas_rect(*f, view_));
     if (SceneObject* open = pointer.open_dropdown.get(); open && open->active_in_hierarchy())
         draw_open_dropdown(*open, pointer);
+}
+
+void SceneRenderer::draw_focus_ring(const PixelRect& box) {
+    auto frame = [this](PixelRect r, float t, Color c) {
+        fill({r.x, r.y, r.w, t}, c);
+        fill({r.x, r.y + r.h - t, r.w, t}, c);
+        fill({r.x, r.y + t, t, r.h - 2.0f * t}, c);
+        fill({r.x + r.w - t, r.y + t, t, r.h - 2.0f * t}, c);
+    };
+    float t = std::max(2.0f, 6.0f * view_.canvas_scale);  // 4 pixels on a 1280-wide window
+    PixelRect outer{box.x - 2.0f * t, box.y - 2.0f * t, box.w + 4.0f * t, box.h + 4.0f * t};
+    frame(outer, t, {0.08f, 0.06f, 0.15f, 0.9f});
+    frame({outer.x + t, outer.y + t, outer.w - 2.0f * t, outer.h - 2.0f * t}, t, {1.0f, 0.84f, 0.2f, 1.0f});
 }
 
 void SceneRenderer::draw_label(const SceneObject& o, const PixelRect& box) {
@@ -675,7 +689,8 @@ bool save_png(SDL_Renderer* renderer, const std::filesystem::path& file, std::st
     return ok;
 }
 
-bool render_to_png(Game& game, const std::filesystem::path& file, int width, int height, std::string& error) {
+bool render_to_png(Game& game, const std::filesystem::path& file, int width, int height, std::string& error,
+                   const PointerState& shown) {
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!target) {
         error = SDL_GetError();
@@ -685,7 +700,7 @@ bool render_to_png(Game& game, const std::filesystem::path& file, int width, int
     if (SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target)) {
         {
             SceneRenderer scene(renderer, game.build_list().data_dir, game.app());
-            scene.draw(game, PointerState{});
+            scene.draw(game, shown);
             draw_ad_overlay_of(game, renderer, scene.text(), width, height);
             ok = save_png(renderer, file, error);
         }

@@ -31,6 +31,7 @@ struct PointerState {
     ObjectRef pressed;        // the widget the pointer went down on and is still held over
     ObjectRef open_dropdown;  // a dropdown whose option list is shown
     int hovered_option = -1;
+    ObjectRef focused;        // the widget the keys' focus ring is drawn around (none: no ring)
 };
 
 /// The tint of a widget's look: normal, hover, pressed, disabled (not interactable).
@@ -87,6 +88,8 @@ private:
     void draw_open_dropdown(const SceneObject& o, const PointerState& pointer);
     void draw_text(const std::string& text, float canvas_size, Color color, TextAlign align, const PixelRect& box);
     void fill(const PixelRect& r, Color c);
+    /// The focus ring: a bright frame with a dark edge around the box, seen on light and dark.
+    void draw_focus_ring(const PixelRect& box);
     void note_drawn_vertices(size_t first);
     void flush_triangles();
     SDL_Texture* image(const std::string& file);
@@ -126,6 +129,7 @@ bool save_png(SDL_Renderer* renderer, const std::filesystem::path& file, std::st
 
 /// Draws the current frame of a game into a fresh software-rendered image of the given size and
 /// saves it as a PNG (no window needed); false with a reason.
-bool render_to_png(Game& game, const std::filesystem::path& file, int width, int height, std::string& error);
+bool render_to_png(Game& game, const std::filesystem::path& file, int width, int height, std::string& error,
+                   const PointerState& shown = {});
 
 }  // namespace marbelo

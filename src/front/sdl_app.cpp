@@ -18,10 +18,14 @@ std::filesystem::path game_pref_dir() {
     return dir;
 }
 
-SdlApp::SdlApp(std::filesystem::path pref_dir)
-    : pref_dir_(pref_dir.empty() ? game_pref_dir() : std::move(pref_dir)), log_file_(pref_dir_ / "marbelo.log") {
+SdlApp::SdlApp(std::filesystem::path pref_dir, LogLimiter::Clock clock)
+    : pref_dir_(pref_dir.empty() ? game_pref_dir() : std::move(pref_dir)),
+      log_file_(pref_dir_ / "marbelo.log"),
+      limiter_(std::move(clock)) {
     if (!log_file_.ok()) std::cerr << "log: cannot write " << (pref_dir_ / "marbelo.log").string() << '\n';
 }
+
+SdlApp::~SdlApp() { write_out(limiter_.flush()); }
 
 void SdlApp::open_url(std::string_view url) {
     if (SDL_OpenURL(std::string(url).c_str()) != 0) log("cannot open " + std::string(url) + ": " + SDL_GetError());
@@ -47,9 +51,13 @@ std::vector<std::filesystem::path> SdlApp::take_captures() {
 
 LocalTime SdlApp::local_time() const { return machine_local_time(); }
 
-void SdlApp::log(std::string_view line) {
-    std::cerr << line << '\n';
-    log_file_.write(line);
+void SdlApp::log(std::string_view line) { write_out(limiter_.pass(line)); }
+
+void SdlApp::write_out(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        std::cerr << line << '\n';
+        log_file_.write(line);
+    }
 }
 
 }  // namespace marbelo

@@ -2,12 +2,14 @@
 // Application services of the windowed game on SDL: links through the system browser, quitting
 // at the end of the frame, the screen kept awake, captures saved as PNG files in the game's
 // data folder (SDL's pref path), the machine's clock, and the log on standard error and in
-// "marbelo.log" in that folder (kept under a size cap, with one older copy).
+// "marbelo.log" in that folder (kept under a size cap, with one older copy), both behind one
+// limit on repeated lines and floods (LogLimiter).
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/app.h"
+#include "engine/runtime/log_limiter.h"
 #include "engine/store/log_file.h"
 
 namespace marbelo {
@@ -15,7 +17,10 @@ namespace marbelo {
 class SdlApp final : public AppServices {
 public:
     /// `pref_dir` is the game's data folder; empty: SDL's pref path for the game.
-    explicit SdlApp(std::filesystem::path pref_dir = {});
+    explicit SdlApp(std::filesystem::path pref_dir = {}, LogLimiter::Clock clock = {});
+    ~SdlApp() override;  // writes the counts of lines held back
+    SdlApp(const SdlApp&) = delete;
+    SdlApp& operator=(const SdlApp&) = delete;
 
     void open_url(std::string_view url) override;
     void quit() override { quit_requested_ = true; }
@@ -31,8 +36,11 @@ public:
     std::vector<std::filesystem::path> take_captures();
 
 private:
+    void write_out(const std::vector<std::string>& lines);
+
     std::filesystem::path pref_dir_;
     LogFile log_file_;
+    LogLimiter limiter_;
     bool quit_requested_ = false;
     std::vector<std::filesystem::path> captures_;
 };

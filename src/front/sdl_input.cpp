@@ -1,6 +1,8 @@
 #include "front/sdl_input.h"
 
+#include <array>
 #include <cmath>
+#include <utility>
 
 namespace marbelo {
 
@@ -15,7 +17,51 @@ Landscape current_landscape() {
     return Landscape::RightSideUp;
 }
 
+constexpr std::array<std::pair<SDL_GameControllerButton, const char*>, 12> pad_names{{
+    {SDL_CONTROLLER_BUTTON_A, "a"},
+    {SDL_CONTROLLER_BUTTON_B, "b"},
+    {SDL_CONTROLLER_BUTTON_X, "x"},
+    {SDL_CONTROLLER_BUTTON_Y, "y"},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, "up"},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "down"},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "left"},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "right"},
+    {SDL_CONTROLLER_BUTTON_START, "start"},
+    {SDL_CONTROLLER_BUTTON_BACK, "back"},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "leftshoulder"},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "rightshoulder"},
+}};
+
 }  // namespace
+
+std::string key_name(const SDL_Keysym& key) {
+    switch (key.scancode) {
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER: return "enter";
+        case SDL_SCANCODE_TAB: return (key.mod & KMOD_SHIFT) ? "shift+tab" : "tab";
+        default: break;
+    }
+    std::string name = SDL_GetScancodeName(key.scancode);
+    for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return known_key(name) ? name : std::string();
+}
+
+std::string pad_button_name(int button) {
+    for (auto& [b, name] : pad_names)
+        if (b == button) return name;
+    return {};
+}
+
+SDL_Scancode scancode_of(const std::string& key) {
+    if (key == "enter") return SDL_SCANCODE_RETURN;
+    return SDL_GetScancodeFromName(key.c_str());
+}
+
+SDL_GameControllerButton pad_button_of(const std::string& name) {
+    for (auto& [b, n] : pad_names)
+        if (name == n) return b;
+    return SDL_CONTROLLER_BUTTON_INVALID;
+}
 
 SdlInput::SdlInput() { open_accelerometer(); }
 
@@ -38,7 +84,10 @@ void SdlInput::handle_event(const SDL_Event& e) {
             if (e.key.keysym.scancode < SDL_NUM_SCANCODES) keys_[e.key.keysym.scancode] = e.type == SDL_KEYDOWN;
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) keys_.fill(false);  // no key stuck held
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                keys_.fill(false);  // no key stuck held
+                pad_buttons_.fill(false);
+            }
             break;
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))
@@ -52,6 +101,11 @@ void SdlInput::handle_event(const SDL_Event& e) {
                 stick_x_ = stick_y_ = 0;
             }
             break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (e.cbutton.button < SDL_CONTROLLER_BUTTON_MAX)
+                pad_buttons_[e.cbutton.button] = e.type == SDL_CONTROLLERBUTTONDOWN;
+            break;
         case SDL_CONTROLLERAXISMOTION:
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stick_x_ = e.caxis.value;
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stick_y_ = e.caxis.value;
@@ -64,16 +118,28 @@ void SdlInput::handle_event(const SDL_Event& e) {
     }
 }
 
-int SdlInput::direction(SDL_Scancode neg_a, SDL_Scancode neg_b, SDL_Scancode pos_a, SDL_Scancode pos_b) const {
+bool SdlInput::held(const KeyBindings& bindings, PlayerAction action) const {
+    for (const std::string& name : bindings.names(InputDevice::Keyboard, action)) {
+        SDL_Scancode code = scancode_of(name);
+        if (code > SDL_SCANCODE_UNKNOWN && code < SDL_NUM_SCANCODES && keys_[code]) return true;
+    }
+    for (const std::string& name : bindings.names(InputDevice::Pad, action)) {
+        SDL_GameControllerButton b = pad_button_of(name);
+        if (b > SDL_CONTROLLER_BUTTON_INVALID && b < SDL_CONTROLLER_BUTTON_MAX && pad_buttons_[b]) return true;
+    }
+    return false;
+}
+
+int SdlInput::direction(const KeyBindings& bindings, PlayerAction negative, PlayerAction positive) const {
     int d = 0;
-    if (keys_[pos_a] || keys_[pos_b]) d += 1;
-    if (keys_[neg_a] || keys_[neg_b]) d -= 1;
+    if (held(bindings, positive)) d += 1;
+    if (held(bindings, negative)) d -= 1;
     return d;
 }
 
-void SdlInput::sample(InputState& state, float dt, const View& view) {
-    horizontal_.update(direction(SDL_SCANCODE_LEFT, SDL_SCANCODE_A, SDL_SCANCODE_RIGHT, SDL_SCANCODE_D), dt);
-    vertical_.update(direction(SDL_SCANCODE_DOWN, SDL_SCANCODE_S, SDL_SCANCODE_UP, SDL_SCANCODE_W), dt);
+void SdlInput::sample(InputState& state, float dt, const View& view, const KeyBindings& bindings) {
+    horizontal_.update(direction(bindings, PlayerAction::Left, PlayerAction::Right), dt);
+    vertical_.update(direction(bindings, PlayerAction::Down, PlayerAction::Up), dt);
     state.horizontal = stronger(horizontal_.value, stick_value(stick_x_));
     state.vertical = stronger(vertical_.value, -stick_value(stick_y_));
 

@@ -7,12 +7,22 @@
 
 #include <array>
 #include <map>
+#include <string>
 
 #include "core/input.h"
+#include "core/key_bindings.h"
 #include "front/input_mapping.h"
 #include "front/view.h"
 
 namespace marbelo {
+
+/// The game's name of a key ("up", "enter", "shift+tab", "w", "7"); "" for one it has no name for.
+std::string key_name(const SDL_Keysym& key);
+/// The game's name of a pad button ("a", "start", "up" for the D-pad's up); "" for another.
+std::string pad_button_name(int button);
+/// The SDL scancode and pad button of a name (SDL_SCANCODE_UNKNOWN / SDL_CONTROLLER_BUTTON_INVALID).
+SDL_Scancode scancode_of(const std::string& key);
+SDL_GameControllerButton pad_button_of(const std::string& name);
 
 class SdlInput {
 public:
@@ -26,16 +36,18 @@ public:
     /// need no call, they arrive as events once the game controller subsystem runs.
     void open_accelerometer();
     void handle_event(const SDL_Event& event);
-    /// Writes this frame's axes, acceleration and device type; `dt` is real time.
-    void sample(InputState& state, float dt, const View& view);
+    /// Writes this frame's axes, acceleration and device type; `dt` is real time. The keys and
+    /// pad buttons bound to the four roll directions drive the axes, with the left stick.
+    void sample(InputState& state, float dt, const View& view, const KeyBindings& bindings = {});
 
     bool has_accelerometer() const { return accelerometer_ != nullptr; }
     bool tilt_mouse = false;       // the mouse tilts the "phone" (a desktop trying the tilt modes)
     bool force_handheld = false;   // --device handheld
 
 private:
-    int direction(SDL_Scancode negative_a, SDL_Scancode negative_b, SDL_Scancode positive_a,
-                  SDL_Scancode positive_b) const;
+    /// -1, 0 or +1: which of the two actions' keys or pad buttons are held.
+    int direction(const KeyBindings& bindings, PlayerAction negative, PlayerAction positive) const;
+    bool held(const KeyBindings& bindings, PlayerAction action) const;
 
     std::array<bool, SDL_NUM_SCANCODES> keys_{};
     SmoothedAxis horizontal_;
@@ -43,6 +55,7 @@ private:
     int stick_x_ = 0, stick_y_ = 0;  // raw, SDL's y grows downward
     SDL_Sensor* accelerometer_ = nullptr;
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
+    std::array<bool, SDL_CONTROLLER_BUTTON_MAX> pad_buttons_{};
     Vec2 mouse_;
     bool mouse_seen_ = false;
 };

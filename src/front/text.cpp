@@ -46,7 +46,8 @@ TTF_Font* TextCache::font(int pixel_size) {
         f = font_file_->open(*ttf_, pixel_size);
     }
     if (!f) {
-        log_("cannot open the font " + font_path_ + ": " + TTF_GetError());
+        const std::string why = font_file_->error().empty() ? TTF_GetError() : font_file_->error();
+        log_("cannot open the font " + font_path_ + ": " + why);
         font_ok_ = false;
         return nullptr;
     }

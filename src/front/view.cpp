@@ -87,7 +87,10 @@ void canvas_objects(Game& game, std::vector<SceneObject*>& out) {
 }
 
 SceneObject* ui_element_at(Game& game, const View& view, Vec2 point) {
-    auto objects = canvas_objects(game);
+    return ui_element_at(canvas_objects(game), view, point);
+}
+
+SceneObject* ui_element_at(const std::vector<SceneObject*>& objects, const View& view, Vec2 point) {
     for (auto it = objects.rbegin(); it != objects.rend(); ++it)
         if (catches_pointer(**it) && canvas_rect(**it, view).contains(point)) return *it;
     return nullptr;

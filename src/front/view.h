@@ -53,6 +53,8 @@ void canvas_objects(Game& game, std::vector<SceneObject*>& out);
 /// The topmost canvas object under a window point that catches the pointer (an enabled sprite
 /// or a widget), or nullptr when the pointer is over the world.
 SceneObject* ui_element_at(Game& game, const View& view, Vec2 point);
+/// The same among `objects`, the canvas objects in drawing order (a caller asking often keeps them).
+SceneObject* ui_element_at(const std::vector<SceneObject*>& objects, const View& view, Vec2 point);
 /// The button, toggle or dropdown that a pointer on `element` works: itself or its nearest parent
 /// with one; nullptr for a plain panel or image.
 SceneObject* widget_of(SceneObject* element);

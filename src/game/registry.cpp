@@ -5,6 +5,7 @@
 #include "ball/ball_movement.h"
 #include "ball/gyro_mode.h"
 #include "ball/rolling_look.h"
+#include "ball/tilt_setting.h"
 #include "economy/active_state.h"
 #include "economy/ball_selection.h"
 #include "economy/power_heart.h"
@@ -24,6 +25,9 @@
 #include "flow/rating_limits.h"
 #include "flow/scene_manager.h"
 #include "flow/star_win.h"
+#include "menus/choice_mark.h"
+#include "menus/control_rebind.h"
+#include "menus/desktop_text.h"
 #include "menus/language_manager.h"
 #include "menus/loading_text.h"
 #include "menus/settings.h"
@@ -55,6 +59,12 @@ void register_all_components(ComponentRegistry& registry) {
     // The ball.
     registry.add<Ball_Movement>();
     registry.add<Gyro_mode>();
+    registry.add<Tilt_Setting>();
+    registry.add<Control_Rebind>();
+    registry.add<Desktop_Text>();
+    registry.add<Device_Only>();
+    registry.add<Stored_Choice_Mark>();
+    registry.add<Stored_Name_Mark>();
     registry.add<Rolling_Look>();
     // Level play: pickups and the finish hole.
     registry.add<Food_Count>();

@@ -18,6 +18,21 @@ class SqliteStore;
 /// provides it: the engine itself draws nothing.
 using Screenshot = std::function<bool(Game& game, const std::string& file, std::string& error)>;
 
+/// The player's keys, gamepad and window as the game's window takes them (the console's `key`,
+/// `pad`, `window` and `print focus`). The app provides it: the engine itself reads no keys.
+class ConsolePlayer {
+public:
+    virtual ~ConsolePlayer() = default;
+    /// False with a reason for a name it does not know.
+    virtual bool key(const std::string& name, std::string& error) = 0;
+    virtual bool pad(const std::string& name, std::string& error) = 0;
+    virtual bool window(const std::string& change, std::string& error) = 0;
+    /// The path of the focused widget, "" when none.
+    virtual std::string focus() = 0;
+    /// Runs before each of the script's frames, as the window does before the game's.
+    virtual void before_frame() = 0;
+};
+
 /// Bounds for a script from an untrusted source (the fuzzer): the game's own scripts use none.
 struct ConsoleLimits {
     int64_t max_frames = std::numeric_limits<int64_t>::max();  // over the whole script
@@ -30,6 +45,7 @@ struct ConsoleContext {
     RecordingAudio& audio;
     Screenshot screenshot = {};  // empty: `screenshot` is refused
     ConsoleLimits limits = {};
+    ConsolePlayer* player = nullptr;  // none: `key`, `pad`, `window` and `print focus` are refused
 };
 
 /// Runs a script. Returns 0 when every expect held, 1 when one failed, 2 on a malformed line.

@@ -161,11 +161,12 @@ json ad_value(Session& s, const Words&) {
             {"playing", playing ? json(playing->seconds_left()) : json(nullptr)}};
 }
 
-/// The lines of a growing list since the last print of it.
-json news(const std::vector<std::string>& all, size_t& seen) {
+/// The lines of a growing list since the last print of it. `seen` counts every line ever
+/// printed or passed; `dropped` lines went from the front of the list (it keeps the latest only).
+json news(const std::vector<std::string>& all, size_t& seen, size_t dropped = 0) {
     json lines = json::array();
-    for (size_t i = seen; i < all.size(); ++i) lines.push_back(all[i]);
-    seen = all.size();
+    for (size_t i = seen > dropped ? seen - dropped : 0; i < all.size(); ++i) lines.push_back(all[i]);
+    seen = dropped + all.size();
     return lines;
 }
 
@@ -189,8 +190,8 @@ const Subject subjects[] = {
     {"timescale", 1, 1, "timescale", [](Session& s, const Words&) { return float_json(s.c.game.time_scale()); }},
     {"scene", 1, 1, "scene",
      [](Session& s, const Words&) { return json{{"name", s.c.game.scene_name()}, {"index", s.c.game.build_index()}}; }},
-    {"log", 1, 1, "log", [](Session& s, const Words&) { return news(s.c.app.log_lines, s.log_seen); }},
-    {"sounds", 1, 1, "sounds", [](Session& s, const Words&) { return news(s.c.audio.played, s.sounds_seen); }},
+    {"log", 1, 1, "log", [](Session& s, const Words&) { return news(s.c.app.log_lines, s.log_seen, s.c.app.log_lines_dropped); }},
+    {"sounds", 1, 1, "sounds", [](Session& s, const Words&) { return news(s.c.audio.played, s.sounds_seen, s.c.audio.dropped); }},
     {"url", 1, 1, "url", [](Session& s, const Words&) { return json(s.c.app.last_url); }},
     {"ads", 1, 1, "ads",
      [](Session& s, const Words&) { return news(s.c.game.ad_driver().placements_shown(), s.ads_seen); }},
@@ -220,6 +221,7 @@ json evaluate(Session& s, const std::string& what) {
             throw ScriptError(std::string("usage: ") + subject.usage);
         return subject.value(s, t);
     }
+    if (auto value = control_subject(s, t)) return *value;
     throw ScriptError("cannot print \"" + w + "\"");
 }
 

@@ -2,6 +2,7 @@
 // Inside the script console: the words of a line, and the state a running script keeps.
 // The command and print tables (console_commands.cpp, console_print.cpp) work on a Session.
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -79,5 +80,9 @@ struct Command {
 };
 
 const std::vector<Command>& console_commands();
+/// The commands of the player's controls: `key`, `pad`, `window`, `calibrate` (console_controls.cpp).
+const std::vector<Command>& control_commands();
+/// `print focus` and `print tilt`; nullopt for any other subject.
+std::optional<nlohmann::json> control_subject(Session& session, const std::vector<Token>& words);
 
 }  // namespace marbelo

@@ -116,7 +116,10 @@ Component& Session::component(const std::string& path, const std::string& cls) c
 void Session::frames(int64_t n, float dt) {
     if (n > c.limits.max_frames - frames_run) throw ScriptError("the script's frame budget is used up");
     frames_run += n;
-    for (int64_t i = 0; i < n; ++i) c.game.frame(dt);
+    for (int64_t i = 0; i < n; ++i) {
+        if (c.player) c.player->before_frame();
+        c.game.frame(dt);
+    }
 }
 
 void Session::print_line(const json& j) { out << printable_dump(j) << '\n'; }

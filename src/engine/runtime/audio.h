@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/runtime/recent_lines.h"
+
 namespace marbelo {
 
 class AudioSink {
@@ -12,11 +14,13 @@ public:
     virtual void play(std::string_view sound) = 0;
 };
 
-/// Remembers what was played, for the console's `print sounds` and for tests.
+/// Remembers what was played, for the console's `print sounds` and for tests: the latest
+/// kRecentKept sounds, oldest first.
 class RecordingAudio final : public AudioSink {
 public:
-    void play(std::string_view sound) override { played.emplace_back(sound); }
+    void play(std::string_view sound) override { add_recent(played, dropped, sound); }
     std::vector<std::string> played;
+    size_t dropped = 0;  // sounds played before the first one `played` still holds
 };
 
 }  // namespace marbelo

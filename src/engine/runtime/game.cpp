@@ -443,6 +443,7 @@ void Game::use_services(AdDriver& ads, SocialNetwork& social) {
 void Game::frame(float real_dt, bool step_physics) {
     apply_pending_scene();
     real_dt = std::clamp(real_dt, 0.0f, max_frame_time);
+    real_delta_time_ = real_dt;
     // Answers of the networks arrive between frames, on this thread, before time is scaled.
     ads_->advance(real_dt);
     scripted_social_.deliver();

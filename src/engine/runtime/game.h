@@ -103,6 +103,7 @@ public:
     float time_scale() const override { return time_scale_; }
     void set_time_scale(float scale) override { time_scale_ = scale < 0.0f ? 0.0f : scale; }
     float delta_time() const override { return delta_time_; }
+    float real_delta_time() const override { return real_delta_time_; }
     double game_time() const override { return clock_; }
     float random_range(float low, float high) override;
     const InputState& input() const override { return input_; }
@@ -171,6 +172,7 @@ private:
     InputState input_;
     float time_scale_ = 1.0f;
     float delta_time_ = 0.0f;
+    float real_delta_time_ = 0.0f;
     double clock_ = 0.0;
     float physics_time_ = 0.0f;
     std::mt19937 random_{20261223u};

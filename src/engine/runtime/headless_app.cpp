@@ -3,6 +3,8 @@
 #include <ctime>
 #include <iostream>
 
+#include "engine/runtime/recent_lines.h"
+
 namespace marbelo {
 
 LocalTime machine_local_time() {
@@ -13,7 +15,7 @@ LocalTime machine_local_time() {
 }
 
 void HeadlessApp::log(std::string_view line) {
-    log_lines.emplace_back(line);
+    add_recent(log_lines, log_lines_dropped, line);
     if (echo_log) std::cerr << line << '\n';
 }
 

@@ -23,7 +23,8 @@ public:
 
     std::optional<LocalTime> fixed_time;  // the clock tests set; else the machine's
     bool echo_log = false;  // also write each line to standard error
-    std::vector<std::string> log_lines;
+    std::vector<std::string> log_lines;  // the latest kRecentKept lines (engine/recent_lines.h)
+    size_t log_lines_dropped = 0;         // lines logged before the first one log_lines holds
     std::string last_url;
     std::vector<std::string> captures;
     bool quit_requested = false;

@@ -19,9 +19,9 @@ const SceneEntry* BuildList::at(int index) const {
 
 std::optional<BuildList> BuildList::load(const std::filesystem::path& data_dir, std::string& error) {
     std::filesystem::path file = data_dir / "build.json";
-    std::string text;
-    if (!read_text_file(file, text)) {
-        error = file.string() + ": cannot open the build list";
+    std::string text, why;
+    if (!read_text_file(file, text, why)) {
+        error = file.string() + ": cannot open the build list (" + why + ")";
         return std::nullopt;
     }
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);

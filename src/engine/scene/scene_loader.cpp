@@ -100,7 +100,7 @@ private:
     std::unique_ptr<SceneObject> build(const json& node, const std::string& parent_path, SceneObject* base, int depth);
     std::unique_ptr<SceneObject> build_prefab_instance(const json& node, const std::string& parent_path,
                                                        SceneObject* base, int depth);
-    const json* prefab(const std::string& name);
+    const json* prefab(const std::string& name, std::string& problem);
     void read_node(SceneObject& o, const json& node, const std::string& where, SceneObject* base, int depth);
     void read_transform(SceneObject& o, const json& node, const std::string& where);
     void read_components(SceneObject& o, const json& list, const std::string& where, SceneObject* base);
@@ -120,6 +120,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>>* roots_ = nullptr;
     std::optional<PathIndex> index_;  // built once every object exists
     std::map<std::string, std::optional<json>> prefabs_;  // a prefab used a thousand times is read once
+    std::map<std::string, std::string> prefab_problems_;  // why a prefab file that is there was not read
     std::vector<PendingRef> refs_;
     std::vector<PendingBinding> bindings_;
 };
@@ -168,18 +169,31 @@ std::unique_ptr<SceneObject> Loader::build(const json& node, const std::string& 
     return object;
 }
 
-const json* Loader::prefab(const std::string& name) {
+const json* Loader::prefab(const std::string& name, std::string& problem) {
     auto cached = prefabs_.find(name);
-    if (cached != prefabs_.end()) return cached->second ? &*cached->second : nullptr;
-    std::optional<json>& slot = prefabs_[name];
-    std::string text;
-    // A test set or a mod may reuse the game's own prefabs without copying them.
-    if (!name.empty() && (read_text_file(data_dir_ / name, text) ||
-                          read_text_file(game_assets_dir() / name, text))) {
-        json doc = json::parse(text, nullptr, false);
-        if (!doc.is_discarded() && doc.is_object()) slot = std::move(doc);
+    if (cached == prefabs_.end()) {
+        std::optional<json>& slot = prefabs_[name];
+        std::string text, error;
+        // A test set or a mod may reuse the game's own prefabs without copying them.
+        fs::path own = data_dir_ / name;
+        std::error_code ec;
+        const fs::file_type type = fs::status(own, ec).type();
+        bool read = !name.empty() && (type == fs::file_type::not_found
+                                          ? read_text_file(game_assets_dir() / name, text)
+                                          : read_text_file(own, text, error));
+        if (read) {
+            json doc = json::parse(text, nullptr, false);
+            if (!doc.is_discarded() && doc.is_object()) slot = std::move(doc);
+        }
+        // A named pipe, a device or a file too large is named for what it is; a folder reads as missing.
+        const bool there = type != fs::file_type::none && type != fs::file_type::not_found && type != fs::file_type::directory;
+        if (!read && there && !error.empty())
+            prefab_problems_[name] = error;
+        cached = prefabs_.find(name);
     }
-    return slot ? &*slot : nullptr;
+    auto why = prefab_problems_.find(name);
+    problem = why != prefab_problems_.end() ? why->second : "missing or not a JSON object";
+    return cached->second ? &*cached->second : nullptr;
 }
 
 std::unique_ptr<SceneObject> Loader::build_prefab_instance(const json& node, const std::string& parent_path,
@@ -192,9 +206,10 @@ std::unique_ptr<SceneObject> Loader::build_prefab_instance(const json& node, con
     }
     reader_.allow(node, where, {"prefab", "name", "tag", "active", "position", "rotation", "scale", "set", "comment"});
     std::string file = node["prefab"].get<std::string>();
-    const json* doc = prefab(file);
+    std::string problem;
+    const json* doc = prefab(file, problem);
     if (!doc) {
-        reader_.error(where, "prefab " + file + ": missing or not a JSON object");
+        reader_.error(where, "prefab " + file + ": " + problem);
         return nullptr;
     }
     // The prefab's own mistakes name the prefab file, so a designer knows where to look.
@@ -442,9 +457,9 @@ bool load_scene_text(World& world, const ComponentRegistry& registry, const std:
 
 bool load_scene_file(World& world, const ComponentRegistry& registry, const std::filesystem::path& data_dir,
                      const std::filesystem::path& file, LoadedScene& out, std::vector<std::string>& errors) {
-    std::string text;
-    if (!read_text_file(data_dir / file, text)) {
-        errors.push_back(file.string() + ": (scene): cannot open the file");
+    std::string text, error;
+    if (!read_text_file(data_dir / file, text, error)) {
+        errors.push_back(file.string() + ": (scene): cannot open the file (" + error + ")");
         return false;
     }
     return load_scene_text(world, registry, text, file.string(), data_dir, out, errors);

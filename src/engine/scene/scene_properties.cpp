@@ -159,10 +159,12 @@ void read_widget(PropertyContext& c, const json& j, const char* kind, std::optio
 }
 
 void read_button(PropertyContext& c, const json& j) {
-    read_widget<Button>(c, j, "button", c.object.button, {"interactable", "back", "on_click"}, "on_click",
-                        &Button::on_click, [](PropertyContext& pc, const json& b, Button& button, const std::string& w) {
+    read_widget<Button>(c, j, "button", c.object.button, {"interactable", "back", "main", "on_click"},
+                        "on_click", &Button::on_click,
+                        [](PropertyContext& pc, const json& b, Button& button, const std::string& w) {
                             pc.reader.flag(b, "interactable", button.interactable, w);
                             pc.reader.flag(b, "back", button.back, w);
+                            pc.reader.flag(b, "main", button.main, w);
                         });
 }
 

@@ -181,8 +181,9 @@ GameSettings load_game_settings(const std::filesystem::path& data_dir, const std
     std::filesystem::path own = user_dir / "settings.json";
     std::error_code ec;
     if (!std::filesystem::exists(own, ec)) return settings;
-    if (read_text_file(own, text)) apply_settings_text(text, own.string(), settings, report);
-    else report(own.string() + ": cannot read it; the shipped settings are used");
+    std::string why;
+    if (read_text_file(own, text, why)) apply_settings_text(text, own.string(), settings, report);
+    else report(own.string() + ": cannot read it (" + why + "); the shipped settings are used");
     return settings;
 }
 

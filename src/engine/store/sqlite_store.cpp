@@ -227,6 +227,23 @@ void SqliteStore::retry_failed_save(Retry when) {
     save();
 }
 
+bool SqliteStore::save_before_exit(std::chrono::milliseconds patience) {
+    const auto give_up = std::chrono::steady_clock::now() + patience;
+    for (;;) {
+        next_try_ = {};  // no retry interval now: this is the last chance
+        save();
+        if (failure_.empty() || frozen_) return true;
+        if (std::chrono::steady_clock::now() >= give_up) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    say("preference store " + path_.string() + ": " + exit_failure());
+    return false;
+}
+
+std::string SqliteStore::exit_failure() const {
+    return "the last changes of this game could not be saved (" + failure_ + ") and are lost";
+}
+
 void SqliteStore::save() {
     if ((dirty_.empty() && !clear_pending_) || frozen_) return;  // nothing to do: no disk access at all
     // After a failure the file is tried again at a bounded rate, not on every frame's save.

@@ -58,6 +58,14 @@ public:
     /// whose save failed catches up without waiting for the game's next save.
     void retry_failed_save(Retry when = Retry::when_due);
 
+    /// The run's last save, as the game ends: a store that another program holds locked is
+    /// waited for up to `patience`, tried every tenth of a second. True when nothing is left
+    /// unsaved (or the store is one that is never written); false, with a line in the log, when
+    /// the changes are lost: the game then says so where the player looks (exit_failure()).
+    bool save_before_exit(std::chrono::milliseconds patience);
+    /// What the player is told when save_before_exit() failed.
+    std::string exit_failure() const;
+
     /// Copies the store as it opened to its backup (the last good copy), once a launch and only
     /// for a store that opened clean. save() does it first when it comes before; the game calls
     /// it once its first frame is shown, so the copy does not hold up the start.

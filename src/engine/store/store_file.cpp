@@ -13,6 +13,8 @@
 #include <fstream>
 #include <vector>
 
+#include "engine/files/regular_file.h"
+
 namespace marbelo {
 
 namespace fs = std::filesystem;
@@ -124,6 +126,54 @@ std::vector<std::string> table_columns(sqlite3* db, int& error) {
     return columns;
 }
 
+// The layout a store records in its own table, beside the header's number: one row whose
+// checksum covers it. kNoLayoutRecord for a store made before the record was kept,
+// kDamagedLayoutRecord for a record that does not check out.
+constexpr int64_t kNoLayoutRecord = -1;
+constexpr int64_t kDamagedLayoutRecord = -2;
+constexpr const char* kLayoutTable = "store_layout";
+
+int64_t layout_checksum(int64_t layout) {
+    return row_checksum(kLayoutTable, StoreValue(std::in_place_type<std::string>, std::to_string(layout)));
+}
+
+int64_t recorded_layout(sqlite3* db, int& error) {
+    if (query_number(db, "SELECT count(*) FROM sqlite_schema WHERE name = 'store_layout'", error) == 0)
+        return kNoLayoutRecord;
+    sqlite3_stmt* stmt = nullptr;
+    int64_t layout = kDamagedLayoutRecord;
+    // A table whose statement cannot be run (its columns renamed by damage) is a damaged record.
+    if (sqlite3_prepare_v2(db, "SELECT layout, checksum FROM store_layout", -1, &stmt, nullptr) != SQLITE_OK) {
+        const int code = sqlite3_extended_errcode(db);
+        if ((code & 0xff) != SQLITE_ERROR) error = code;  // locked, out of memory...: not the file's fault
+        return kDamagedLayoutRecord;
+    }
+    int rc = SQLITE_OK;
+    int rows = 0;
+    while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const bool numbers = sqlite3_column_type(stmt, 0) == SQLITE_INTEGER && sqlite3_column_type(stmt, 1) == SQLITE_INTEGER;
+        const int64_t found = sqlite3_column_int64(stmt, 0);
+        layout = ++rows == 1 && numbers && sqlite3_column_int64(stmt, 1) == layout_checksum(found) ? found : kDamagedLayoutRecord;
+        rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_DONE && error == SQLITE_OK) error = sqlite3_extended_errcode(db);
+    sqlite3_finalize(stmt);
+    return layout;
+}
+
+std::string layout_record_text(int64_t recorded) {
+    if (recorded == kNoLayoutRecord) return "none";
+    if (recorded == kDamagedLayoutRecord) return "damaged";
+    return std::to_string(recorded);
+}
+
+bool write_layout_record(sqlite3* db, int64_t layout) {
+    return exec(db, "DROP TABLE IF EXISTS store_layout") &&
+           exec(db, "CREATE TABLE store_layout(layout INTEGER NOT NULL, checksum INTEGER NOT NULL)") &&
+           exec(db, "INSERT INTO store_layout VALUES(" + std::to_string(layout) + ", " +
+                        std::to_string(layout_checksum(layout)) + ")");
+}
+
 // Marks, pages, table layout and every row, read through SQLite so that saves still in the
 // write-ahead log count.
 StoreVerdict check_contents(sqlite3* db) {
@@ -135,7 +185,14 @@ StoreVerdict check_contents(sqlite3* db) {
     // A store whose creation was cut short is an empty database: start it afresh.
     if (application_id == 0 && layout == 0 && tables == 0) return verdict(Kind::fresh, "");
     if (application_id != kApplicationId) return verdict(Kind::damaged, "another program's database");
-    if (layout > kCurrentLayout) return verdict(Kind::newer, "written by a newer version of the game");
+    // The header's number alone cannot tell a newer game's store from one damaged byte in it:
+    // a store is newer only when its checksummed record says the same.
+    const int64_t recorded = recorded_layout(db, error);
+    if (error != SQLITE_OK) return failure(db, error);
+    if (layout > kCurrentLayout && recorded == layout) return verdict(Kind::newer, "written by a newer version of the game");
+    if (layout > kCurrentLayout || (recorded != kNoLayoutRecord && recorded != layout))
+        return verdict(Kind::damaged, "the header's store version " + std::to_string(layout) +
+                                          " is not the one the store records (" + layout_record_text(recorded) + ")");
     if (layout < kFirstLayout) return verdict(Kind::damaged, "unknown store version");
     std::string check = query_one(db, "PRAGMA quick_check", error);
     if (error != SQLITE_OK) return failure(db, error);
@@ -338,12 +395,14 @@ void close_store(SqliteDb db) {
 }
 
 bool log_holds_saves(const fs::path& wal) {
-    std::ifstream in(wal, std::ios::binary);
-    if (!in) return false;
+    std::string error;
+    int fd = open_regular_file(wal, UINTMAX_MAX, error);
+    if (fd < 0) return false;
     std::array<char, kLogHeaderBytes> header{};
-    in.read(header.data(), header.size());
+    const ssize_t got = ::read(fd, header.data(), header.size());
+    ::close(fd);
     // SQLite itself reads a log whose header is all zeros (or shorter than a header) as empty.
-    return std::any_of(header.begin(), header.begin() + in.gcount(), [](char c) { return c != 0; });
+    return got > 0 && std::any_of(header.begin(), header.begin() + got, [](char c) { return c != 0; });
 }
 
 fs::path with_suffix(const fs::path& file, std::string_view suffix) {
@@ -354,6 +413,12 @@ fs::path with_suffix(const fs::path& file, std::string_view suffix) {
 
 StoreVerdict examine_store(const fs::path& file) {
     std::error_code ec;
+    // SQLite reads a journal it finds beside the file: a named pipe there would hold it for good.
+    for (const char* journal : kJournals) {
+        fs::file_type type = fs::status(with_suffix(file, journal), ec).type();
+        if (type != fs::file_type::not_found && type != fs::file_type::regular && type != fs::file_type::none)
+            return verdict(Kind::unusable, std::string("its ") + journal + " file is not a regular file");
+    }
     fs::file_status status = fs::status(file, ec);
     if (status.type() == fs::file_type::not_found) {
         // A log without its file holds saves of a store that is gone: it is set aside, never
@@ -433,7 +498,7 @@ bool prepare_layout(sqlite3* db, int64_t layout, const StoreValues& values) {
         RowWriter writer(db);
         for (auto it = values.begin(); ok && it != values.end(); ++it) ok = writer.put(it->first, it->second);
     }
-    ok = ok && exec(db, "PRAGMA application_id=" + std::to_string(kApplicationId)) &&
+    ok = ok && write_layout_record(db, kCurrentLayout) && exec(db, "PRAGMA application_id=" + std::to_string(kApplicationId)) &&
          exec(db, "PRAGMA user_version=" + std::to_string(kCurrentLayout)) && exec(db, "COMMIT");
     if (!ok) exec(db, "ROLLBACK");
     return ok;

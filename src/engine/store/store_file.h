@@ -40,7 +40,9 @@ struct StoreVerdict {
         fresh,     ///< nothing there yet (or a creation cut short): start an empty store
         valid,     ///< a store of ours whose every row checks out; `values` holds them
         damaged,   ///< not a store of ours, or one whose pages or rows are damaged
-        newer,     ///< written by a newer version of the game: leave it exactly as it is
+        newer,     ///< written by a newer version of the game: leave it exactly as it is. Only a store
+                   ///< whose header and checksummed layout record agree on a newer layout is one;
+                   ///< a header number above ours without that record is damage
         busy,      ///< another program holds it locked
         unusable,  ///< cannot be read (a folder, no permission, I/O error)
     };
@@ -73,6 +75,10 @@ bool restore_backup(const std::filesystem::path& file, std::string& error);
 
 /// Gives an empty database the current table, or brings a store of an older layout up to the
 /// current one in one transaction, rewriting `values` with checksums; false on an SQLite error.
+/// The layout is kept twice: in the header (user_version) and as the one row of the table
+/// store_layout(layout, checksum), the checksum being row_checksum("store_layout", the layout
+/// in decimal as a text). Every later layout keeps that table, so that a game can tell a store
+/// of a newer game from a damaged header.
 bool prepare_layout(sqlite3* db, int64_t layout, const StoreValues& values);
 
 }  // namespace marbelo

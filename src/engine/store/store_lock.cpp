@@ -13,7 +13,24 @@ namespace marbelo {
 
 namespace fs = std::filesystem;
 
-fs::path StoreLock::file_for(const fs::path& store) { return with_suffix(store, ".lock"); }
+fs::path real_store_path(const fs::path& store) {
+    std::error_code ec;
+    fs::path path = fs::absolute(store, ec);
+    if (ec) return store;
+    // The last name may be a link to a store not made yet: weakly_canonical() leaves such a
+    // link unresolved, so links are followed by hand first (a loop of links stops after 40).
+    for (int hop = 0; hop < 40; ++hop) {
+        path = fs::weakly_canonical(path, ec);
+        if (ec) return store;
+        if (!fs::is_symlink(fs::symlink_status(path, ec))) return path;
+        fs::path target = fs::read_symlink(path, ec);
+        if (ec) return path;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return path;
+}
+
+fs::path StoreLock::file_for(const fs::path& store) { return with_suffix(real_store_path(store), ".lock"); }
 
 StoreLock::StoreLock(const fs::path& store) {
     const fs::path file = file_for(store);

@@ -1,0 +1,60 @@
+#include "app/scripted_player.h"
+
+#include "core/scene_object.h"
+#include "engine/runtime/game.h"
+
+namespace marbelo {
+
+View ScriptedPlayer::view() { return make_view(game_, width, height); }
+
+bool ScriptedPlayer::key(const std::string& name, std::string& error) {
+    if (!known_key(name)) {
+        error = "no key \"" + name + "\"";
+        return false;
+    }
+    controls_.key(name, view());
+    return true;
+}
+
+bool ScriptedPlayer::pad(const std::string& name, std::string& error) {
+    if (!known_pad_button(name)) {
+        error = "no pad button \"" + name + "\"";
+        return false;
+    }
+    controls_.pad(name, view());
+    return true;
+}
+
+bool ScriptedPlayer::window(const std::string& change, std::string& error) {
+    WindowChange c;
+    if (change == "minimize") c = WindowChange::Minimized;
+    else if (change == "restore") c = WindowChange::Restored;
+    else if (change == "blur") c = WindowChange::Blurred;
+    else if (change == "focus") c = WindowChange::Focused;
+    else {
+        error = "usage: window minimize|restore|blur|focus";
+        return false;
+    }
+    controls_.window(c, view());
+    return true;
+}
+
+std::string ScriptedPlayer::focus() {
+    controls_.focus().refresh(game_, view());
+    SceneObject* f = controls_.focus().focused();
+    return f ? f->path() : std::string();
+}
+
+PointerState ScriptedPlayer::shown() {
+    PointerState p;
+    MenuFocus& f = controls_.focus();
+    f.refresh(game_, view());
+    if (f.ring_shown()) p.focused = f.focused();
+    if (f.open_list()) {
+        p.open_dropdown = f.open_list();
+        p.hovered_option = f.list_option();
+    }
+    return p;
+}
+
+}  // namespace marbelo
