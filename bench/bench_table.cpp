@@ -17,22 +17,37 @@ struct Row {
     const char* measure;    // the benchmark's label (set at run time) is appended in brackets
     const char* baseline;   // "-" for a figure without a baseline
     const char* unit;       // of the baseline and ours columns
-    double goal;            // the ratio (or the figure itself, without a baseline) stays at or under it
+    double goal;            // the ratio (or the figure itself, without a baseline) stays at or under it;
+                            // below zero: a figure shown for comparison only
+    const char* figure = "ratio";  // the counter compared with the goal
+    const char* baseline_figure = "baseline";
+    const char* ours_figure = "ours";
 };
 
 const Row rows[] = {
-    {"game_tick", "game tick of the heaviest level", "b2World::Step(0.02, 8, 3) of the same world + the same force",
-     "us", 1.3},
-    {"game_logic", "game logic without physics", "the same bare step", "us", 0.3},
+    {"game_tick", "game tick of the heaviest level",
+     "b2World::Step(0.02, 8, 3) of the same world + the same force + the same pieces moved", "us", 1.3},
+    {"game_tick_still", "game tick of the heaviest level, for comparison with the rounds before",
+     "the same step + force, the pieces the game moves standing still", "us", -1.0},
+    {"game_logic", "game logic without physics", "the same bare step (pieces moved)", "us", 0.3},
     {"level_frame", "rendered frame of the heaviest level, 1280x720, software renderer",
-     "clear + SDL_RenderCopy of as many pre-made sprite textures + present", "us", 1.2},
+     "one opaque full-window SDL_RenderCopy + SDL_RenderCopy of a pre-made texture over each box drawn over it + present",
+     "us", 1.2},
     {"frame_spread", "frame time p99 / median over 10000 frames", "-", "", 1.5},
     {"save_one_change", "explicit save of one changed key", "4 KB pwrite + fdatasync in the same folder", "us", 1.5},
-    {"first_frame", "time to first frame", "SDL init + window + renderer + first present", "ms", 2.0},
+    {"first_frame", "time to first frame", "SDL init + window + renderer + first present", "ms", 1.5},
+    {"first_frame", "time to first frame, the worst pair of starts", "-", "", 2.0, "worst_pair"},
+    {"first_frame", "peak resident memory of a start to its first frame", "the same bare SDL program", "MiB", 1.5,
+     "peak_ratio", "baseline_peak", "ours_peak"},
     {"level_load", "level load", "read + nlohmann::json::parse of the same files", "us", 2.0},
     {"win_panel_writes", "disk writes per frame while a win panel stands", "-", "", 0.0},
     {"resident_memory", "resident memory growth over 2 million ticks, after the first 200000", "-", "KiB", 256.0},
-    {"synthetic_tick", "game tick of a synthetic level with 10x the heaviest level's bodies", "the same bare step",
+    {"rest_cpu", "processor time a second of a menu at rest, 60 frames a second, software renderer",
+     "the bare SDL loop at the same rate (events, clear, present)", "ms", 1.5},
+    {"rest_cpu", "share of one core a menu at rest takes", "-", "%", 5.0, "core_percent"},
+    {"main_menu_cpu", "processor time a second of the main menu, whose marble keeps turning",
+     "the same bare SDL loop", "ms", -1.0},
+    {"synthetic_tick", "game tick of a synthetic level with 10x the heaviest level's bodies", "the same bare step (pieces moved)",
      "us", 1.3},
 };
 
@@ -62,15 +77,21 @@ public:
             auto it = results_.find(row.benchmark);
             std::string measure = row.measure;
             if (it != results_.end() && !it->second.label.empty()) measure.append(" (").append(it->second.label).append(")");
-            if (it == results_.end() || !it->second.counters.count("ratio")) {
-                std::fprintf(out, "| %s | %s | not run | - | <= %.2f |\n", measure.c_str(), row.baseline, row.goal);
+            if (it == results_.end() || !it->second.counters.count(row.figure)) {
+                std::fprintf(out, "| %s | %s | not run | - | %s |\n", measure.c_str(), row.baseline, goal_text(row).c_str());
                 continue;
             }
             const auto& c = it->second.counters;
-            double ratio = c.at("ratio");
+            double ratio = c.at(row.figure);
             std::string base = row.baseline;
-            if (c.count("baseline")) base.append(" ").append(format(c.at("baseline"), row.unit));
-            std::string ours = c.count("ours") ? format(c.at("ours"), row.unit) : "-";
+            const bool own_figure = std::strcmp(row.baseline, "-") == 0;  // a figure without a baseline
+            if (!own_figure && c.count(row.baseline_figure)) base.append(" ").append(format(c.at(row.baseline_figure), row.unit));
+            std::string ours = own_figure ? format(ratio, row.unit)
+                               : c.count(row.ours_figure) ? format(c.at(row.ours_figure), row.unit) : "-";
+            if (row.goal < 0.0) {
+                std::fprintf(out, "| %s | %s | %s | %.2f | - |\n", measure.c_str(), base.c_str(), ours.c_str(), ratio);
+                continue;
+            }
             const char* verdict = ratio <= row.goal ? "" : " MISSED";
             std::fprintf(out, "| %s | %s | %s | %.2f | <= %.2f%s |\n", measure.c_str(), base.c_str(), ours.c_str(), ratio,
                          row.goal, verdict);
@@ -78,6 +99,11 @@ public:
     }
 
 private:
+    static std::string goal_text(const Row& row) {
+        char text[32];
+        std::snprintf(text, sizeof text, "<= %.2f", row.goal);
+        return row.goal < 0.0 ? "-" : text;
+    }
     static std::string format(double v, const char* unit) {
         char text[64];
         std::snprintf(text, sizeof text, v >= 100.0 ? "%.0f %s" : "%.2f %s", v, unit);

@@ -4,6 +4,7 @@
 // medians over the repetitions (the machine is shared, so only same-run ratios mean much).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -18,12 +19,13 @@ inline double seconds_since(Clock::time_point start) {
 }
 
 /// Times `baseline` and `ours` in turns, `batch` calls of each per iteration (who goes first
-/// alternates), and reports "baseline" and "ours" in microseconds per call and their "ratio".
+/// alternates), and reports "baseline" and "ours" in microseconds per call, their "ratio", and
+/// the largest ratio of one iteration's pair ("worst_pair").
 /// The iteration time Google Benchmark shows is our batch (register with UseManualTime()).
 /// `between` runs untimed after each iteration (to set the work up again when it ran out).
 template <class Baseline, class Ours, class Between>
 void time_pair(benchmark::State& state, int batch, Baseline&& baseline, Ours&& ours, Between&& between) {
-    double base_total = 0.0, ours_total = 0.0;
+    double base_total = 0.0, ours_total = 0.0, worst_pair = 0.0;
     long calls = 0;
     bool ours_first = false;
     auto time_batch = [batch](auto& work) {
@@ -43,6 +45,7 @@ void time_pair(benchmark::State& state, int batch, Baseline&& baseline, Ours&& o
         ours_first = !ours_first;
         base_total += b;
         ours_total += o;
+        if (b > 0.0) worst_pair = std::max(worst_pair, o / b);
         calls += batch;
         state.SetIterationTime(o);
         between();
@@ -51,6 +54,7 @@ void time_pair(benchmark::State& state, int batch, Baseline&& baseline, Ours&& o
     state.counters["baseline"] = base_total / static_cast<double>(calls) * 1e6;
     state.counters["ours"] = ours_total / static_cast<double>(calls) * 1e6;
     state.counters["ratio"] = ours_total / base_total;
+    state.counters["worst_pair"] = worst_pair;
 }
 
 template <class Baseline, class Ours>

@@ -1,5 +1,6 @@
 // A drawn frame of the heaviest shipped level at 1280x720 with SDL's software renderer, against
-// clearing and copying as many pre-made sprite textures of the same sizes to the same places; and
+// one opaque copy of the whole window and copies of pre-made sprite textures of the same sizes to
+// the same places as the frame drew over it; and
 // the spread of whole frame times (game, drawing, present) over a long run.
 #include <SDL.h>
 
@@ -44,7 +45,22 @@ public:
             copies_.push_back({texture_of(dst.w, dst.h), dst});
         }
     }
+    /// The first box, when it covers the whole window, is copied from an opaque texture without
+    /// blending, as a still layer is.
+    BareSprites(SDL_Renderer* renderer, const std::vector<SDL_FRect>& boxes, bool opaque_first)
+        : BareSprites(renderer, boxes) {
+        if (!opaque_first || copies_.empty()) return;
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        SDL_Rect whole{0, 0, w, h};
+        if (copies_.front().second.w != whole.w || copies_.front().second.h != whole.h) return;
+        layer_ = SDL_CreateTexture(renderer, SDL_GetWindowPixelFormat(SDL_RenderGetWindow(renderer)),
+                                   SDL_TEXTUREACCESS_STATIC, w, h);
+        SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+        copies_.front() = {layer_, whole};
+    }
     ~BareSprites() {
+        if (layer_) SDL_DestroyTexture(layer_);
         for (auto& [size, texture] : textures_) SDL_DestroyTexture(texture);
     }
     void operator()() {
@@ -67,10 +83,13 @@ private:
     }
 
     SDL_Renderer* renderer_;
+    SDL_Texture* layer_ = nullptr;
     std::map<std::pair<int, int>, SDL_Texture*> textures_;
     std::vector<std::pair<SDL_Texture*, SDL_Rect>> copies_;
 };
 
+/// Drawn after enough frames that what stands still is in the still layer, against one opaque
+/// full-window copy (as the layer's) and one copy of a pre-made texture over each box drawn on it.
 void level_frame(benchmark::State& state) {
     DrawnLevel drawn;
     if (!drawn.ok()) {
@@ -78,13 +97,14 @@ void level_frame(benchmark::State& state) {
         return;
     }
     SDL_Renderer* renderer = drawn.front->renderer();
-    drawn.front->draw();
-    BareSprites bare(renderer, drawn.front->drawn_boxes());
+    for (int i = 0; i < 30; ++i) drawn.front->draw();
+    BareSprites bare(renderer, drawn.front->drawn_boxes(), true);
     time_pair(state, 20, bare, [&] {
         drawn.front->draw();
         SDL_RenderPresent(renderer);
     });
-    state.SetLabel(heaviest_level().name + ", " + std::to_string(drawn.front->drawn_boxes().size()) + " drawn");
+    state.SetLabel(heaviest_level().name + ", " + std::to_string(drawn.front->still_items()) +
+                   " items in the still layer, " + std::to_string(drawn.front->drawn_boxes().size() - 1) + " drawn over it");
 }
 
 void frame_spread(benchmark::State& state) {

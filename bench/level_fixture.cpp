@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include <cmath>
 #include <iostream>
 
 #include "ball/ball_movement.h"
@@ -101,11 +102,89 @@ const LevelChoice& heaviest_level() {
     return choice;
 }
 
-BareStep::BareStep(LevelRun& level) : level_(level) {
+namespace {
+
+std::vector<b2Body*> body_list(b2World& world) {
+    std::vector<b2Body*> out;
+    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) out.push_back(b);
+    return out;
+}
+
+/// The turn from one angle to the next the short way (the game may keep its angles in a turn).
+float turn_between(float from, float to) {
+    return std::remainder(to - from, 2.0f * b2_pi);
+}
+
+}  // namespace
+
+PieceMoves record_piece_moves(const std::string& scene, int copies, int ticks, int rock_every) {
+    PieceMoves moves;
+    LevelRun run(scene, copies);
+    if (!run.ok()) return moves;
+    std::vector<b2Body*> bodies = body_list(run.game->physics().box2d());
+    std::vector<std::vector<b2Transform>> poses(bodies.size());
+    auto note = [&] {
+        for (size_t i = 0; i < bodies.size(); ++i)
+            if (bodies[i]->GetType() != b2_dynamicBody) poses[i].push_back(bodies[i]->GetTransform());
+    };
+    note();
+    float direction = 0.5f;
+    run.game->input_state().horizontal = direction;
+    for (int t = 0; t < ticks; ++t) {
+        if (t > 0 && t % rock_every == 0) run.game->input_state().horizontal = direction = -direction;
+        run.game->frame(PhysicsWorld::fixed_step);
+        // A level the game stopped (the ball lost) moves nothing more worth copying.
+        if (run.game->time_scale() <= 0.0f || run.game->scene_name() != scene) break;
+        note();
+        moves.ticks = t + 1;
+    }
+    const float per_second = 1.0f / PhysicsWorld::fixed_step;
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        if (poses[i].size() < 2) continue;
+        PieceMoves::Track track;
+        track.body = static_cast<int>(i);
+        track.kinematic = bodies[i]->GetType() == b2_kinematicBody;
+        bool moved = false;
+        for (int t = 0; t < moves.ticks; ++t) {
+            const b2Transform &from = poses[i][t], &to = poses[i][t + 1];
+            moved |= from.p != to.p || from.q.GetAngle() != to.q.GetAngle();
+            track.velocity.push_back(per_second * (to.p - from.p));
+            track.spin.push_back(per_second * turn_between(from.q.GetAngle(), to.q.GetAngle()));
+            track.position.push_back(to.p);
+            track.angle.push_back(to.q.GetAngle());
+        }
+        if (moved) moves.tracks.push_back(std::move(track));
+    }
+    return moves;
+}
+
+BareStep::BareStep(LevelRun& level, const PieceMoves* moves) : level_(level) {
+    b2World& world = level.game->physics().box2d();
     for (SceneObject* ball : level.balls()) {
         auto* movement = ball->get<Ball_Movement>();
-        pushes_.push_back({box2d_body_at(level.game->physics().box2d(), ball->position()), movement->speed,
-                           movement->maxspeed, Vec2{movement->speed, 0.0f}});
+        pushes_.push_back({box2d_body_at(world, ball->position()), movement->speed, movement->maxspeed,
+                           Vec2{movement->speed, 0.0f}});
+    }
+    if (!moves || moves->ticks == 0) return;
+    std::vector<b2Body*> bodies = body_list(world);
+    ticks_ = moves->ticks;
+    for (const PieceMoves::Track& track : moves->tracks)
+        if (track.body < static_cast<int>(bodies.size())) pieces_.push_back({bodies[static_cast<size_t>(track.body)], &track});
+}
+
+void BareStep::move_pieces() {
+    // After the last tick noted, the moves start over: a kinematic piece keeps its way of moving
+    // (a propeller keeps turning), one put in place jumps back to where it started.
+    const size_t t = static_cast<size_t>(tick_);
+    tick_ = (tick_ + 1) % ticks_;
+    for (const Piece& piece : pieces_) {
+        const PieceMoves::Track& track = *piece.track;
+        if (track.kinematic) {
+            piece.body->SetLinearVelocity(track.velocity[t]);
+            piece.body->SetAngularVelocity(track.spin[t]);
+        } else {
+            piece.body->SetTransform(track.position[t], track.angle[t]);
+        }
     }
 }
 
@@ -114,6 +193,7 @@ void BareStep::set_direction(float horizontal) {
 }
 
 void BareStep::operator()() {
+    if (!pieces_.empty()) move_pieces();
     for (const Push& p : pushes_) {
         if (!p.body || p.body->GetLinearVelocity().Length() >= p.limit) continue;
         p.body->ApplyForceToCenter(b2Vec2(p.force.x, p.force.y), true);

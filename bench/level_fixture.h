@@ -1,6 +1,8 @@
 #pragma once
 // The levels the benchmarks run: the shipped level with the most bodies (chosen when the
 // benchmark runs, since levels change), optionally with its bodies copied side by side.
+#include <box2d/box2d.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +14,6 @@
 #include "engine/runtime/headless_app.h"
 #include "engine/store/memory_store.h"
 
-class b2Body;
 
 namespace marbelo::bench {
 
@@ -41,15 +42,45 @@ struct LevelRun {
     std::vector<SceneObject*> balls() const;
 };
 
+/// How the game moves the pieces of a level that are not dynamic (the propeller, swings,
+/// barriers), as the velocity of each tick: taken from a run of the game itself, so that a bare
+/// world can move the same pieces the same way with Box2D alone.
+struct PieceMoves {
+    struct Track {
+        int body = 0;  // the body's place in Box2D's body list (the same in every copy of a level)
+        bool kinematic = true;
+        std::vector<b2Vec2> velocity;  // kinematic: the velocity of each tick
+        std::vector<float> spin;
+        std::vector<b2Vec2> position;  // not kinematic: put in place each tick
+        std::vector<float> angle;
+    };
+    std::vector<Track> tracks;
+    int ticks = 0;
+};
+
+/// Runs the level for `ticks` ticks with the ball rocking as `rock_every` says (half a push
+/// that turns every that many ticks) and notes every non-dynamic body that moved.
+PieceMoves record_piece_moves(const std::string& scene, int copies, int ticks, int rock_every);
+
 /// The bare baseline of a game tick: the same Box2D world stepped alone, with the same push.
+/// With `moves`, it also moves the pieces the game moves, as a plain Box2D program would: a
+/// kinematic piece gets its velocity each tick, any other is put in place.
 class BareStep {
 public:
-    explicit BareStep(LevelRun& level);
+    explicit BareStep(LevelRun& level, const PieceMoves* moves = nullptr);
     void operator()();
     /// The way the push goes: 1 right, -1 left (as the game's horizontal input).
     void set_direction(float horizontal);
+    /// Bodies the step moves besides the balls.
+    size_t moved_pieces() const { return pieces_.size(); }
 
 private:
+    struct Piece {
+        b2Body* body;
+        const PieceMoves::Track* track;
+    };
+    void move_pieces();
+
     /// A ball's Box2D body, pushed straight: the game's Body gathers a push for the game's
     /// next frame, which a bare step never runs.
     struct Push {
@@ -60,6 +91,8 @@ private:
     };
     LevelRun& level_;
     std::vector<Push> pushes_;
+    std::vector<Piece> pieces_;
+    int tick_ = 0, ticks_ = 0;
 };
 
 }  // namespace marbelo::bench

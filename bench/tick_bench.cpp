@@ -2,6 +2,7 @@
 // push; the game's own work in a frame against that step; a synthetic level of ten times the
 // bodies; and the resident memory of a long run.
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -23,7 +24,9 @@ std::string describe(const LevelRun& level, const std::string& name) {
 /// stopped the level (the ball was lost or the level won: a paused level ticks too cheaply).
 class TickPair {
 public:
-    explicit TickPair(int copies) : copies_(copies) { open(); }
+    /// `moves`: the pieces the game moves, moved the same way in the bare world; nullptr leaves
+    /// them standing there.
+    TickPair(int copies, const PieceMoves* moves) : copies_(copies), moves_(moves) { open(); }
     bool ok() const { return ours_->ok() && bare_->ok(); }
     Game& game() { return *ours_->game; }
     BareStep& step() { return *step_; }
@@ -47,7 +50,7 @@ private:
         ours_ = std::make_unique<LevelRun>(heaviest_level().name, copies_);
         bare_ = std::make_unique<LevelRun>(heaviest_level().name, copies_);
         if (!ok()) return;
-        step_ = std::make_unique<BareStep>(*bare_);
+        step_ = std::make_unique<BareStep>(*bare_, moves_);
         // Both balls rock from the first batch on: the full push the level was opened with
         // would roll them into the wall below, where the game loses its ball and the bare one
         // rolls on along the wall, in contact, for the rest of the run.
@@ -61,14 +64,25 @@ private:
     }
 
     int copies_;
+    const PieceMoves* moves_;
     int reopened_ = 0;
     float direction_ = 0.5f;
     std::unique_ptr<LevelRun> ours_, bare_;
     std::unique_ptr<BareStep> step_;
 };
 
-void run_tick_pair(benchmark::State& state, int copies, bool with_physics) {
-    TickPair pair(copies);
+/// The moves of the level's pieces over a minute of the game rocking its ball as the pairs do,
+/// noted once for each number of copies.
+const PieceMoves& piece_moves(int copies) {
+    static std::map<int, PieceMoves> noted;
+    auto it = noted.find(copies);
+    if (it == noted.end())
+        it = noted.emplace(copies, record_piece_moves(heaviest_level().name, copies, 3000, ticks_per_batch)).first;
+    return it->second;
+}
+
+void run_tick_pair(benchmark::State& state, int copies, bool with_physics, bool moved = true) {
+    TickPair pair(copies, moved ? &piece_moves(copies) : nullptr);
     if (!pair.ok()) {
         state.SkipWithError("cannot open the heaviest level");
         return;
@@ -76,11 +90,16 @@ void run_tick_pair(benchmark::State& state, int copies, bool with_physics) {
     time_pair(
         state, ticks_per_batch, [&] { pair.step()(); },
         [&] { pair.game().frame(PhysicsWorld::fixed_step, with_physics); }, [&] { pair.keep_running(); });
-    state.SetLabel(describe(pair.level(), heaviest_level().name));
+    std::string label = describe(pair.level(), heaviest_level().name);
+    const size_t pieces = pair.step().moved_pieces();
+    label += moved ? ", bare world moves " + std::to_string(pieces) + (pieces == 1 ? " piece" : " pieces") + " as the game does"
+                   : ", bare world's pieces stand still";
+    state.SetLabel(label);
     state.counters["reopened"] = pair.reopened();
 }
 
 void game_tick(benchmark::State& state) { run_tick_pair(state, 1, true); }
+void game_tick_still(benchmark::State& state) { run_tick_pair(state, 1, true, false); }
 void game_logic(benchmark::State& state) { run_tick_pair(state, 1, false); }
 void synthetic_tick(benchmark::State& state) { run_tick_pair(state, 10, true); }
 
@@ -112,6 +131,7 @@ void resident_memory(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(game_tick)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(game_tick_still)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(game_logic)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(synthetic_tick)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(resident_memory)->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);

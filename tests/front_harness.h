@@ -106,4 +106,17 @@ inline SDL_Color pixel(const SDL_Surface* s, float fx, float fy) {
     return {p[0], p[1], p[2], p[3]};
 }
 
+/// How many pixels of two RGBA32 surfaces differ in colour; -1 when their sizes differ.
+inline int differing_pixels(const SDL_Surface* a, const SDL_Surface* b) {
+    if (!a || !b || a->w != b->w || a->h != b->h) return -1;
+    int differing = 0;
+    for (int y = 0; y < a->h; ++y)
+        for (int x = 0; x < a->w; ++x) {
+            SDL_Color p = pixel(a, static_cast<float>(x), static_cast<float>(y));
+            SDL_Color q = pixel(b, static_cast<float>(x), static_cast<float>(y));
+            differing += p.r != q.r || p.g != q.g || p.b != q.b;
+        }
+    return differing;
+}
+
 }  // namespace marbelo

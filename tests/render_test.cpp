@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "front/media_libraries.h"
 #include "front/scene_renderer.h"
@@ -181,14 +184,7 @@ TEST(DrawnFrame, AFrameDrawnOverTheLastOneIsTheFrameDrawnAfresh) {
         ASSERT_TRUE(shown && fresh);
         ASSERT_EQ(shown->w, fresh->w);
         ASSERT_EQ(shown->h, fresh->h);
-        int differing = 0;
-        for (int y = 0; y < shown->h; ++y)
-            for (int x = 0; x < shown->w; ++x) {
-                SDL_Color a = pixel(shown.get(), static_cast<float>(x), static_cast<float>(y));
-                SDL_Color b = pixel(fresh.get(), static_cast<float>(x), static_cast<float>(y));
-                differing += a.r != b.r || a.g != b.g || a.b != b.b;
-            }
-        EXPECT_EQ(differing, 0) << c.w << "x" << c.h;
+        EXPECT_EQ(differing_pixels(shown.get(), fresh.get()), 0) << c.w << "x" << c.h;
     }
 }
 
@@ -197,7 +193,7 @@ TEST(ConsoleScreenshot, DrawsTheCurrentFrameToAPngWithoutAWindow) {
     std::vector<std::string> errors;
     ASSERT_TRUE(h.game->open_now("Render_Level", errors));
     h.frames(2);
-    auto file = std::filesystem::temp_directory_path() / "marbelo-console-shot.png";
+    auto file = std::filesystem::temp_directory_path() / ("marbelo-console-shot-" + std::to_string(getpid()) + ".png");
     std::string error;
     ASSERT_TRUE(render_to_png(*h.game, file, 1280, 720, error)) << error;
     SDL_Surface* s = IMG_Load(file.string().c_str());
@@ -215,7 +211,7 @@ TEST(ConsoleScreenshot, DrawsTheCurrentFrameToAPngWithoutAWindow) {
 TEST(ConsoleScreenshot, AMissingSpriteFileIsDrawnAsABoxAndLoggedByTheRenderer) {
     Harness h(render_set);
     h.load(R"({"objects": [{"name": "Picture", "sprite": {"shape": "image", "image": "no_such_picture.png"}}]})");
-    auto file = std::filesystem::temp_directory_path() / "marbelo-missing-sprite.png";
+    auto file = std::filesystem::temp_directory_path() / ("marbelo-missing-sprite-" + std::to_string(getpid()) + ".png");
     std::string error;
     ASSERT_TRUE(render_to_png(*h.game, file, 64, 64, error)) << error;
     std::filesystem::remove(file);

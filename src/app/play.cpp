@@ -7,6 +7,7 @@
 
 #include "app/commands.h"
 #include "core/fields.h"
+#include "front/frame_pacer.h"
 #include "front/front_end.h"
 #include "front/media_libraries.h"
 #include "front/sdl_app.h"
@@ -26,7 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr float target_frame_seconds = 1.0f / 60.0f;  // when the renderer does not wait for vsync
 constexpr std::chrono::milliseconds kExitSavePatience{5000};  // for a store another program holds
 
 /// The player's own store: in the game's data folder, unless --store names another. The
@@ -54,14 +54,16 @@ bool waits_for_vsync(SDL_Renderer* renderer) {
     return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
 }
 
-/// Frames until the player closes the window (or `frames` of them, when not 0): one a vsync, or
-/// about 60 a second without one. Sound, gamepads and the accelerometer start once the first
-/// frame is on screen, and the store's launch backup is taken then (or by an earlier save).
+/// Frames until the player closes the window (or `frames` of them, when not 0): one a refresh
+/// of the display, paced by vsync or, where vsync does not wait, by the loop itself. Sound,
+/// gamepads and the accelerometer start once the first frame is on screen, and the store's
+/// launch backup is taken then (or by an earlier save).
 void run_frames(FrontEnd& front, SqliteStore& store, DeviceAudio& audio, int frames) {
-    bool vsync = waits_for_vsync(front.renderer());
+    FramePacer pacer(FramePacer::refresh_rate_of(front.window()), waits_for_vsync(front.renderer()));
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     for (int frame = 1;; ++frame) {
+        pacer.frame_started();
         Uint64 now = SDL_GetPerformanceCounter();
         float dt = static_cast<float>(static_cast<double>(now - last) / frequency);  // capped by the game
         last = now;
@@ -74,10 +76,7 @@ void run_frames(FrontEnd& front, SqliteStore& store, DeviceAudio& audio, int fra
             audio.start();
             front.start_devices();
         }
-        if (!vsync) {
-            float spent = static_cast<float>(static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency);
-            if (spent < target_frame_seconds) SDL_Delay(static_cast<Uint32>((target_frame_seconds - spent) * 1000.0f));
-        }
+        pacer.frame_done(front.presented());
     }
 }
 

@@ -142,6 +142,7 @@ void FrontEnd::handle_event(const SDL_Event& event) {
     switch (e.type) {
         case SDL_QUIT: closed_ = true; break;
         case SDL_WINDOWEVENT:
+            must_draw_ = true;  // exposed, resized, shown again: the picture may be gone
             if (focus_listener_ && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focus_listener_(true);
             if (focus_listener_ && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focus_listener_(false);
             controls_event(e);
@@ -263,8 +264,18 @@ void FrontEnd::activate(SceneObject& widget) {
     else if (widget.dropdown && widget.active_in_hierarchy()) pointer_.open_dropdown = &widget;
 }
 
-void FrontEnd::draw() {
-    if (!ok()) return;
+bool FrontEnd::must_present(float real_dt) {
+    // A window at rest is still presented now and then, should anything have covered it that
+    // no event told of.
+    constexpr float rest_present_seconds = 0.5f;
+    since_present_ += real_dt;
+    if (must_draw_ || since_present_ >= rest_present_seconds || !notice_.line().empty() ||
+        game_.ad_driver().playback() || (app_ && app_->has_captures()))
+        return true;
+    return !scene_->same_picture(game_, shown_pointer());
+}
+
+PointerState FrontEnd::shown_pointer() const {
     // A widget pressed and then dragged away shows its normal look.
     PointerState shown = pointer_;
     if (shown.pressed.get() != shown.hovered.get()) shown.pressed = nullptr;
@@ -274,7 +285,12 @@ void FrontEnd::draw() {
         shown.open_dropdown = list;
         shown.hovered_option = focus.list_option();
     }
-    scene_->draw(game_, shown);
+    return shown;
+}
+
+void FrontEnd::draw() {
+    if (!ok()) return;
+    scene_->draw(game_, shown_pointer());
     int w = options_.width, h = options_.height;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     draw_ad_overlay_of(game_, renderer_, scene_->text(), w, h);
@@ -313,9 +329,14 @@ bool FrontEnd::step(float real_dt) {
     }
     game_.frame(real_dt);
     notice_.advance(real_dt);
-    draw();
-    save_captures();  // after drawing and before presenting, while the frame is in the target
-    SDL_RenderPresent(renderer_);
+    presented_ = must_present(real_dt);
+    if (presented_) {
+        draw();
+        save_captures();  // after drawing and before presenting, while the frame is in the target
+        SDL_RenderPresent(renderer_);
+        since_present_ = 0.0f;
+        must_draw_ = false;
+    }
     bool goes_on = !closed_ && !(app_ && app_->quit_requested());
     if (!goes_on && !ended_) {
         // A game that ends normally keeps what it wrote without a save of its own (a dismissed

@@ -71,7 +71,11 @@ public:
 
     /// One frame of `real_dt` seconds; false once the window was closed or the game quit, and then
     /// the store is saved.
+    /// A frame whose picture is the one on screen already (a menu at rest) is neither drawn nor
+    /// presented, but for one every half second.
     bool step(float real_dt);
+    /// Whether the last step presented a frame (a loop that waits for vsync waits only then).
+    bool presented() const { return presented_; }
     /// Starts the gamepads and the accelerometer. Called once the first frame is shown: SDL scans
     /// the system's input devices for them, which would hold the first frame up.
     void start_devices();
@@ -86,6 +90,7 @@ public:
     const NoticeBanner& notice() const { return notice_; }
     /// The window box of everything the last frame drew (benchmarks draw as much bare).
     const std::vector<SDL_FRect>& drawn_boxes() const { return scene_->drawn_boxes(); }
+    size_t still_items() const { return scene_->still_items(); }
     /// Draws the current frame and saves it as a PNG; false with a reason.
     bool screenshot(const std::filesystem::path& file, std::string& error);
 
@@ -111,6 +116,10 @@ private:
     void stick_step(const SDL_ControllerAxisEvent& axis);
     Vec2 to_pixels(int x, int y) const;
     void save_captures();
+    /// Whether this frame has to be drawn and presented: something on screen changed, or the
+    /// window asked for it, or the picture at rest has stood a while.
+    bool must_present(float real_dt);
+    PointerState shown_pointer() const;
 
     Game& game_;
     SdlApp* app_;
@@ -128,6 +137,9 @@ private:
     int stick_step_x_ = 0, stick_step_y_ = 0;  // -1, 0, 1: where the stick was pushed to
     PointerState pointer_;
     NoticeBanner notice_;
+    bool must_draw_ = true;          // the window changed (exposed, resized, shown)
+    bool presented_ = false;         // the last step presented a frame
+    float since_present_ = 0.0f;     // seconds
     std::function<void(bool)> focus_listener_;
 };
 

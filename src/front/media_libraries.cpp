@@ -1,5 +1,7 @@
 #include "front/media_libraries.h"
 
+#include "front/png_pictures.h"
+
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -275,14 +277,7 @@ bool read_picture_file(const std::filesystem::path& path, std::string& bytes, st
 SDL_Surface* decode_picture(const std::filesystem::path& path, std::string& error) {
     std::string bytes;
     if (!read_picture_file(path, bytes, error)) return nullptr;
-    const ImageLibrary* img = image_library(error);
-    if (!img) return nullptr;
-    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* loaded = source ? img->load_rw(source, 1) : nullptr;
-    SDL_Surface* surface = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-    if (!surface) error = SDL_GetError();
-    SDL_FreeSurface(loaded);
-    return surface;
+    return read_png(bytes, path.string(), error);
 }
 
 MappedFont::MappedFont(const std::string& path) : path_(path) {
@@ -367,10 +362,9 @@ void MediaPreload::run() {
     std::string ignored;  // a failure is told by the first picture or text that needs it
     text_library(ignored);
     // The first frame's lines of text are rendered beside its pictures, on a thread of their own
-    // started while this one loads the picture library: the frame takes its pictures before its
+    // started while this one decodes the pictures: the frame takes its pictures before its
     // text, and would wait for both were they made one after the other.
     std::thread liner([this] { render_asked_lines(); });
-    image_library(ignored);
     std::vector<std::filesystem::path> files;
     {
         std::unique_lock lock(mutex_);

@@ -60,7 +60,8 @@ inline constexpr uint32_t kMaxPictureSide = 8192;
 /// asks the same of every sprite's picture as the game's drawing does.
 bool read_picture_file(const std::filesystem::path& path, std::string& bytes, std::string& error);
 
-/// A picture file read into ARGB8888 pixels; null, with `error` saying why, when it cannot be.
+/// A picture file read into ARGB8888 pixels (with libpng: SDL2_image is only for saving
+/// screenshots); null, with `error` saying why, when it cannot be.
 SDL_Surface* decode_picture(const std::filesystem::path& path, std::string& error);
 
 /// The picture a MediaPreload decoded from `path`, handed over to the caller (who frees it), or

@@ -174,7 +174,8 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::filesystem::path data_
       text_(renderer, std::move(font_path), Log(app, "text")),
       shapes_(renderer),
       fills_(renderer),
-      turned_(renderer) {}
+      turned_(renderer),
+      still_(renderer) {}
 
 SceneRenderer::~SceneRenderer() {
     clear_sized_images();
@@ -281,14 +282,9 @@ void SceneRenderer::fill(const PixelRect& r, Color c) {
     SDL_RenderFillRectF(renderer_, &f);
 }
 
-void SceneRenderer::draw(Game& game, const PointerState& pointer) {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    view_ = make_view(game, w, h);
-    drawn_.clear();
-    turned_.next_frame();
-    vertices_.clear();
-    indices_.clear();
+void SceneRenderer::prepare(Game& game, const PointerState& pointer) {
+    SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    view_ = make_view(game, width_, height_);
     items_.clear();
     float alpha = game.physics_alpha();
     for (auto& r : game.roots()) collect_world(*r, nullptr, alpha, game, items_);
@@ -298,15 +294,137 @@ void SceneRenderer::draw(Game& game, const PointerState& pointer) {
         if (a.order != b.order) return a.order < b.order;
         return a.place < b.place;
     });
+    background_ = Camera{}.background;
+    if (SceneObject* cam = game.main_camera(); cam && cam->camera) background_ = cam->camera->background;
+    std::vector<StillLayer::Mark>& marks = still_.marks();
+    marks.resize(items_.size());
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const WorldItem& item = items_[i];
+        const Transform& t = item.transform;
+        StillLayer::Mark& m = marks[i];
+        m.object = item.object;
+        const ParticleEmitter* e = item.particles ? &*item.object->particles : nullptr;
+        m.placement = {t.origin.x, t.origin.y, t.scale.x, t.scale.y, t.cos_a, t.sin_a, t.corrected ? 1.0f : 0.0f,
+                       t.from.x, t.from.y, t.to.x, t.to.y, t.cos_d, t.sin_d, e ? 1.0f : 0.0f, e ? e->age : 0.0f,
+                       e ? static_cast<float>(e->count) : 0.0f};
+        if (!e) m.sprite = *item.object->sprite;  // an effect may have no sprite
+        m.can_hold = !e && !animated(*item.object);
+        // An effect's reach is not worked out: it counts as the whole window.
+        m.box = e ? SDL_FRect{0.0f, 0.0f, static_cast<float>(width_), static_cast<float>(height_)} : reach(item);
+    }
+    const PixelRect& a = view_.area;
+    frame_ = {static_cast<float>(width_), static_cast<float>(height_), a.x, a.y, a.w, a.h, view_.camera_centre.x,
+              view_.camera_centre.y, view_.pixels_per_unit, background_.r, background_.g, background_.b, background_.a};
+    canvas_hash_ = canvas_hash(game, pointer);
+}
 
-    // The camera's colour shows only where the level leaves the view open: under a floor
-    // picture without clear pixels it is not drawn for nothing, only in the strips around it.
-    Color background = Camera{}.background;
-    if (SceneObject* cam = game.main_camera(); cam && cam->camera) background = cam->camera->background;
+bool SceneRenderer::same_picture(Game& game, const PointerState& pointer) {
+    prepare(game, pointer);
+    prepared_ = !(still_.same_as_last(frame_) && canvas_hash_ == drawn_canvas_hash_);
+    return !prepared_;
+}
+
+void SceneRenderer::draw(Game& game, const PointerState& pointer) {
+    if (!prepared_) prepare(game, pointer);
+    prepared_ = false;
+    const int w = width_, h = height_;
+    drawn_.clear();
+    turned_.next_frame();
+    vertices_.clear();
+    indices_.clear();
+    drawn_canvas_hash_ = canvas_hash_;
+    Color background = background_;
     SDL_Rect clip{static_cast<int>(view_.area.x), static_cast<int>(view_.area.y), static_cast<int>(view_.area.w),
                   static_cast<int>(view_.area.h)};
+    // What stood still is copied from the still layer in one go.
+    bool rebuild = false;
+    size_t held = still_held(rebuild);
+    if (rebuild && still_.begin_build(w, h)) {
+        draw_bottom(background, clip, w, h, true);
+        still_.finish_build();
+        drawn_.clear();
+    } else if (rebuild) {
+        held = 0;  // no layer after all: the frame is drawn whole
+    }
+    still_items_ = held;
+    if (held > 0) {
+        still_.copy(renderer_);
+        drawn_.push_back({0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)});
+        SDL_RenderSetClipRect(renderer_, &clip);
+        for (size_t i = 0; i < items_.size(); ++i)
+            if (!still_.holds(i)) draw_item(items_[i], clip);
+    } else {
+        draw_bottom(background, clip, w, h, false);
+    }
+    draw_canvas(game, pointer);
+    flush_triangles();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+size_t SceneRenderer::still_held(bool& rebuild) {
+    rebuild = false;
+    return still_.held(frame_, rebuild);
+}
+
+namespace {
+
+/// FNV-1a over plain values, for the canvas's hash.
+struct Hash {
+    uint64_t h = 1469598103934665603ull;
+    void bytes(const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void add(const T& v) { bytes(&v, sizeof v); }
+    void add(const std::string& s) {
+        add(s.size());
+        bytes(s.data(), s.size());
+    }
+    void add(Color c) { add(c.r), add(c.g), add(c.b), add(c.a); }
+    void add(Vec2 v) { add(v.x), add(v.y); }
+};
+
+}  // namespace
+
+uint64_t SceneRenderer::canvas_hash(Game& game, const PointerState& pointer) {
+    canvas_objects(game, canvas_);
+    Hash hash;
+    for (SceneObject* o : canvas_) {
+        hash.add(static_cast<const void*>(o));
+        PixelRect box = canvas_rect(*o, view_);
+        hash.add(box.x), hash.add(box.y), hash.add(box.w), hash.add(box.h);
+        hash.add(xy(o->position())), hash.add(o->world_scale()), hash.add(o->world_rotation());
+        hash.add(pointer.pressed.get() == o), hash.add(pointer.hovered.get() == o);
+        if (o->button) hash.add(o->button->interactable);
+        if (o->sprite) {
+            const Sprite& s = *o->sprite;
+            hash.add(s.enabled), hash.add(s.shape), hash.add(s.size), hash.add(s.color), hash.add(s.image);
+            hash.add(animated(*o));
+            for (Vec2 p : s.points) hash.add(p);
+        }
+        if (o->toggle) hash.add(o->toggle->is_on);
+        if (o->dropdown) {
+            hash.add(o->dropdown->value);
+            for (const std::string& option : o->dropdown->options) hash.add(option);
+        }
+        if (o->text) hash.add(o->text->text), hash.add(o->text->size), hash.add(o->text->color), hash.add(o->text->align);
+    }
+    SceneObject* open = pointer.open_dropdown.get();
+    hash.add(static_cast<const void*>(open && open->active_in_hierarchy() ? open : nullptr));
+    hash.add(pointer.hovered_option);
+    if (SceneObject* focused = pointer.focused.get(); focused && focused->active_in_hierarchy()) {
+        PixelRect ring = canvas_rect(*focused, view_);
+        hash.add(static_cast<const void*>(focused)), hash.add(ring.x), hash.add(ring.y), hash.add(ring.w), hash.add(ring.h);
+    }
+    return hash.h;
+}
+
+void SceneRenderer::draw_bottom(Color background, const SDL_Rect& clip, int w, int h, bool held_only) {
+    // The camera's colour shows only where the level leaves the view open: under a floor
+    // picture without clear pixels it is not drawn for nothing, only in the strips around it.
     PixelRect floor;
-    bool floored = !items_.empty() && opaque_floor(items_.front(), floor);
+    bool floored = !items_.empty() && (!held_only || still_.holds(0)) && opaque_floor(items_.front(), floor);
     clear_around(floored ? floor : PixelRect{}, clip, w, h);
     if (!floored) {
         fill(view_.area, background);
@@ -321,13 +439,48 @@ void SceneRenderer::draw(Game& game, const PointerState& pointer) {
         if (end < right) fill({end, top, right - end, low - top}, background);
     }
     SDL_RenderSetClipRect(renderer_, &clip);
-    for (const WorldItem& item : items_) {
-        if (item.particles) draw_particles(*item.object, item.transform);
-        else draw_sprite(*item.object, item.transform, item.object->sprite->color);
-    }
-    draw_canvas(game, pointer);
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (!held_only || still_.holds(i)) draw_item(items_[i], clip);
     flush_triangles();
-    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SceneRenderer::draw_item(const WorldItem& item, const SDL_Rect& clip) {
+    if (item.particles) {
+        draw_particles(*item.object, item.transform);
+        return;
+    }
+    // A sprite wholly beyond the view draws nothing: it is left out before any SDL call.
+    const SDL_FRect box = reach(item);
+    if (box.x + box.w < static_cast<float>(clip.x) || box.x > static_cast<float>(clip.x + clip.w) ||
+        box.y + box.h < static_cast<float>(clip.y) || box.y > static_cast<float>(clip.y + clip.h))
+        return;
+    draw_sprite(*item.object, item.transform, item.object->sprite->color);
+}
+
+SDL_FRect SceneRenderer::reach(const WorldItem& item) const {
+    // The window box a sprite's pixels can fall in: a polygon's corners are its points, the rest
+    // fill their box (a round circle drawn upright stays inside its box however it is turned).
+    const Sprite& s = *item.object->sprite;
+    const Vec2 half = s.size * 0.5f;
+    float x0 = 0.0f, x1 = 0.0f, y0 = 0.0f, y1 = 0.0f;
+    bool first = true;
+    auto take = [&](Vec2 local) {
+        Vec2 p = item.transform.to_screen(local, view_);
+        if (first) {
+            x0 = x1 = p.x;
+            y0 = y1 = p.y;
+            first = false;
+        }
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    };
+    if (s.shape == SpriteShape::Polygon && s.points.size() >= 3) {
+        for (Vec2 p : s.points) take({p.x * s.size.x, p.y * s.size.y});
+    } else {
+        for (Vec2 c : {Vec2{-half.x, -half.y}, Vec2{half.x, -half.y}, Vec2{-half.x, half.y}, Vec2{half.x, half.y}}) take(c);
+    }
+    // A margin for rounding to whole pixels and the smoothed edges of turned copies.
+    constexpr float margin = 4.0f;
+    return {x0 - margin, y0 - margin, x1 - x0 + 2.0f * margin, y1 - y0 + 2.0f * margin};
 }
 
 void SceneRenderer::clear_around(const PixelRect& floor, const SDL_Rect& clip, int w, int h) {

@@ -5,6 +5,7 @@
 // here changes the game.
 #include <SDL.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -16,6 +17,7 @@
 #include "core/widgets.h"
 #include "front/shape_textures.h"
 #include "front/solid_fills.h"
+#include "front/still_layer.h"
 #include "front/text.h"
 #include "front/turned_copies.h"
 #include "front/view.h"
@@ -56,16 +58,35 @@ public:
 
     /// Clears the target and draws one frame of the game at the target's size (no present).
     void draw(Game& game, const PointerState& pointer);
+    /// Whether the frame would be the one drawn last, pixel for pixel (the world's items and the
+    /// canvas as they were); a window at rest need not be drawn again. When not, the frame is
+    /// made ready, and the next draw() (which must follow) draws it.
+    bool same_picture(Game& game, const PointerState& pointer);
     /// The view the last frame was drawn with.
     const View& view() const { return view_; }
     TextCache& text() { return text_; }
     /// The window box of every sprite, fill and line of text the last frame drew, in order.
     const std::vector<SDL_FRect>& drawn_boxes() const { return drawn_; }
+    /// How many world items the last frame copied from the still layer instead of drawing them.
+    size_t still_items() const { return still_items_; }
 
 private:
     struct Transform;
     struct WorldItem;
 
+    /// Fills the still layer's marks from this frame's world items; how many it holds (or, with
+    /// `rebuild`, wants drawn into it now).
+    size_t still_held(bool& rebuild);
+    /// Collects and orders this frame's world items and fills the still layer's marks.
+    void prepare(Game& game, const PointerState& pointer);
+    /// A hash of what the canvas will draw (every object's box, look, sprite, mark and text).
+    uint64_t canvas_hash(Game& game, const PointerState& pointer);
+    /// Clears, fills the camera's colour and draws the world items (`held_only`: those the
+    /// still layer holds, into the layer).
+    void draw_bottom(Color background, const SDL_Rect& clip, int w, int h, bool held_only);
+    void draw_item(const WorldItem& item, const SDL_Rect& clip);
+    /// The window box a world sprite's pixels can fall in.
+    SDL_FRect reach(const WorldItem& item) const;
     void collect_world(SceneObject& o, const Transform* moved, float alpha, Game& game, std::vector<WorldItem>& out);
     /// Whether a world item is an upright picture without clear pixels, and where it is drawn.
     bool opaque_floor(const WorldItem& item, PixelRect& box);
@@ -113,6 +134,14 @@ private:
     ShapeTextures shapes_;
     SolidFills fills_;
     TurnedCopies turned_;
+    StillLayer still_;
+    size_t still_items_ = 0;
+    // The frame prepared by same_picture() for the draw() that follows it.
+    bool prepared_ = false;
+    int width_ = 0, height_ = 0;
+    Color background_;
+    StillLayer::Frame frame_{};
+    uint64_t canvas_hash_ = 0, drawn_canvas_hash_ = 0;
     // Triangles (polygons, particles) gathered until something else is drawn, then sent at once.
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;

@@ -34,6 +34,7 @@ public:
     /// The captures asked for since the last call, as full paths (the front end saves them
     /// once the frame is drawn).
     std::vector<std::filesystem::path> take_captures();
+    bool has_captures() const { return !captures_.empty(); }
 
 private:
     void write_out(const std::vector<std::string>& lines);

@@ -1,0 +1,15 @@
+#pragma once
+// The game's pictures are PNG files, read with libpng alone: SDL2_image would bring its JPEG,
+// TIFF and WebP decoders (and what they need) into the process for pictures the game never has.
+#include <SDL.h>
+
+#include <string>
+
+namespace marbelo {
+
+/// The bytes of a PNG file (`name` says which, in errors) read into a new ARGB8888 surface (the
+/// caller frees it), colours as stored (no premultiplied alpha); null, with `error` saying why,
+/// when they are not a PNG it can read.
+SDL_Surface* read_png(const std::string& bytes, const std::string& name, std::string& error);
+
+}  // namespace marbelo

@@ -1,0 +1,162 @@
+#include "front/still_layer.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace marbelo {
+
+namespace {
+
+// An item goes into the layer once it has stood still this many frames in a row: a piece that
+// moves now and then is not drawn into a new layer each time it moves.
+constexpr int frames_before_holding = 8;
+// A layer is drawn again at most this often: a ball rolling along a wall drawn above it would
+// otherwise have the layer drawn again every few frames.
+constexpr int frames_between_builds = 8;
+// Fewer items than this (the floor alone, say) in a layer save about what the layer costs.
+constexpr size_t fewest_items = 2;
+// When choosing what to hold, an item drawn over the layer counts as this many pixels larger on
+// every side, so that a still piece it is about to reach is not held for a frame or two.
+constexpr float room_to_move = 24.0f;
+
+bool same_color(const Color& a, const Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+bool same_points(const std::vector<Vec2>& a, const std::vector<Vec2>& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](Vec2 p, Vec2 q) { return p.x == q.x && p.y == q.y; });
+}
+
+bool meet(const SDL_FRect& a, const SDL_FRect& b, float room) {
+    return a.x - room < b.x + b.w && b.x - room < a.x + a.w && a.y - room < b.y + b.h && b.y - room < a.y + a.h;
+}
+
+bool meets_any(const SDL_FRect& box, const std::vector<SDL_FRect>& boxes, float room) {
+    return std::any_of(boxes.begin(), boxes.end(), [&](const SDL_FRect& b) { return meet(box, b, room); });
+}
+
+}  // namespace
+
+StillLayer::StillLayer(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info;
+    SDL_Window* window = renderer ? SDL_RenderGetWindow(renderer) : nullptr;
+    if (!window || SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_TARGETTEXTURE)) return;
+    format_ = SDL_GetWindowPixelFormat(window);
+    usable_ = format_ != SDL_PIXELFORMAT_UNKNOWN;
+}
+
+StillLayer::~StillLayer() {
+    if (texture_) SDL_DestroyTexture(texture_);
+}
+
+bool StillLayer::same(const Mark& a, const Mark& b) {
+    const Sprite &s = a.sprite, &t = b.sprite;
+    return a.object == b.object && a.placement == b.placement && a.can_hold == b.can_hold && s.enabled == t.enabled &&
+           s.shape == t.shape && s.size.x == t.size.x && s.size.y == t.size.y && same_color(s.color, t.color) &&
+           s.sorting_order == t.sorting_order && s.image == t.image && same_points(s.points, t.points);
+}
+
+// The layer stands for its items while each is where and as it was drawn, and no item drawn
+// over the layer comes before one of them in the order and meets it on the screen.
+bool StillLayer::still_valid(const Frame& frame) {
+    if (!texture_ || held_.empty() || frame != frame_) return false;
+    for (size_t k = 0; k < held_.size(); ++k)
+        if (held_at_[k] >= current_.size() || !same(current_[held_at_[k]], held_[k])) return false;
+    drawn_.clear();
+    for (size_t i = 0; i < current_.size(); ++i) {
+        if (!holds_[i]) drawn_.push_back(current_[i].box);
+        else if (meets_any(current_[i].box, drawn_, 0.0f)) return false;
+    }
+    return true;
+}
+
+// The items that stood still long enough and that nothing drawn before them comes near.
+size_t StillLayer::pick_items() {
+    picks_.assign(current_.size(), 0);
+    drawn_.clear();
+    size_t n = 0;
+    for (size_t i = 0; i < current_.size(); ++i) {
+        const Mark& m = current_[i];
+        bool pick = m.can_hold && m.steady >= frames_before_holding && !meets_any(m.box, drawn_, room_to_move);
+        if (pick) ++n;
+        else drawn_.push_back(m.box);
+        picks_[i] = pick;
+    }
+    return n;
+}
+
+bool StillLayer::same_as_last(const Frame& frame) const {
+    if (frame != last_frame_ || current_.size() != last_.size()) return false;
+    for (size_t i = 0; i < current_.size(); ++i)
+        if (!same(current_[i], last_[i])) return false;
+    return true;
+}
+
+size_t StillLayer::held(const Frame& frame, bool& rebuild) {
+    rebuild = false;
+    if (!usable_) {
+        // No layer, but the marks still say what was drawn, for same_as_last().
+        last_frame_ = frame;
+        std::swap(current_, last_);
+        return 0;
+    }
+    for (size_t i = 0; i < current_.size(); ++i) {
+        Mark& m = current_[i];
+        m.steady = frame == last_frame_ && i < last_.size() && same(m, last_[i]) ? last_[i].steady + 1 : 0;
+    }
+    last_frame_ = frame;
+    holds_.resize(current_.size(), 0);
+    bool valid = still_valid(frame);
+    ++frames_since_build_;
+    size_t result = valid ? held_.size() : 0;
+    if (frames_since_build_ >= frames_between_builds) {
+        size_t picked = pick_items();
+        if (picked >= fewest_items && picked > result) {
+            rebuild = true;
+            frames_since_build_ = 0;
+            frame_ = frame;
+            std::swap(holds_, picks_);
+            // Assigned in place: the marks' sprites keep their room.
+            held_.resize(picked);
+            held_at_.clear();
+            for (size_t i = 0; i < current_.size(); ++i)
+                if (holds_[i]) {
+                    held_[held_at_.size()] = current_[i];
+                    held_at_.push_back(i);
+                }
+            result = picked;
+        }
+    }
+    // The marks of this frame become last frame's; both keep their room.
+    std::swap(current_, last_);
+    return result;
+}
+
+bool StillLayer::begin_build(int w, int h) {
+    if (!texture_ || w != w_ || h != h_) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_TARGET, w, h);
+        w_ = w;
+        h_ = h;
+        if (!texture_) {
+            usable_ = false;  // no room for a layer: every frame is drawn whole, as without one
+            held_.clear();
+            return false;
+        }
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    }
+    if (SDL_SetRenderTarget(renderer_, texture_) != 0) {
+        usable_ = false;
+        held_.clear();
+        return false;
+    }
+    return true;
+}
+
+void StillLayer::finish_build() { SDL_SetRenderTarget(renderer_, nullptr); }
+
+void StillLayer::copy(SDL_Renderer* renderer) const {
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_RenderCopy(renderer, texture_, nullptr, nullptr);
+}
+
+}  // namespace marbelo
