@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps build run test check package asan clang fuzz bench clean
+.PHONY: deps build game run test check package asan clang fuzz bench clean
 
 deps:
 	./scripts/install-deps
@@ -15,13 +15,18 @@ $(BUILD_DIR)/CMakeCache.txt:
 build: deps $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# The game alone (with its loopback module), without the tests and the benchmarks: what a
+# player's first `make run` waits for.
+game: deps $(BUILD_DIR)/CMakeCache.txt
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target marbelo
+
+run: game
 	$(BUILD_DIR)/marbelo
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-check: build
+check: game
 	$(BUILD_DIR)/marbelo check
 
 # The Debian package (CPack, cmake/install.cmake): $(BUILD_DIR)/marbelo_VERSION_ARCH.deb.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "harness.h"
+#include "case_names.h"
 
 namespace marbelo {
 
@@ -49,7 +50,8 @@ TEST_P(ClipTracks, EachTrackFollowsItsOwnKeys) {
 INSTANTIATE_TEST_SUITE_P(Times, ClipTracks, ::testing::Values(
     ClipValues{0.25f, 2.5f, 0.25f, 0.75f},
     ClipValues{0.75f, 3.5f, 0.75f, 0.375f},
-    ClipValues{1.5f, 4.0f, 1.0f, 0.25f}));
+    ClipValues{1.5f, 4.0f, 1.0f, 0.25f}),
+    [](const auto& param_info) { return "at_" + name_part(param_info.param.at) + "_seconds"; });
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include "case_names.h"
 
 namespace marbelo {
 
@@ -91,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(Menu, FocusMoves,
                                            MoveCase{"B", "d", "C"}, MoveCase{"D", "w", "A"},
                                            // Tab in reading order, round the end; Covered is under the lid
                                            MoveCase{"A", "tab", "B"}, MoveCase{"F", "tab", "Sound"},
-                                           MoveCase{"Choice", "tab", "A"}, MoveCase{"A", "shift+tab", "Choice"}));
+                                           MoveCase{"Choice", "tab", "A"}, MoveCase{"A", "shift+tab", "Choice"}),
+                         [](const auto& param_info) { return printed_name(param_info.param); });
 
 TEST(Focus, StartsOnTheMainActionAndTheFirstArrowOnlyShowsTheRing) {
     FocusFixture f;
@@ -202,7 +204,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RebindCase{InputDevice::Pad, PlayerAction::Pause, "y", KeyBindings::Rebind::Bound, {}},
                       RebindCase{InputDevice::Pad, PlayerAction::Pause, "up", KeyBindings::Rebind::Taken, PlayerAction::Up},
                       RebindCase{InputDevice::Pad, PlayerAction::Down, "a", KeyBindings::Rebind::Reserved, {}},
-                      RebindCase{InputDevice::Pad, PlayerAction::Down, "w", KeyBindings::Rebind::Unknown, {}}));
+                      RebindCase{InputDevice::Pad, PlayerAction::Down, "w", KeyBindings::Rebind::Unknown, {}}),
+                         [](const auto& param_info) { return printed_name(param_info.param); });
 
 TEST(Rebinding, TheStoreKeepsThemAndADamagedEntryGivesTheFirstKeysBack) {
     MemoryStore store;
@@ -267,7 +270,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TiltCase{"inside the dead zone", {false, {}, 1.0f, 0.05f}, {0.03f, -0.03f}, {0.03f, -0.03f, -1.0f}, {0.0f, 0.0f}},
                       TiltCase{"past the dead zone grows from 0", {false, {}, 1.0f, 0.05f}, {0.25f, 0.0f}, {0.25f, 0.0f, -1.0f}, {0.2f, 0.0f}},
                       TiltCase{"sensitivity scales", {false, {}, 2.0f, 0.0f}, {0.2f, -0.1f}, {0.2f, -0.1f, -1.0f}, {0.4f, -0.2f}},
-                      TiltCase{"all three", {true, {0.0f, -0.5f}, 0.5f, 0.1f}, {0.0f, 0.0f}, {0.0f, 0.0f, -1.0f}, {0.0f, 0.2f}}));
+                      TiltCase{"all three", {true, {0.0f, -0.5f}, 0.5f, 0.1f}, {0.0f, 0.0f}, {0.0f, 0.0f, -1.0f}, {0.0f, 0.2f}}),
+                         [](const auto& param_info) { return printed_name(param_info.param); });
 
 TEST(Tilt, StoredValuesOutOfRangeReadAsTheFirstBehaviour) {
     MemoryStore store;

@@ -43,13 +43,16 @@ struct FrontHarness : Harness {
     Vec2 on_screen(SceneObject& o) { return front->current_view().world_to_screen(xy(o.position())); }
     Vec2 on_screen_canvas(SceneObject& o) { return front->current_view().canvas_to_screen(xy(o.position())); }
 
-    void push_mouse(Uint32 type, Vec2 p) {
+    /// A mouse event; `which` SDL_TOUCH_MOUSEID makes it the copy SDL makes of a touch.
+    void push_mouse(Uint32 type, Vec2 p, Uint32 which = 0) {
         SDL_Event e{};
         e.type = type;
         if (type == SDL_MOUSEMOTION) {
+            e.motion.which = which;
             e.motion.x = static_cast<Sint32>(p.x);
             e.motion.y = static_cast<Sint32>(p.y);
         } else {
+            e.button.which = which;
             e.button.button = SDL_BUTTON_LEFT;
             e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
             e.button.clicks = 1;
@@ -63,6 +66,28 @@ struct FrontHarness : Harness {
         push_mouse(SDL_MOUSEMOTION, p);
         push_mouse(SDL_MOUSEBUTTONDOWN, p);
         push_mouse(SDL_MOUSEBUTTONUP, p);
+        step();
+    }
+    /// A finger at pixel `p` of the window (SDL gives its place as a fraction of the window).
+    void push_finger(Uint32 type, Vec2 p, SDL_FingerID finger = 1) {
+        int w = 1, h = 1;
+        SDL_GetRendererOutputSize(front->renderer(), &w, &h);
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = finger;
+        e.tfinger.x = p.x / static_cast<float>(w);
+        e.tfinger.y = p.y / static_cast<float>(h);
+        e.tfinger.pressure = type == SDL_FINGERUP ? 0.0f : 1.0f;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    /// A tap as a touch screen under SDL delivers it: SDL's mouse copy of each step comes first
+    /// (when `with_copies`), then the finger's own event; then one frame.
+    void tap(Vec2 p, bool with_copies = true) {
+        if (with_copies) push_mouse(SDL_MOUSEBUTTONDOWN, p, SDL_TOUCH_MOUSEID);
+        push_finger(SDL_FINGERDOWN, p);
+        if (with_copies) push_mouse(SDL_MOUSEBUTTONUP, p, SDL_TOUCH_MOUSEID);
+        push_finger(SDL_FINGERUP, p);
         step();
     }
     void push_key(SDL_Scancode key, bool down) {

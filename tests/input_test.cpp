@@ -96,25 +96,31 @@ public:
 
 TEST_F(FrontInputTest, TapsReachTheTapStepOfTheShapeUnderThePointerUnlessTheCanvasCoversIt) {
     h.registry.add<Tap_Counter>();
-    open(tap_scene);
-    h.step();
-    auto taps = [&](const char* name) { return h.obj(name).get<Tap_Counter>()->taps; };
+    // A click, and a finger's tap as SDL delivers it with its mouse copy: the piece is tapped once.
+    for (bool finger : {false, true}) {
+        SCOPED_TRACE(finger ? "finger" : "mouse");
+        h.front.reset();
+        open(tap_scene);
+        h.step();
+        auto taps = [&](const char* name) { return h.obj(name).get<Tap_Counter>()->taps; };
+        auto press = [&](Vec2 p) { finger ? h.tap(p) : h.click(p); };
 
-    h.click(h.on_screen(h.obj("Barrier")));
-    EXPECT_EQ(taps("Barrier"), 1);
-    h.click(h.on_screen(h.obj("Barrier")) + Vec2{0.0f, 60.0f});  // within its 2-unit height
-    EXPECT_EQ(taps("Barrier"), 2);
-    h.click(h.on_screen(h.obj("Barrier")) + Vec2{80.0f, 0.0f});  // beside it
-    EXPECT_EQ(taps("Barrier"), 2);
+        press(h.on_screen(h.obj("Barrier")));
+        EXPECT_EQ(taps("Barrier"), 1);
+        press(h.on_screen(h.obj("Barrier")) + Vec2{0.0f, 60.0f});  // within its 2-unit height
+        EXPECT_EQ(taps("Barrier"), 2);
+        press(h.on_screen(h.obj("Barrier")) + Vec2{80.0f, 0.0f});  // beside it
+        EXPECT_EQ(taps("Barrier"), 2);
 
-    h.click(h.on_screen(h.obj("Covered")));  // the panel above takes the click
-    EXPECT_EQ(taps("Covered"), 0);
-    h.obj("Canvas/Panel").set_active(false);
-    h.click(h.on_screen(h.obj("Covered")));
-    EXPECT_EQ(taps("Covered"), 1);
+        press(h.on_screen(h.obj("Covered")));  // the panel above takes the click
+        EXPECT_EQ(taps("Covered"), 0);
+        h.obj("Canvas/Panel").set_active(false);
+        press(h.on_screen(h.obj("Covered")));
+        EXPECT_EQ(taps("Covered"), 1);
 
-    h.click(h.front->current_view().world_to_screen({0.0f, 3.0f}));  // a hidden object is not there
-    EXPECT_EQ(taps("Hidden"), 0);
+        press(h.front->current_view().world_to_screen({0.0f, 3.0f}));  // a hidden object is not there
+        EXPECT_EQ(taps("Hidden"), 0);
+    }
 }
 
 TEST_F(FrontInputTest, AClickOnADestroyableBarrierWithABombArmedBlowsItAway) {

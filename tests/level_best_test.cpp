@@ -4,6 +4,7 @@
 
 #include "core/keys.h"
 #include "harness.h"
+#include "case_names.h"
 
 namespace marbelo {
 
@@ -45,7 +46,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, LevelBestShown,
                                            BestCase{"", true, 12, "Best 12"},
                                            BestCase{"en", false, 0, ""},
                                            BestCase{"en", true, 0, ""},
-                                           BestCase{"en", true, -30000, ""}));
+                                           BestCase{"en", true, -30000, ""}),
+                         [](const auto& param_info) {
+                             const BestCase& c = param_info.param;
+                             return (*c.language ? name_part(c.language) : "no_language") + (c.stored ? "_best_" + name_part(c.best) : "_none_stored");
+                         });
 
 TEST(LevelBest, AScoreStoredWhileTheMapStandsShowsOnTheNextTick) {
     Harness h;

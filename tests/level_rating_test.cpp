@@ -10,6 +10,7 @@
 #include "flow/star_win.h"
 #include "harness.h"
 #include "pieces/food_count.h"
+#include "case_names.h"
 
 namespace marbelo {
 
@@ -242,7 +243,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, StarReveal, ::testing::Values(
     RevealCase{2, true, {"star_1"}, {"star_1", "star_2"}, {"star_1", "star_2"}},
     RevealCase{3, true, {"star_1"}, {"star_1", "star_2"}, {"star_1", "star_2", "star_3"}},
     RevealCase{3, false, {}, {}, {}},
-    RevealCase{4, true, {}, {}, {}}));  // more than three: nothing to reveal
+    RevealCase{4, true, {}, {}, {}}),  // more than three: nothing to reveal
+    [](const auto& param_info) {
+        return name_part(param_info.param.stars) + "_stars" + (param_info.param.sounds_on ? "" : "_sound_off");
+    });
 
 }  // namespace
 

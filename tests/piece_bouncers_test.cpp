@@ -7,6 +7,7 @@
 #include "pieces/trampoline.h"
 #include "pieces/wall_impact.h"
 #include "pieces/wind_dedect.h"
+#include "case_names.h"
 
 namespace marbelo {
 
@@ -50,7 +51,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BounceCase{"W_right", {0.3f, 0.0f}, {5.0f, 0.0f}},  // right too, not left
                       BounceCase{"W_top", {0.3f, 0.5f}, {-diagonal, -diagonal}},
                       BounceCase{"W_left", {0.3f, -0.5f}, {diagonal, diagonal}},
-                      BounceCase{"Untagged", {0.3f, 0.0f}, {20.0f, 7.0f}}));
+                      BounceCase{"Untagged", {0.3f, 0.0f}, {20.0f, 7.0f}}),
+    [](const auto& param_info) {
+        const BounceCase& c = param_info.param;
+        return name_part(c.tag) + "_hit_from_" + name_part(c.hitter.x) + "_" + name_part(c.hitter.y);
+    });
 
 TEST(Bouncers, ARealHitAtItsOwnHeightSendsTheBouncerStraightDown) {
     Harness h;

@@ -8,6 +8,7 @@
 #include "pieces/explosion.h"
 #include "pieces/key_.h"
 #include "pieces/smaller.h"
+#include "case_names.h"
 
 namespace marbelo {
 
@@ -144,7 +145,10 @@ INSTANTIATE_TEST_SUITE_P(Hazards, DoorTurn,
                          ::testing::Values(TurnCase{90.0f, 2.0f, 88.0f}, TurnCase{-90.0f, 2.0f, -88.0f},
                                            TurnCase{350.0f, 2.0f, -8.0f}, TurnCase{1.5f, 2.0f, 0.0f},
                                            TurnCase{-720.0f, 2.0f, 0.0f}, TurnCase{180.0f, 100.0f, 80.0f},
-                                           TurnCase{45.0f, 0.0f, 45.0f}));
+                                           TurnCase{45.0f, 0.0f, 45.0f}),
+                         [](const auto& param_info) {
+                             return "from_" + name_part(param_info.param.from) + "_step_" + name_part(param_info.param.max_step);
+                         });
 
 const char* key_scene = R"({"objects": [
     {"prefab": "prefabs/ball.json", "position": [-4, -3]},

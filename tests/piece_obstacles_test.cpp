@@ -8,6 +8,7 @@
 #include "harness.h"
 #include "pieces/move_barrier.h"
 #include "pieces/obstacle_move.h"
+#include "case_names.h"
 
 namespace marbelo {
 
@@ -153,7 +154,8 @@ TEST_P(BarrierSlide, LevelElevenKeepsTheBarriersHeight) {
 
 INSTANTIATE_TEST_SUITE_P(Obstacles, BarrierSlide,
                          ::testing::Values(BarrierCase{13, {3.0f, 1.0f}}, BarrierCase{12, {3.0f, 4.0f}},
-                                           BarrierCase{14, {3.0f, 4.0f}}));
+                                           BarrierCase{14, {3.0f, 4.0f}}),
+                         [](const auto& param_info) { return "build_index_" + name_part(param_info.param.build_index); });
 
 }  // namespace
 

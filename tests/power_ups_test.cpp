@@ -7,6 +7,7 @@
 #include "economy/powers_management.h"
 #include "flow/grade.h"
 #include "harness.h"
+#include "case_names.h"
 
 namespace marbelo {
 
@@ -152,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(PowerUps, Countdown,
                          ::testing::Values(CountdownCase{5.0f, "5"}, CountdownCase{4.5f, "5"},
                                            CountdownCase{4.4999f, "4"}, CountdownCase{3.5f, "4"},
                                            CountdownCase{1.2f, "1"}, CountdownCase{0.5f, "1"},
-                                           CountdownCase{0.4999f, "0"}, CountdownCase{0.01f, "0"}));
+                                           CountdownCase{0.4999f, "0"}, CountdownCase{0.01f, "0"}),
+                         [](const auto& param_info) { return name_part(param_info.param.time_left) + "_seconds_left"; });
 
 TEST_F(PowersLevel, AStockLabelWrittenOverShowsTheStockAgainAtTheNextTick) {
     h.store.set_int(keys::bomb_stock, 3);
@@ -249,7 +251,11 @@ TEST_P(BombGift, OnlyLevelTwoGivesABombToAPlayerWithoutOne) {
 INSTANTIATE_TEST_SUITE_P(PowerUps, BombGift,
                          ::testing::Values(GiftCase{"Powers_Level_2", false, 0, 1}, GiftCase{"Powers_Level_2", true, -2, -1},
                                            GiftCase{"Powers_Level_2", true, 1, 1}, GiftCase{"Powers", false, 0, 0},
-                                           GiftCase{"Powers", true, -1, -1}));
+                                           GiftCase{"Powers", true, -1, -1}),
+                         [](const auto& param_info) {
+                             const GiftCase& c = param_info.param;
+                             return name_part(c.scene) + (c.stored ? "_stock_" + name_part(c.before) : "_no_stock_stored");
+                         });
 
 TEST_F(PowersLevel, AHintIsSpentOncePerSceneEvenAfterThePanelCloses) {
     h.store.set_int(keys::hint_stock, 3);

@@ -56,14 +56,19 @@ TEST_F(ShopVideo, TheButtonPlaysTheVideoOverEverythingAndAFinishedOnePays25) {
 }
 
 TEST_F(ShopVideo, TheCloseButtonSkipsTheVideoAndPaysNothing) {
-    h.click(button);
-    seconds(1.0f);
     PixelRect close = ad_close_button(1280, 720);
-    h.click({close.x + close.w / 2, close.y + close.h / 2});
-    h.step();
-    EXPECT_FALSE(ads.playback());
-    EXPECT_EQ(h.store.get_int(keys::star_score), 3);
-    EXPECT_EQ(h.app.log_lines.back(), "The ad was skipped before reaching the end.");
+    Vec2 centre{close.x + close.w / 2, close.y + close.h / 2};
+    for (bool finger : {false, true}) {
+        h.click(button);
+        seconds(1.0f);
+        ASSERT_TRUE(ads.playback());
+        if (finger) h.tap(centre);
+        else h.click(centre);
+        h.step();
+        EXPECT_FALSE(ads.playback()) << (finger ? "tapped" : "clicked");
+        EXPECT_EQ(h.store.get_int(keys::star_score), 3);
+        EXPECT_EQ(h.app.log_lines.back(), "The ad was skipped before reaching the end.");
+    }
 }
 
 TEST_F(ShopVideo, EscapeClosesTheVideoNotTheShop) {

@@ -5,6 +5,7 @@
 #include "core/keys.h"
 #include "economy/ball_selection.h"
 #include "harness.h"
+#include "case_names.h"
 
 namespace marbelo {
 
@@ -180,7 +181,8 @@ TEST_P(StoredVisibility, OnlyTrueOrFalseTextDecidesAndLabels) {
 INSTANTIATE_TEST_SUITE_P(Shop, StoredVisibility,
                          ::testing::Values(VisibilityCase{"True", true, true}, VisibilityCase{"FALSE", false, true},
                                            VisibilityCase{"  false\t", false, true}, VisibilityCase{"", true, false},
-                                           VisibilityCase{"yes", true, false}, VisibilityCase{"Truely", true, false}));
+                                           VisibilityCase{"yes", true, false}, VisibilityCase{"Truely", true, false}),
+                         [](const auto& param_info) { return "stored_" + name_part(param_info.param.stored); });
 
 TEST_F(ShopTest, AnUnknownLanguageNeitherLabelsNorTagsTheSelection) {
     h.store.set_string(keys::language, "");
@@ -278,7 +280,10 @@ TEST_P(BuyTheme, CostsTwoHundredFiftyAndNeverLowersProgress) {
 
 INSTANTIATE_TEST_SUITE_P(Theme, BuyTheme,
                          ::testing::Values(BuyThemeCase{250, 5, 11, true}, BuyThemeCase{300, 15, 15, true},
-                                           BuyThemeCase{249, 5, 5, false}, BuyThemeCase{250, 0, 11, true}));
+                                           BuyThemeCase{249, 5, 5, false}, BuyThemeCase{250, 0, 11, true}),
+                         [](const auto& param_info) {
+                             return name_part(param_info.param.balance) + "_stars_at_scene_" + name_part(param_info.param.scene_before);
+                         });
 
 const char* ball_scene = R"({"objects": [
   {"name": "Skins", "active": false, "children": [

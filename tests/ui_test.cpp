@@ -133,6 +133,41 @@ TEST_F(UiTest, ButtonLooksDarkenUnderThePointerAndWhileHeld) {
     EXPECT_TRUE(taken().empty());
 }
 
+TEST_F(UiTest, AFingerWorksTheWidgetsAsTheLeftButtonDoes) {
+    struct Touch { Uint32 type; const char* widget; Vec2 offset; SDL_FingerID finger; };
+    struct Case { const char* name; std::vector<Touch> touches; std::vector<std::string> heard; };
+    const Case cases[] = {
+        {"a_tap_presses_the_button",
+         {{SDL_FINGERDOWN, "Canvas/Plain", {}, 1}, {SDL_FINGERUP, "Canvas/Plain", {}, 1}}, {"hit plain"}},
+        {"dragged_off_before_lifting_presses_nothing",
+         {{SDL_FINGERDOWN, "Canvas/Plain", {}, 1}, {SDL_FINGERMOTION, "Canvas/Sound", {0, -200}, 1},
+          {SDL_FINGERUP, "Canvas/Sound", {0, -200}, 1}},
+         {}},
+        {"dragged_back_before_lifting_presses_it",
+         {{SDL_FINGERDOWN, "Canvas/Plain", {}, 1}, {SDL_FINGERMOTION, "Canvas/Sound", {0, -200}, 1},
+          {SDL_FINGERMOTION, "Canvas/Plain", {}, 1}, {SDL_FINGERUP, "Canvas/Plain", {}, 1}},
+         {"hit plain"}},
+        {"a_second_finger_takes_the_pointer_over",
+         {{SDL_FINGERDOWN, "Canvas/Under", {-100, 0}, 1}, {SDL_FINGERDOWN, "Canvas/Plain", {}, 2},
+          {SDL_FINGERUP, "Canvas/Under", {-100, 0}, 1}, {SDL_FINGERUP, "Canvas/Plain", {}, 2}},
+         {"hit plain"}},
+        {"a_tap_flips_a_toggle",
+         {{SDL_FINGERDOWN, "Canvas/Sound", {}, 1}, {SDL_FINGERUP, "Canvas/Sound", {}, 1}}, {"switched off"}},
+        {"a_tap_opens_a_dropdown_and_a_tap_chooses",
+         {{SDL_FINGERDOWN, "Canvas/Language", {}, 1}, {SDL_FINGERUP, "Canvas/Language", {}, 1},
+          {SDL_FINGERDOWN, "Canvas/Language", {0, -80 * 3}, 3}, {SDL_FINGERUP, "Canvas/Language", {0, -80 * 3}, 3}},
+         {"chose 2"}},
+    };
+    for (const Case& c : cases) {
+        for (const Touch& t : c.touches) {
+            h.push_finger(t.type, at(t.widget, t.offset), t.finger);
+            h.step();
+        }
+        EXPECT_EQ(taken(), c.heard) << c.name;
+        EXPECT_EQ(h.front->pointer().hovered.get(), nullptr) << c.name << ": lit after the finger went";
+    }
+}
+
 TEST_F(UiTest, AToggleFlipsAndTellsItsBindingsTheNewValue) {
     h.click(at("Canvas/Sound"));
     EXPECT_FALSE(h.obj("Canvas/Sound").toggle->is_on);

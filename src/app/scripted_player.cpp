@@ -31,8 +31,9 @@ bool ScriptedPlayer::window(const std::string& change, std::string& error) {
     else if (change == "restore") c = WindowChange::Restored;
     else if (change == "blur") c = WindowChange::Blurred;
     else if (change == "focus") c = WindowChange::Focused;
+    else if (change == "background") c = WindowChange::Background;
     else {
-        error = "usage: window minimize|restore|blur|focus";
+        error = "usage: window minimize|restore|blur|focus|background";
         return false;
     }
     controls_.window(c, view());

@@ -11,6 +11,25 @@
 
 namespace marbelo {
 
+namespace {
+
+/// SDL copies each touch into mouse events (SDL_HINT_TOUCH_MOUSE_EVENTS, on by default) and,
+/// when asked, the mouse into touches. The front end takes a finger from its own events and the
+/// mouse from its own, so that a copy does nothing a second time (a piece tapped twice).
+bool copied_from_other_pointer(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_MOUSEMOTION: return e.motion.which == SDL_TOUCH_MOUSEID;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: return e.button.which == SDL_TOUCH_MOUSEID;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: return e.tfinger.touchId == SDL_MOUSE_TOUCHID;
+        default: return false;
+    }
+}
+
+}  // namespace
+
 bool headless_video() {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver) driver = SDL_getenv("SDL_VIDEODRIVER");
@@ -99,6 +118,13 @@ View FrontEnd::current_view() {
     return make_view(game_, w, h);
 }
 
+Vec2 FrontEnd::finger_pixels(const SDL_TouchFingerEvent& finger) const {
+    // SDL gives a finger's place as a fraction of the window.
+    int rw = 1, rh = 1;
+    SDL_GetRendererOutputSize(renderer_, &rw, &rh);
+    return {finger.x * static_cast<float>(rw), finger.y * static_cast<float>(rh)};
+}
+
 Vec2 FrontEnd::to_pixels(int x, int y) const {
     // Window coordinates to renderer pixels (they differ on high-density screens).
     int ww = 1, wh = 1, rw = 1, rh = 1;
@@ -112,14 +138,16 @@ bool FrontEnd::handle_ad_event(const SDL_Event& e) {
     AdDriver& ads = game_.ad_driver();
     if (!ads.playback()) return false;
     // The video covers the game: only its close button (or the back key) reaches anything.
+    int w = options_.width, h = options_.height;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
     switch (e.type) {
-        case SDL_MOUSEBUTTONDOWN: {
-            int w = options_.width, h = options_.height;
-            SDL_GetRendererOutputSize(renderer_, &w, &h);
+        case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT && ad_close_button(w, h).contains(to_pixels(e.button.x, e.button.y)))
                 ads.close();
             break;
-        }
+        case SDL_FINGERDOWN:
+            if (ad_close_button(w, h).contains(finger_pixels(e.tfinger))) ads.close();
+            break;
         case SDL_KEYDOWN:
             if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat) ads.close();
             break;
@@ -129,12 +157,17 @@ bool FrontEnd::handle_ad_event(const SDL_Event& e) {
         default: break;
     }
     pointer_.pressed = nullptr;  // a press begun before the video does not click after it
+    finger_.reset();
     return true;
 }
 
 void FrontEnd::handle_event(const SDL_Event& event) {
     if (!ok()) return;
     SDL_Event e = event;
+    if (copied_from_other_pointer(e)) {
+        input_->handle_event(e);  // the mouse's place still tilts the game under --tilt-mouse
+        return;
+    }
     if (e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT && handle_ad_event(e)) {
         input_->handle_event(e);  // keys released under the video are released for the game too
         return;
@@ -174,13 +207,38 @@ void FrontEnd::handle_event(const SDL_Event& event) {
             if (e.button.button == SDL_BUTTON_LEFT) pointer_down(to_pixels(e.button.x, e.button.y));
             controls_->pointer_pressed();
             break;
-        case SDL_FINGERDOWN: controls_->pointer_pressed(); break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT) pointer_up(to_pixels(e.button.x, e.button.y));
             break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: handle_finger(e.tfinger); break;
         default: break;
     }
     input_->handle_event(e);
+}
+
+void FrontEnd::handle_finger(const SDL_TouchFingerEvent& finger) {
+    Vec2 p = finger_pixels(finger);
+    if (finger.type == SDL_FINGERDOWN) {
+        // The last finger put down takes the pointer over: one lifted off screen unseen (the
+        // window lost the touch) never leaves the pointer stuck with it.
+        finger_ = finger.fingerId;
+        pointer_moved(p);
+        pointer_down(p);
+        controls_->pointer_pressed();
+        return;
+    }
+    if (finger_ != finger.fingerId) return;
+    if (finger.type == SDL_FINGERMOTION) {
+        pointer_moved(p);
+        controls_->pointer_moved();
+        return;
+    }
+    finger_.reset();
+    pointer_up(p);
+    pointer_.hovered = nullptr;  // nothing stays lit under a lifted finger
+    pointer_.hovered_option = -1;
 }
 
 void FrontEnd::go_back() {

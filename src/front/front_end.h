@@ -1,6 +1,6 @@
 #pragma once
 // The game on screen: an SDL window and renderer around a Game. Each frame handles the
-// window's events (keys, pad, pointer: clicks on the canvas, taps on collision shapes),
+// window's events (keys, pad, pointer: clicks and finger taps on the canvas and on collision shapes),
 // samples the input, runs the game's frame, draws it, saves asked-for captures and presents.
 // It adds no behaviour of the game: it only feeds Game::input_state(), press(), tap(), frame().
 #include <SDL.h>
@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "front/notice_banner.h"
@@ -108,6 +109,9 @@ private:
     void pointer_down(Vec2 p);
     void pointer_up(Vec2 p);
     void pointer_moved(Vec2 p);
+    /// A finger on a touch screen works the pointer as the left mouse button does.
+    void handle_finger(const SDL_TouchFingerEvent& finger);
+    Vec2 finger_pixels(const SDL_TouchFingerEvent& finger) const;
     void activate(SceneObject& widget);
     void go_back();
     /// The keys' and pad's events for the menus, pause and the window's changes.
@@ -136,6 +140,7 @@ private:
     std::unique_ptr<PlayerControls> controls_;
     int stick_step_x_ = 0, stick_step_y_ = 0;  // -1, 0, 1: where the stick was pushed to
     PointerState pointer_;
+    std::optional<SDL_FingerID> finger_;  // the finger that works the pointer: the last one put down
     NoticeBanner notice_;
     bool must_draw_ = true;          // the window changed (exposed, resized, shown)
     bool presented_ = false;         // the last step presented a frame

@@ -159,11 +159,11 @@ void PlayerControls::pause_level(const View& view) {
 void PlayerControls::window(WindowChange change, const View& view) {
     switch (change) {
         case WindowChange::Minimized:
+        case WindowChange::Background:  // a phone's home key: the game may be killed from there
             pause_level(view);
             game_.store().save();
             break;
         case WindowChange::Blurred: pause_level(view); break;
-        case WindowChange::Background: game_.store().save(); break;
         case WindowChange::Restored:
         case WindowChange::Focused: break;  // the player resumes from the pause panel
     }

@@ -18,10 +18,8 @@ std::filesystem::path game_pref_dir() {
     return dir;
 }
 
-SdlApp::SdlApp(std::filesystem::path pref_dir, LogLimiter::Clock clock)
-    : pref_dir_(pref_dir.empty() ? game_pref_dir() : std::move(pref_dir)),
-      log_file_(pref_dir_ / "marbelo.log"),
-      limiter_(std::move(clock)) {
+SdlApp::SdlApp(std::filesystem::path player_dir, LogLimiter::Clock clock)
+    : pref_dir_(std::move(player_dir)), log_file_(pref_dir_ / "marbelo.log"), limiter_(std::move(clock)) {
     if (!log_file_.ok()) std::cerr << "log: cannot write " << (pref_dir_ / "marbelo.log").string() << '\n';
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // Application services of the windowed game on SDL: links through the system browser, quitting
-// at the end of the frame, the screen kept awake, captures saved as PNG files in the game's
-// data folder (SDL's pref path), the machine's clock, and the log on standard error and in
-// "marbelo.log" in that folder (kept under a size cap, with one older copy), both behind one
-// limit on repeated lines and floods (LogLimiter).
+// at the end of the frame, the screen kept awake, captures saved as PNG files in the player's
+// folder (the store's: SDL's pref path, or the folder of a --store), the machine's clock, and the
+// log on standard error and in "marbelo.log" in that folder (kept under a size cap, with one
+// older copy), both behind one limit on repeated lines and floods (LogLimiter).
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,8 +16,9 @@ namespace marbelo {
 
 class SdlApp final : public AppServices {
 public:
-    /// `pref_dir` is the game's data folder; empty: SDL's pref path for the game.
-    explicit SdlApp(std::filesystem::path pref_dir = {}, LogLimiter::Clock clock = {});
+    /// `player_dir` is the player's folder: the store's folder, which the game's start works out
+    /// (SDL's pref path for the game, or the folder of the store a --store names).
+    explicit SdlApp(std::filesystem::path player_dir, LogLimiter::Clock clock = {});
     ~SdlApp() override;  // writes the counts of lines held back
     SdlApp(const SdlApp&) = delete;
     SdlApp& operator=(const SdlApp&) = delete;

@@ -3,7 +3,8 @@
 // the store's log) only when they are regular files of a sensible size. A named pipe would block
 // the reader until something wrote to it (forever, for a game that nothing feeds), a device
 // could stream without end, and a file of gigabytes would be read whole into memory: each is
-// refused with one reason instead, before any byte is read.
+// refused with one reason instead, before any byte is read. A phone build, whose files lie inside
+// its package, reads them here through SDL_RWFromFile (docs/phone.md).
 #include <cstdint>
 #include <filesystem>
 #include <string>
