@@ -26,6 +26,7 @@
 #include "engine/store/store_lock.h"
 #include "front/scene_renderer.h"
 #include "game/registry.h"
+#include "replay/replay_desk.h"
 
 namespace marbelo {
 
@@ -111,6 +112,7 @@ static int run_script(const CommandLine& cl, std::istream& in) {
     auto draw_frame_to_png = [&player](Game& g, const std::string& file, std::string& error) {
         return render_to_png(g, file, ScriptedPlayer::width, ScriptedPlayer::height, error, player.shown());
     };
+    ReplayDesk runs(game, *store, {where.path.parent_path(), [&store] { return store->entries(); }, {}});
     ConsoleContext context{game, *store, app, audio, draw_frame_to_png};
     context.player = &player;
     return run_script(in, context, std::cout, std::cerr);

@@ -20,6 +20,8 @@ struct CommandLine {
     std::optional<unsigned> seed;  // demo: the random draws' seed (swinging blocks), else the fixed one
     std::optional<unsigned> human;  // demo: play at a human pace, the hand's wobble (and the swings) from this seed
     int runs = 1;                   // demo --human: seeds human, human + 1, ... played per level
+    std::string record;  // demo: write the runs it plays (a file for one level, else a folder)
+    std::string run_file;  // replay: the run file to play
     int frames = 0;  // play: quit after this many frames (0: until the window closes)
 };
 
@@ -32,5 +34,6 @@ int run_script_command(const CommandLine& cl);
 int run_check_command(const CommandLine& cl);
 int run_play_command(const CommandLine& cl);
 int run_demo_command(const CommandLine& cl);
+int run_replay_command(const CommandLine& cl);
 
 }  // namespace marbelo

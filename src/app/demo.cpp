@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -28,6 +29,7 @@
 #include "flow/grade.h"
 #include "flow/level_text.h"
 #include "flow/star_win.h"
+#include "replay/replay_desk.h"
 
 namespace marbelo {
 
@@ -177,6 +179,17 @@ void print_table(const std::vector<LevelResult>& rows) {
     }
 }
 
+/// Writes a won run for `--record`: to the file itself for one level, else into it as a folder.
+void write_demo_run(const std::filesystem::path& record, bool one_level, const RecordedRun& run) {
+    std::filesystem::path file = one_level ? record : record / (std::to_string(run.level) + ".run");
+    std::error_code ec;
+    if (!file.parent_path().empty()) std::filesystem::create_directories(file.parent_path(), ec);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    std::string bytes = encode_run(run);
+    if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+        std::cerr << "marbelo demo: cannot write " << file.string() << '\n';
+}
+
 /// Each level over `runs` seeds from `seed`, each run from a fresh store; prints the table and
 /// answers 0 when every level passes at the human pace.
 int play_human(Game& game, PreferenceStore& store, int first, int last, unsigned seed, int runs, DemoScreen& screen) {
@@ -242,6 +255,15 @@ int run_demo_command(const CommandLine& cl) {
     register_all_components(registry);
     Game game(registry, store, app, audio, std::move(*list));
     if (cl.seed) game.seed_random(*cl.seed);
+    // With --store the best runs are kept beside that store, as the game keeps them; --record
+    // writes every won run.
+    std::filesystem::path runs_folder = cl.store_path.empty() ? std::filesystem::path() : std::filesystem::path(cl.store_path).parent_path();
+    auto snapshot = [&]() -> std::vector<std::pair<std::string, StoreValue>> {
+        if (kept) return kept->entries();
+        return {memory.values().begin(), memory.values().end()};
+    };
+    ReplayDesk runs(game, store, {runs_folder, snapshot, {}});
+    if (!cl.record.empty()) runs.on_won_run = [&](const RecordedRun& run) { write_demo_run(cl.record, first == last, run); };
     int status = 0;
     std::vector<LevelResult> rows;
     {

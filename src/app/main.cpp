@@ -3,8 +3,9 @@
 //   marbelo [--data DIR] [--store PATH] [--device desktop|handheld] [--tilt-mouse] [--frames N]   play
 //   marbelo script FILE|- [--data DIR] [--store PATH]                    run a script headless
 //   marbelo check [--data DIR]                                          validate every scene
-//   marbelo demo [LEVEL] [--headless] [--seed N] [--data DIR] [--store PATH]   play the shipped solutions
+//   marbelo demo [LEVEL] [--headless] [--seed N] [--record FILE] [--data DIR] [--store PATH]   play the shipped solutions
 //   marbelo demo [LEVEL] --human SEED [--runs N] [--headless]   the same at a human pace, over N seeds
+//   marbelo replay FILE [--data DIR]                                    play a recorded run headless
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
         else if (a == "--device") { if (!value(cl.device)) return 2; }
         else if (a == "--tilt-mouse") cl.tilt_mouse = true;
         else if (a == "--headless" && cl.command == "demo") cl.headless = true;
+        else if (a == "--record" && cl.command == "demo") { if (!value(cl.record)) return 2; }
         else if ((a == "--seed" || a == "--human" || a == "--runs") && cl.command == "demo") {
             std::string n;
             if (!value(n)) return 2;
@@ -51,9 +53,10 @@ int main(int argc, char** argv) {
             cl.frames = std::atoi(n.c_str());
         }
         else if (a == "--help" || a == "-h") {
-            std::cout << "usage: marbelo [script FILE|- | check | demo [LEVEL] [--headless] [--seed N] [--human SEED [--runs N]]] [--data DIR] [--store PATH] [--device desktop|handheld] [--tilt-mouse] [--frames N]\n";
+            std::cout << "usage: marbelo [script FILE|- | check | demo [LEVEL] [--headless] [--seed N] [--human SEED [--runs N]] [--record FILE] | replay FILE] [--data DIR] [--store PATH] [--device desktop|handheld] [--tilt-mouse] [--frames N]\n";
             return 0;
-        } else if (cl.command.empty() && (a == "script" || a == "check" || a == "play" || a == "demo")) cl.command = a;
+        } else if (cl.command.empty() && (a == "script" || a == "check" || a == "play" || a == "demo" || a == "replay")) cl.command = a;
+        else if (cl.command == "replay" && cl.run_file.empty()) cl.run_file = a;
         else if (cl.command == "script" && cl.script.empty()) cl.script = a;
         else if (cl.command == "demo" && cl.level.empty()) cl.level = a;
         else {
@@ -65,5 +68,6 @@ int main(int argc, char** argv) {
     if (cl.command == "script") return marbelo::run_script_command(cl);
     if (cl.command == "check") return marbelo::run_check_command(cl);
     if (cl.command == "demo") return marbelo::run_demo_command(cl);
+    if (cl.command == "replay") return marbelo::run_replay_command(cl);
     return marbelo::run_play_command(cl);
 }

@@ -20,6 +20,7 @@
 #include "engine/store/sqlite_store.h"
 #include "engine/store/store_opening.h"
 #include "engine/store/store_lock.h"
+#include "replay/replay_desk.h"
 
 namespace marbelo {
 
@@ -142,6 +143,9 @@ int run_play_command(const CommandLine& cl) {
     game.add_frame_hook([&facebook](float) { facebook.poll(); });
     // Scripts and tests keep the fixed seed; each real game swings its obstacles its own way.
     game.seed_random(static_cast<unsigned>(SDL_GetPerformanceCounter()));
+    FrontEnd* shown_on = nullptr;  // refusals of a best run are shown once the window draws
+    ReplayDesk runs(game, *store, {store_file.parent_path(), [&store] { return store->entries(); },
+                                   [&shown_on](const std::string& line) { if (shown_on) shown_on->show_notice(line); }});
     std::vector<std::string> errors;
     if (!game.open_now(0, errors)) {
         for (auto& e : errors) app.log(e);
@@ -158,6 +162,7 @@ int run_play_command(const CommandLine& cl) {
     int status = 0;
     {
         FrontEnd front(game, options, std::move(screen), &app);
+        shown_on = &front;
         front.on_focus_change([&facebook](bool focused) { facebook.window_focus(focused); });
         if (!front.ok()) {
             app.log("marbelo: " + front.error());
@@ -165,6 +170,7 @@ int run_play_command(const CommandLine& cl) {
         } else {
             run_frames(front, *store, audio, cl.frames);
         }
+        shown_on = nullptr;
     }
     // A save still failing (another program holding the store) is waited for a few seconds;
     // changes still unsaved then are lost, and the player hears it from the game, not later.

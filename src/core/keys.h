@@ -21,6 +21,8 @@ inline constexpr const char* audio_state = "audio_state";
 inline constexpr const char* tutmode = "tutmode";
 inline constexpr const char* language = "language";
 inline constexpr const char* main_sc = "main_sc";
+/// 1 hides the ghost of the best run while a level is played (absent: the ghost is shown).
+inline constexpr const char* ghost_hidden = "ghost_off";
 
 // The player's own settings beyond the game's first ones; absent, each reads as the first behaviour.
 /// 1 once "Set level here" took a neutral pose; the pose's x and y in g.

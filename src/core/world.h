@@ -10,6 +10,7 @@
 #include "core/game_links.h"
 #include "core/input.h"
 #include "core/json_value.h"
+#include "core/run_desk.h"
 #include "core/math.h"
 #include "core/social_network.h"
 #include "core/store.h"
@@ -68,6 +69,8 @@ public:
     virtual VideoAdNetwork& video_ads() = 0;
     virtual SocialNetwork& social() = 0;
     virtual const GameLinks& links() const = 0;
+    /// The player's recorded runs; nullptr where the game keeps none (tests, checks).
+    virtual RunDesk* run_desk() { return nullptr; }
     /// Reads JSON text; nullopt when it is not JSON (or nests deeper than any answer the game reads).
     virtual std::optional<JsonValue> read_json(std::string_view text) const = 0;
 
@@ -93,6 +96,8 @@ public:
     virtual void on_routine_started(class Component& component) { (void)component; }
 
 protected:
+    /// Components read and write `store` from now on (a watched run writes to a scratch copy).
+    void use_store(PreferenceStore& store) { store_ = &store; }
     uint64_t scene_revision_ = 0;  // the running game moves it on
 
 private:

@@ -1,10 +1,10 @@
 #include "flow/level_best.h"
 
-#include <charconv>
 #include <cstdint>
 
 #include "core/keys.h"
 #include "core/scene_helpers.h"
+#include "flow/level_button.h"
 
 namespace marbelo {
 
@@ -12,16 +12,7 @@ ComponentType Level_Best::describe() {
     return make_type<Level_Best>("Level_Best", {field("en", &Level_Best::en), field("tr", &Level_Best::tr)}, {});
 }
 
-int32_t Level_Best::level() const {
-    // The button is the nearest object above the label named by a level number.
-    for (const SceneObject* o = object().parent(); o; o = o->parent()) {
-        const std::string& name = o->name;
-        int32_t n = 0;
-        auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), n);
-        if (error == std::errc() && end == name.data() + name.size() && n > 0) return n;
-    }
-    return 0;
-}
+int32_t Level_Best::level() const { return level_of_button(object()); }
 
 void Level_Best::tick(float) {
     // Recomputed on every tick like the button's stars, so a score stored meanwhile shows at once.

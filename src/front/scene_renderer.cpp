@@ -356,6 +356,7 @@ void SceneRenderer::draw(Game& game, const PointerState& pointer) {
     } else {
         draw_bottom(background, clip, w, h, false);
     }
+    draw_ghost(game);  // it moves while the level may stand still: never part of the still layer
     draw_canvas(game, pointer);
     flush_triangles();
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -417,6 +418,11 @@ uint64_t SceneRenderer::canvas_hash(Game& game, const PointerState& pointer) {
         PixelRect ring = canvas_rect(*focused, view_);
         hash.add(static_cast<const void*>(focused)), hash.add(ring.x), hash.add(ring.y), hash.add(ring.w), hash.add(ring.h);
     }
+    // The ghost of the best run moves while the level may stand still: its place is part of the picture.
+    RunDesk* runs = game.run_desk();
+    std::optional<Vec2> ghost = runs ? runs->ghost_position() : std::nullopt;
+    hash.add(ghost.has_value());
+    if (ghost) hash.add(*ghost);
     return hash.h;
 }
 
@@ -579,6 +585,27 @@ bool SceneRenderer::draw_as_rect(const Sprite& s, const Transform& t, Color colo
     if (!(x1 - x0 > 0.0f && y1 - y0 > 0.0f)) return true;  // nothing to see
     fill({x0, y0, x1 - x0, y1 - y0}, color);
     return true;
+}
+
+void SceneRenderer::draw_ghost(Game& game) {
+    RunDesk* runs = game.run_desk();
+    std::optional<Vec2> at = runs ? runs->ghost_position() : std::nullopt;
+    SceneObject* ball = at ? game.find_any("ball") : nullptr;
+    if (!ball || !ball->sprite) return;
+    Transform t = Transform::of(*ball, false);  // the ball's size, unturned, where the ghost is
+    t.origin = *at;
+    t.cos_a = 1.0f;
+    t.sin_a = 0.0f;
+    Vec2 size = ball->sprite->size;
+    float across = 2.0f * length(t.to_screen({size.x * 0.5f, 0.0f}, view_) - t.to_screen({0.0f, 0.0f}, view_));
+    if (!(across >= 1.0f) || across > 8192.0f) return;
+    int d = static_cast<int>(std::lround(across));
+    SDL_Texture* disc = shapes_.get(SpriteShape::Circle, d, d, SDL_Color{255, 255, 255, 255});
+    if (!disc) return;
+    flush_triangles();
+    // A pale, see-through ball with a darker core, so it reads as a ghost on either theme's floor.
+    draw_image(disc, size, t, SDL_Color{225, 240, 255, 150}, true);
+    draw_image(disc, {size.x * 0.45f, size.y * 0.45f}, t, SDL_Color{90, 140, 230, 150}, true);
 }
 
 void SceneRenderer::draw_shape(const SceneObject& o, const Transform& t, Color color) {

@@ -102,6 +102,8 @@ private:
     void draw_image(SDL_Texture* texture, Vec2 size, const Transform& t, SDL_Color c, bool turn_free = false,
                     bool resize = false);
     void draw_particles(const SceneObject& o, const Transform& t);
+    /// The ghost of the best run, over the level and under the canvas (when one is shown).
+    void draw_ghost(Game& game);
     void draw_canvas(Game& game, const PointerState& pointer);
     void draw_label(const SceneObject& o, const PixelRect& box);
     void draw_toggle_mark(const SceneObject& o, const PixelRect& box, Color tint);

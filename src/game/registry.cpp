@@ -19,6 +19,9 @@
 #include "flow/grade.h"
 #include "flow/if_in.h"
 #include "flow/level_manager.h"
+#include "flow/best_run.h"
+#include "menus/ghost_setting.h"
+#include "flow/pause_clock.h"
 #include "flow/level_best.h"
 #include "flow/level_stars.h"
 #include "flow/level_text.h"
@@ -95,6 +98,9 @@ void register_all_components(ComponentRegistry& registry) {
     registry.add<Star_Win>();
     registry.add<Level_stars>();
     registry.add<Level_Best>();
+    registry.add<Best_Run>();
+    registry.add<Ghost_Setting>();
+    registry.add<Pause_Clock>();
     registry.add<Level_Text>();
     registry.add<Rating_Limits>();
     registry.add<Scene_Manager>();

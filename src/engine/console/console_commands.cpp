@@ -266,6 +266,13 @@ void social(Session& s) {
     }
 }
 
+/// Plays the kept best run of a level, as "Watch best run" does (a refusal is logged).
+void replay(Session& s) {
+    RunDesk* desk = s.c.game.run_desk();
+    if (!desk) throw ScriptError("replay: this game keeps no runs");
+    desk->watch_best_run(script_int(s.word(1)));
+}
+
 }  // namespace
 
 const std::vector<Command>& console_commands() {
@@ -297,6 +304,7 @@ const std::vector<Command>& console_commands() {
         {"timescale", 2, 2, "timescale X", timescale},
         {"ad", 2, 2, "ad ready|unready|finished|skipped|failed|close", ad},
         {"social", 2, any, "social hide|show|answer TEXT|fail-init", social},
+        {"replay", 2, 2, "replay LEVEL", replay},
     };
     return commands;
 }

@@ -170,6 +170,20 @@ json news(const std::vector<std::string>& all, size_t& seen, size_t dropped = 0)
     return lines;
 }
 
+/// The best run of a level: {"score","time","stars"}, or null when none is kept.
+json best_value(Session& s, const Words& t) {
+    RunDesk* desk = s.c.game.run_desk();
+    auto best = desk ? desk->best_run(script_int(t[1].text)) : std::nullopt;
+    if (!best) return nullptr;
+    return {{"score", best->score}, {"time", float_json(best->time)}, {"stars", best->stars}};
+}
+
+json ghost_value(Session& s, const Words&) {
+    RunDesk* desk = s.c.game.run_desk();
+    auto at = desk ? desk->ghost_position() : std::nullopt;
+    return at ? point_json(*at) : json(nullptr);
+}
+
 struct Subject {
     const char* name;
     size_t min_words;
@@ -199,6 +213,10 @@ const Subject subjects[] = {
     {"social", 1, 1, "social",
      [](Session& s, const Words&) { return news(s.c.game.scripted_social().calls, s.social_seen); }},
     {"frames", 1, 1, "frames", [](Session& s, const Words&) { return json(s.frames_run); }},
+    {"best", 2, 2, "best LEVEL", best_value},
+    {"ghost", 1, 1, "ghost", ghost_value},
+    {"watching", 1, 1, "watching",
+     [](Session& s, const Words&) { return json(s.c.game.run_desk() && s.c.game.run_desk()->watching()); }},
     {"saves", 1, 1, "saves",
      [](Session& s, const Words&) { return json(s.c.store.committed_transactions() - s.saves_at_start); }},
 };

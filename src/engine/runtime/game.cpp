@@ -150,6 +150,7 @@ void Game::clear_scene() {
     physics_time_ = 0.0f;
     clock_ = 0.0;
     pending_scene_ = -1;
+    ++scenes_opened_;
 }
 
 void Game::open_scene(std::string_view name) {
@@ -443,6 +444,7 @@ void Game::use_services(AdDriver& ads, SocialNetwork& social) {
 void Game::frame(float real_dt, bool step_physics) {
     apply_pending_scene();
     real_dt = std::clamp(real_dt, 0.0f, max_frame_time);
+    if (watcher_) real_dt = std::clamp(watcher_->before_frame(real_dt), 0.0f, max_frame_time);
     real_delta_time_ = real_dt;
     // Answers of the networks arrive between frames, on this thread, before time is scaled.
     ads_->advance(real_dt);
@@ -456,6 +458,7 @@ void Game::frame(float real_dt, bool step_physics) {
     run_routines();
     run_animations();
     remove_destroyed();
+    if (watcher_) watcher_->after_frame();
 }
 
 /// A pass walks the live lists themselves, not a copy: a step that changes the scene only marks
@@ -572,6 +575,7 @@ bool Game::set_dropdown(SceneObject& object, int index) { return choose_option(*
 
 void Game::tap(SceneObject& object) {
     if (!object.active_in_hierarchy() || object.destroyed()) return;
+    if (!allows({SceneAction::Kind::Tap, &object, 0})) return;
     std::vector<Component*> listeners;
     for (auto& c : object.components()) listeners.push_back(c.get());
     for (Component* c : listeners) c->on_tap();

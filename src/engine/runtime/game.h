@@ -15,6 +15,7 @@
 #include "engine/physics/physics.h"
 #include "engine/services/scripted_ads.h"
 #include "engine/services/scripted_social.h"
+#include "engine/runtime/frame_watcher.h"
 
 namespace marbelo {
 
@@ -79,6 +80,18 @@ public:
     /// The world of the loaded scene: 1, or 2 for the second theme's levels (scene file "theme").
     int theme() const { return theme_; }
     void seed_random(unsigned seed) { random_.seed(seed); }
+    /// Where the random draws stand, and putting them back there (a recorded run replays them).
+    RandomPosition random_position() const { return {random_.seed_value, random_.draws}; }
+    void set_random_position(RandomPosition at) { random_.seek(at); }
+    /// Goes up each time a scene is built (the same level opened again counts anew).
+    uint64_t scenes_opened() const { return scenes_opened_; }
+
+    /// Recorded runs watch every frame and player action from here (nullptr: nobody watches).
+    void set_frame_watcher(FrameWatcher* watcher) { watcher_ = watcher; }
+    /// Whether a player action may take effect: every one may unless the watcher turns it away.
+    bool allows(const SceneAction& action) { return !watcher_ || watcher_->allows(action); }
+    void set_run_desk(RunDesk* desk) { run_desk_ = desk; }
+    using World::use_store;
     /// Called for every object built into the scene (the front end loads sprites).
     SceneObject& add_root(std::unique_ptr<SceneObject> object);
     /// Runs the created step and builds bodies for a subtree that just joined the scene.
@@ -111,6 +124,7 @@ public:
     VideoAdNetwork& video_ads() override { return *ads_; }
     SocialNetwork& social() override { return *social_; }
     const GameLinks& links() const override { return links_; }
+    RunDesk* run_desk() override { return run_desk_; }
     std::optional<JsonValue> read_json(std::string_view text) const override;
     Body& add_body(SceneObject& object, BodyType type) override;
     Bounds bounds(const SceneObject& object) override { return physics_->bounds(object); }
@@ -175,7 +189,30 @@ private:
     float real_delta_time_ = 0.0f;
     double clock_ = 0.0;
     float physics_time_ = 0.0f;
-    std::mt19937 random_{20261223u};
+    /// The game's random engine, counting its draws so that a position can be returned to.
+    struct CountedRandom {
+        using result_type = std::mt19937::result_type;
+        static constexpr result_type min() { return std::mt19937::min(); }
+        static constexpr result_type max() { return std::mt19937::max(); }
+        result_type operator()() {
+            ++draws;
+            return engine();
+        }
+        void seed(uint32_t s) { seek({s, 0}); }
+        void seek(RandomPosition at) {
+            engine.seed(at.seed);
+            engine.discard(at.draws);
+            seed_value = at.seed;
+            draws = at.draws;
+        }
+        std::mt19937 engine{20261223u};
+        uint32_t seed_value = 20261223u;
+        uint64_t draws = 0;
+    };
+    CountedRandom random_;
+    uint64_t scenes_opened_ = 0;
+    FrameWatcher* watcher_ = nullptr;
+    RunDesk* run_desk_ = nullptr;
 
     std::vector<Component*> live_;     // components on active objects, in scene order
     std::vector<Ticking> ticking_;     // those of them whose class has a tick, in the same order

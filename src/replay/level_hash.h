@@ -1,0 +1,13 @@
+#pragma once
+// The fingerprint of a level as a run saw it: its scene file and every prefab it places
+// (and the prefabs those place), so a run of a level that changed since is never played wrong.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace marbelo {
+
+/// FNV-1a (64-bit) over the files' bytes; 0 when the scene file cannot be read.
+uint64_t level_hash(const std::filesystem::path& data_dir, const std::string& scene_file);
+
+}  // namespace marbelo
