@@ -7,6 +7,7 @@
 #include "core/fields.h"
 #include "engine/runtime/game.h"
 #include "engine/runtime/headless_app.h"
+#include "engine/services/scripted_services.h"
 #include "engine/store/memory_store.h"
 #include "game/registry.h"
 #include "engine/scene/scene_loader.h"
@@ -41,7 +42,8 @@ void BM_CheckBigScene(benchmark::State& state) {
     register_all_components(registry);
     BuildList list;
     list.data_dir = MARBELO_SOURCE_ASSETS;
-    Game game(registry, store, app, audio, list);
+    ScriptedServices scripted;
+    Game game(registry, store, app, audio, list, scripted.connections());
     const std::string text = big_scene();
     for (auto _ : state) {
         LoadedScene scene;

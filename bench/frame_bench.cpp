@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench_table.h"
+#include "front/bench_seam.h"
 #include "front/front_end.h"
 #include "level_fixture.h"
 
@@ -97,14 +98,17 @@ void level_frame(benchmark::State& state) {
         return;
     }
     SDL_Renderer* renderer = drawn.front->renderer();
+    FrontBenchSeam::record_drawn_boxes(*drawn.front, true);
     for (int i = 0; i < 30; ++i) drawn.front->draw();
-    BareSprites bare(renderer, drawn.front->drawn_boxes(), true);
+    const std::vector<SDL_FRect> boxes = FrontBenchSeam::drawn_boxes(*drawn.front);
+    FrontBenchSeam::record_drawn_boxes(*drawn.front, false);  // the timed frames draw as the game does
+    BareSprites bare(renderer, boxes, true);
     time_pair(state, 20, bare, [&] {
         drawn.front->draw();
         SDL_RenderPresent(renderer);
     });
     state.SetLabel(heaviest_level().name + ", " + std::to_string(drawn.front->still_items()) +
-                   " items in the still layer, " + std::to_string(drawn.front->drawn_boxes().size() - 1) + " drawn over it");
+                   " items in the still layer, " + std::to_string(boxes.size() - 1) + " drawn over it");
 }
 
 void frame_spread(benchmark::State& state) {

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "ball/ball_movement.h"
+#include "engine/runtime/bench_seam.h"
 
 namespace marbelo::bench {
 
@@ -57,7 +58,8 @@ LevelRun::LevelRun(const std::string& scene, int copies, PreferenceStore* store)
         std::cerr << "bench: " << error << '\n';
         return;
     }
-    game = std::make_unique<Game>(registry, store ? *store : memory, app, audio, std::move(*list));
+    game = std::make_unique<Game>(registry, store ? *store : memory, app, audio, std::move(*list),
+                                  scripted.connections());
     std::vector<std::string> errors;
     if (!game->open_now(scene, errors)) {
         for (auto& e : errors) std::cerr << "bench: " << e << '\n';
@@ -70,7 +72,7 @@ LevelRun::LevelRun(const std::string& scene, int copies, PreferenceStore* store)
     for (int i = 0; i < 10; ++i) game->frame(PhysicsWorld::fixed_step);
 }
 
-int LevelRun::bodies() const { return game ? game->physics().box2d().GetBodyCount() : 0; }
+int LevelRun::bodies() const { return game ? BenchSeam::box2d(*game).GetBodyCount() : 0; }
 
 std::vector<SceneObject*> LevelRun::balls() const {
     std::vector<SceneObject*> out;
@@ -121,7 +123,7 @@ PieceMoves record_piece_moves(const std::string& scene, int copies, int ticks, i
     PieceMoves moves;
     LevelRun run(scene, copies);
     if (!run.ok()) return moves;
-    std::vector<b2Body*> bodies = body_list(run.game->physics().box2d());
+    std::vector<b2Body*> bodies = body_list(BenchSeam::box2d(*run.game));
     std::vector<std::vector<b2Transform>> poses(bodies.size());
     auto note = [&] {
         for (size_t i = 0; i < bodies.size(); ++i)
@@ -159,7 +161,7 @@ PieceMoves record_piece_moves(const std::string& scene, int copies, int ticks, i
 }
 
 BareStep::BareStep(LevelRun& level, const PieceMoves* moves) : level_(level) {
-    b2World& world = level.game->physics().box2d();
+    b2World& world = BenchSeam::box2d(*level.game);
     for (SceneObject* ball : level.balls()) {
         auto* movement = ball->get<Ball_Movement>();
         pushes_.push_back({box2d_body_at(world, ball->position()), movement->speed, movement->maxspeed,
@@ -198,7 +200,7 @@ void BareStep::operator()() {
         if (!p.body || p.body->GetLinearVelocity().Length() >= p.limit) continue;
         p.body->ApplyForceToCenter(b2Vec2(p.force.x, p.force.y), true);
     }
-    level_.game->physics().box2d().Step(PhysicsWorld::fixed_step, 8, 3);
+    BenchSeam::box2d(*level_.game).Step(PhysicsWorld::fixed_step, 8, 3);
 }
 
 }  // namespace marbelo::bench

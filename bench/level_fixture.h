@@ -12,6 +12,7 @@
 #include "engine/runtime/audio.h"
 #include "engine/runtime/game.h"
 #include "engine/runtime/headless_app.h"
+#include "engine/services/scripted_services.h"
 #include "engine/store/memory_store.h"
 
 
@@ -31,6 +32,7 @@ struct LevelRun {
     MemoryStore memory;
     HeadlessApp app;
     RecordingAudio audio;
+    ScriptedServices scripted;
     ComponentRegistry registry;
     std::unique_ptr<Game> game;
 

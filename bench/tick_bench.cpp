@@ -9,6 +9,7 @@
 
 #include "bench_table.h"
 #include "level_fixture.h"
+#include "engine/runtime/bench_seam.h"
 
 namespace marbelo::bench {
 
@@ -89,7 +90,10 @@ void run_tick_pair(benchmark::State& state, int copies, bool with_physics, bool 
     }
     time_pair(
         state, ticks_per_batch, [&] { pair.step()(); },
-        [&] { pair.game().frame(PhysicsWorld::fixed_step, with_physics); }, [&] { pair.keep_running(); });
+        [&] {
+            if (with_physics) pair.game().frame(PhysicsWorld::fixed_step);
+            else BenchSeam::frame_without_physics(pair.game(), PhysicsWorld::fixed_step);
+        }, [&] { pair.keep_running(); });
     std::string label = describe(pair.level(), heaviest_level().name);
     const size_t pieces = pair.step().moved_pieces();
     label += moved ? ", bare world moves " + std::to_string(pieces) + (pieces == 1 ? " piece" : " pieces") + " as the game does"

@@ -93,4 +93,5 @@ string(REPLACE ";" " " icon_sizes "${MARBELO_ICON_SIZES}")
 add_test(NAME package.install
   COMMAND sh ${PROJECT_SOURCE_DIR}/tests/package_install.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR}
           ${PROJECT_VERSION} "${icon_sizes}")
-set_tests_properties(package.install PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+# Under the sanitizers CPack builds the targets `make asan` skipped: slow on two cores.
+set_tests_properties(package.install PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)

@@ -32,11 +32,12 @@ function(marbelo_scope name)  # PUBLIC when the library has sources, INTERFACE o
   endif()
 endfunction()
 
-# marbelo_room(NAME FOLDER src-folder [USES room...] [LINKS third-party-target...])
+# marbelo_room(NAME FOLDER src-folder [HIDES_USES] [USES room...] [LINKS third-party-target...])
 # Makes the library marbelo_NAME of src/FOLDER, links it to the rooms it USES and the
-# third-party LINKS, and records both as the only links it may have.
+# third-party LINKS, and records both as the only links it may have. HIDES_USES links them
+# privately: who links the room does not see their headers.
 function(marbelo_room name)
-  cmake_parse_arguments(PARSE_ARGV 1 room "" "FOLDER" "USES;LINKS")
+  cmake_parse_arguments(PARSE_ARGV 1 room "HIDES_USES" "FOLDER" "USES;LINKS")
   set(target marbelo_${name})
   marbelo_include_root(${name} ${room_FOLDER})
   marbelo_library(${target} ${PROJECT_SOURCE_DIR}/src/${room_FOLDER}/*.cpp)
@@ -47,7 +48,12 @@ function(marbelo_room name)
     list(APPEND allowed marbelo_${used})
   endforeach()
   if(allowed)
-    target_link_libraries(${target} ${scope} ${allowed})
+    if(room_HIDES_USES)
+      target_link_libraries(${target} PRIVATE ${allowed})
+      target_link_libraries(${target} PUBLIC marbelo_core)  # its own headers use core
+    else()
+      target_link_libraries(${target} ${scope} ${allowed})
+    endif()
   endif()
   set_property(GLOBAL APPEND PROPERTY MARBELO_ROOMS ${target})
   set_property(GLOBAL PROPERTY MARBELO_ALLOWED_${target} "${allowed}")

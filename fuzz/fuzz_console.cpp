@@ -14,6 +14,7 @@
 #include "engine/console/console.h"
 #include "engine/runtime/game.h"
 #include "engine/runtime/headless_app.h"
+#include "engine/services/scripted_services.h"
 #include "game/registry.h"
 #include "engine/store/sqlite_store.h"
 
@@ -57,8 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     shared.store->save();
     HeadlessApp app;
     RecordingAudio audio;
-    Game game(shared.registry, *shared.store, app, audio, shared.list);
-    ConsoleContext context{game, *shared.store, app, audio};
+    ScriptedServices scripted;
+    Game game(shared.registry, *shared.store, app, audio, shared.list, scripted.connections());
+    ConsoleContext context{game, *shared.store, app, audio, scripted.social};
     context.limits.max_frames = 300;
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     std::ostringstream out, err;

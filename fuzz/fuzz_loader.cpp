@@ -8,36 +8,22 @@
 
 #include "engine/runtime/game.h"
 #include "engine/runtime/headless_app.h"
+#include "engine/services/scripted_services.h"
 #include "engine/store/memory_store.h"
 #include "game/registry.h"
+#include "shipped_game.h"
 #include "engine/scene/scene_loader.h"
-
-namespace {
 
 using namespace marbelo;
 
-/// What every input shares: the component classes and the shipped build list (prefabs, and
-/// the scenes a fuzzed scene may open).
-struct Shared {
-    ComponentRegistry registry;
-    BuildList list;
-    Shared() {
-        register_all_components(registry);
-        std::string error;
-        list = BuildList::load(MARBELO_SOURCE_ASSETS, error).value_or(BuildList{});
-        list.data_dir = MARBELO_SOURCE_ASSETS;
-    }
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Shared& shared = *new Shared;
+    static ShippedGame& shared = *new ShippedGame;
     const std::string text(reinterpret_cast<const char*>(data), size);
     MemoryStore store;
     HeadlessApp app;
     RecordingAudio audio;
-    Game game(shared.registry, store, app, audio, shared.list);
+    ScriptedServices scripted;
+    Game game(shared.registry, store, app, audio, shared.list, scripted.connections());
 
     std::vector<std::string> check_errors, open_errors;
     LoadedScene checked;

@@ -8,6 +8,7 @@
 #include "engine/console/console_session.h"
 #include "engine/runtime/game.h"
 #include "engine/runtime/headless_app.h"
+#include "engine/services/scripted_services.h"
 #include "game/registry.h"
 #include "engine/store/sqlite_store.h"
 
@@ -34,8 +35,9 @@ ScriptRun run(const std::string& script, const std::string& data_dir = MARBELO_S
     auto list = BuildList::load(data_dir, error);
     ScriptRun result{};
     {
-        Game game(registry, *store, app, audio, *list);
-        ConsoleContext context{game, *store, app, audio};
+        ScriptedServices scripted;
+        Game game(registry, *store, app, audio, *list, scripted.connections());
+        ConsoleContext context{game, *store, app, audio, scripted.social};
         std::istringstream in(script);
         std::ostringstream out, err;
         result.code = run_script(in, context, out, err);
@@ -161,8 +163,9 @@ TEST(Console, ThePlayedSoundsAndLogLinesKeptStayBoundedAndPrintsGiveOnlyWhatIsNe
     register_all_components(registry);
     std::string error;
     auto list = BuildList::load(MARBELO_SOURCE_ASSETS, error);
-    Game game(registry, store, app, audio, *list);
-    ConsoleContext context{game, store, app, audio};
+    ScriptedServices scripted;
+    Game game(registry, store, app, audio, *list, scripted.connections());
+    ConsoleContext context{game, store, app, audio, scripted.social};
     std::ostringstream out;
     Session session(context, out);
     struct Step {

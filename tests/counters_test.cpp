@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "core/counters.h"
+#include "core/level_numbers.h"
 #include "flow/level_manager.h"
 #include "flow/scene_manager.h"
 #include "flow/star_win.h"
@@ -102,6 +103,29 @@ TEST(Counters, ResultButtonsAddStarsToFullCoinAndThemeCountersWithoutWrapping) {
         EXPECT_EQ(h.store.get_int("g_coin"), top) << operation;
         EXPECT_EQ(h.store.get_int("theme_1"), top) << operation;
     }
+}
+
+TEST(Counters, LevelNumbersAndBuildIndicesTurnIntoEachOtherWithoutWrapping) {
+    struct Case {
+        int32_t level, build_index;
+    } cases[] = {{1, 3}, {20, 22}, {0, 2}, {-2, 0}, {top - 2, top}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(level_build_index(c.level), c.build_index) << c.level;
+        EXPECT_EQ(level_number(c.build_index), c.level) << c.build_index;
+    }
+    EXPECT_EQ(level_build_index(top), top);
+    EXPECT_EQ(level_number(bottom), bottom);
+}
+
+TEST(Counters, AResultButtonForALevelPastTheLastIndexOpensNothing) {
+    Harness h;
+    h.load(level_scene, 5);
+    h.frames(1);
+    h.get<Star_Win>("Canvas/Panel_Win_2").star_win_state = 3;
+    std::string error;
+    ASSERT_TRUE(h.game->call(h.obj("Manager"), "Scene_Manager", "Who_Scene", top, error)) << error;
+    h.frames(1);
+    EXPECT_EQ(h.game->build_index(), 5);
 }
 
 TEST(Counters, APowerBoughtIntoAFullStockKeepsItThere) {

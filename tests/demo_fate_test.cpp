@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/demo_human.h"
-#include "app/fate_watch.h"
+#include "game/fate_watch.h"
 #include "flow/star_win.h"
 #include "harness.h"
 

@@ -1,6 +1,10 @@
 // The scene runtime: lookups, frame order, routines on scaled time, destruction, copies.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
+#include "engine/scene/scene_properties.h"
 #include "harness.h"
 
 namespace marbelo {
@@ -135,6 +139,44 @@ TEST_F(EngineTest, CopiesKeepFieldsAndPointIntoTheirOwnTree) {
     Probe* probe = copy->get<Probe>();
     EXPECT_EQ(probe->label, "t");
     EXPECT_EQ(probe->other.get(), copy->child(0));
+}
+
+// Every built-in property the loader reads comes over to a copy with its values. A property
+// added to the loader needs its row here: the test names any it has no row for.
+TEST_F(EngineTest, CopiesTakeEveryPropertyTheLoaderReads) {
+    h.load(R"({"objects": [
+        {"name": "Template", "body": {"type": "kinematic"}, "collider": {"shape": "circle", "radius": 0.75},
+         "sprite": {"size": [2, 3]}, "text": {"text": "copied"}, "button": {"back": true},
+         "toggle": {"on": false}, "dropdown": {"value": 1, "options": ["a", "b"]},
+         "animator": {"default": "idle", "states": {"idle": {"duration": 1, "tracks": []}}},
+         "audio": {"sound": "star"}, "particles": {"count": 7}, "camera": {"half_height": 9}},
+        {"name": "Listed", "colliders": [{"shape": "box", "size": [1, 2]}, {"shape": "circle", "radius": 1}]}
+    ]})");
+    h.obj("Template").particles->age = 0.4f;
+    using Check = std::function<bool(const SceneObject&)>;
+    const std::map<std::string, Check> rows = {
+        {"body", [](const SceneObject& o) { return o.body_def && o.body_def->type == BodyType::Kinematic; }},
+        {"collider", [](const SceneObject& o) { return o.colliders.size() == 1 && o.colliders[0].radius == 0.75f; }},
+        {"colliders", [](const SceneObject& o) { return o.colliders.size() == 2; }},
+        {"sprite", [](const SceneObject& o) { return o.sprite && o.sprite->size.y == 3.0f; }},
+        {"text", [](const SceneObject& o) { return o.text && o.text->text == "copied"; }},
+        {"button", [](const SceneObject& o) { return o.button && o.button->back; }},
+        {"toggle", [](const SceneObject& o) { return o.toggle && !o.toggle->is_on; }},
+        {"dropdown", [](const SceneObject& o) { return o.dropdown && o.dropdown->options.size() == 2; }},
+        {"animator", [](const SceneObject& o) { return o.animator && o.animator->default_state == "idle"; }},
+        {"audio", [](const SceneObject& o) { return o.audio && o.audio->sound == "star"; }},
+        {"particles", [](const SceneObject& o) { return o.particles && o.particles->count == 7 && o.particles->age == 0.0f; }},
+        {"camera", [](const SceneObject& o) { return o.camera && o.camera->half_height == 9.0f; }},
+    };
+    SceneObject* copy = h.game->instantiate(h.obj("Template"), {}, nullptr);
+    SceneObject* listed = h.game->instantiate(h.obj("Listed"), {}, nullptr);
+    ASSERT_TRUE(copy && listed);
+    for (const PropertyReader& property : property_readers()) {
+        auto row = rows.find(property.key);
+        ASSERT_NE(row, rows.end()) << "no row for the property \"" << property.key << "\"";
+        SceneObject& checked = std::string(property.key) == "colliders" ? *listed : *copy;
+        EXPECT_TRUE(row->second(checked)) << property.key << " was not copied";
+    }
 }
 
 TEST_F(EngineTest, ButtonsRunTheirBindingsOnlyWhenShownAndInteractable) {

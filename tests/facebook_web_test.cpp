@@ -415,8 +415,7 @@ TEST_F(FacebookDesktop, WithoutAnApplicationIdNothingOpensAndEachButtonSaysWhy) 
 
 TEST_F(FacebookDesktop, TheFriendsButtonFillsItsLabelFromTheNetworkAtTheStartOfAFrame) {
     Harness h;
-    h.game->use_services(h.game->scripted_ads(), *facebook);
-    h.game->add_frame_hook([this](float) { facebook->poll(); });
+    h.game->use_services({h.scripted.ads, *facebook, [this](float) { facebook->poll(); }});
     h.load(R"({"objects": [
         {"name": "Social", "components": [{"class": "Facebook_Script", "fields": {"FriendsText": "Friends"}}]},
         {"name": "Friends", "text": {"text": "before"}}]})");

@@ -16,6 +16,7 @@
 #include "engine/runtime/audio.h"
 #include "engine/runtime/game.h"
 #include "engine/runtime/headless_app.h"
+#include "engine/services/scripted_services.h"
 #include "engine/store/memory_store.h"
 #include "game/registry.h"
 #include "engine/runtime/widget_actions.h"
@@ -26,6 +27,7 @@ struct Harness {
     MemoryStore store;
     HeadlessApp app;
     RecordingAudio audio;
+    ScriptedServices scripted;
     ComponentRegistry registry;
     std::unique_ptr<Game> game;
 
@@ -36,7 +38,7 @@ struct Harness {
         BuildList list;
         if (auto loaded = BuildList::load(data_dir, error)) list = *loaded;
         list.data_dir = data_dir;
-        game = std::make_unique<Game>(registry, store, app, audio, list);
+        game = std::make_unique<Game>(registry, store, app, audio, list, scripted.connections());
     }
 
     /// Builds a scene from JSON; fails the test with the loader's lines on any error.

@@ -2,8 +2,19 @@
 #   core includes only core/ headers; a gameplay folder includes only core/ and its own folder;
 #   neither climbs out with "../", and neither includes anything but the C++ standard library
 #   in <...> (no SDL, Box2D, SQLite, nlohmann-json, nor platform headers).
-# Run as: cmake -DSOURCE_DIR=src -DGAMEPLAY="ball;pieces;..." -P layering_check.cmake
+# The rooms of the engine and above it (ENGINE) have include roots that hold only the rooms they
+# use; the one way around a root is a "../" path, which none of them may write either.
+# Run as: cmake -DSOURCE_DIR=src -DGAMEPLAY="ball;pieces;..." -DENGINE="engine/scene;..." -P layering_check.cmake
 set(failures "")
+foreach(folder ${ENGINE})
+  file(GLOB_RECURSE files ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
+  foreach(file ${files})
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]*\\.\\./")
+    foreach(line ${lines})
+      list(APPEND failures "${file}: ${folder} may not climb out of its room: ${line}")
+    endforeach()
+  endforeach()
+endforeach()
 foreach(folder core ${GAMEPLAY})
   file(GLOB_RECURSE files ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
   foreach(file ${files})
@@ -31,4 +42,5 @@ if(failures)
   message(FATAL_ERROR "layering broken:\n${report}")
 endif()
 list(LENGTH GAMEPLAY count)
-message(STATUS "layering holds for core and ${count} gameplay folders")
+list(LENGTH ENGINE engine_count)
+message(STATUS "layering holds for core, ${count} gameplay folders and ${engine_count} rooms above them")

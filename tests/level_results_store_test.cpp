@@ -9,6 +9,7 @@
 #include "engine/runtime/audio.h"
 #include "engine/runtime/game.h"
 #include "engine/runtime/headless_app.h"
+#include "engine/services/scripted_services.h"
 #include "game/registry.h"
 #include "engine/store/sqlite_store.h"
 #include "flow/grade.h"
@@ -32,7 +33,8 @@ TEST(LevelResultsStore, ResultWritesWhileTheWinPanelStandsCommitNothingAfterTheF
         register_all_components(registry);
         BuildList list;
         list.data_dir = MARBELO_SOURCE_ASSETS;
-        Game game(registry, *store, app, audio, list);
+        ScriptedServices scripted;
+        Game game(registry, *store, app, audio, list, scripted.connections());
         std::vector<std::string> errors;
         ASSERT_TRUE(game.open_json(R"({"objects": [
             {"name": "Main Camera", "tag": "MainCamera", "components": [{"class": "Grade", "fields": {

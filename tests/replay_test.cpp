@@ -165,6 +165,18 @@ TEST(RunFile, ARefusedBestRunIsReplacedByTheNextWin) {
     EXPECT_FALSE(fs::exists(d.desk.best_run_file(1).string() + ".tmp"));
 }
 
+TEST(RunFile, AWonOwnLevelIsNeverKeptAsLevel1sBestRun) {
+    DeskHarness d;
+    std::vector<std::string> errors;
+    // The player's own level opens at level 1's place in the build list, with its own scene.
+    ASSERT_TRUE(d.h.game->open_own_level(read_file(runs_data + "/scenes/short_roll.json"), "short", errors, "short.json"));
+    d.h.input().horizontal = 1.0f;
+    d.h.frames(300);
+    EXPECT_EQ(d.h.store.get_int("my_level_stars_short"), 3) << "the own level was won";
+    EXPECT_FALSE(d.desk.best_run(1));
+    EXPECT_FALSE(fs::exists(d.desk.best_run_file(1)));
+}
+
 TEST(RunFile, OnlyAQuickerWinReplacesTheBest) {
     DeskHarness d;
     d.play_level(0.5f);

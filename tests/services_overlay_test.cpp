@@ -20,7 +20,7 @@ struct ShopVideo : ::testing::Test {
     Vec2 button;
 
     void SetUp() override {
-        h.game->use_services(ads, h.game->scripted_social());
+        h.game->use_services(h.scripted.connections(ads));
         std::vector<std::string> errors;
         ASSERT_TRUE(h.game->open_now("Shop", errors)) << (errors.empty() ? "" : errors[0]);
         h.open_window();

@@ -20,7 +20,7 @@ const char* social_scene = R"({"objects": [
 
 struct SocialButtons : ::testing::Test {
     Harness h;
-    ScriptedSocialNetwork& social() { return h.game->scripted_social(); }
+    ScriptedSocialNetwork& social() { return h.scripted.social; }
     Facebook_Script& script() { return h.get<Facebook_Script>("Social"); }
     void SetUp() override {
         h.game->set_links({"https://site.test/", "https://site.test/pic.png", "https://store.test/marbelo", "pkg.test"});
@@ -111,12 +111,12 @@ TEST_F(SocialButtons, TheFirstSceneInitialisesAndLaterOnesOnlyActivate) {
 
 TEST(SocialStart, AFailedInitialisationIsLoggedAndTriedAgainByTheNextScene) {
     Harness h;
-    h.game->scripted_social().init_succeeds = false;
+    h.scripted.social.init_succeeds = false;
     h.load(social_scene);
     h.frames(1);
     EXPECT_EQ(h.app.log_lines, std::vector<std::string>{"Couldn't initialize"});
     h.load(social_scene);
-    EXPECT_EQ(h.game->scripted_social().calls, (std::vector<std::string>{"init", "init"}));
+    EXPECT_EQ(h.scripted.social.calls, (std::vector<std::string>{"init", "init"}));
 }
 
 TEST_F(SocialButtons, HidingStopsTimeAndShowingAlwaysRestartsIt) {

@@ -33,7 +33,7 @@ struct VideoCase {
 
 struct RewardedVideo : ::testing::Test {
     Harness h;
-    ScriptedAdNetwork& ads() { return h.game->scripted_ads(); }
+    ScriptedAdNetwork& ads() { return h.scripted.ads; }
     void SetUp() override {
         h.load(video_scene);
         h.frames(1);

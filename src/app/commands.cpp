@@ -20,6 +20,7 @@
 #include "engine/scene/scene_loader.h"
 #include "engine/services/game_settings.h"
 #include "engine/services/local_ads.h"
+#include "engine/services/scripted_services.h"
 #include "engine/store/memory_store.h"
 #include "engine/files/regular_file.h"
 #include "engine/store/sqlite_store.h"
@@ -99,12 +100,12 @@ static int run_script(const CommandLine& cl, std::istream& in) {
     register_all_components(registry);
     // The game's own settings file only: a script runs the same on every player's machine.
     GameSettings settings = load_game_settings(list->data_dir, {}, false, [](const std::string& line) { std::cerr << line << '\n'; });
-    Game game(registry, *store, app, audio, std::move(*list));
-    game.set_links(settings.links);
     // The rewarded videos a desktop game plays, so that screenshots show them; the social
-    // network stays the scripted one (a script reaches no network).
+    // network is the scripted one (a script reaches no network).
     LocalAdNetwork ads(settings.ads);
-    game.use_services(ads, game.scripted_social());
+    ScriptedServices scripted;
+    Game game(registry, *store, app, audio, std::move(*list), scripted.connections(ads));
+    game.set_links(settings.links);
     if (cl.device == "handheld") game.input_state().device = DeviceType::Handheld;
     // The player's keys take the game window's path; screenshots are its 1280x720 frame, with
     // the keys' focus ring, from the front end's software renderer.
@@ -113,7 +114,7 @@ static int run_script(const CommandLine& cl, std::istream& in) {
         return render_to_png(g, file, ScriptedPlayer::width, ScriptedPlayer::height, error, player.shown());
     };
     ReplayDesk runs(game, *store, {where.path.parent_path(), [&store] { return store->entries(); }, {}});
-    ConsoleContext context{game, *store, app, audio, draw_frame_to_png};
+    ConsoleContext context{game, *store, app, audio, scripted.social, draw_frame_to_png};
     context.player = &player;
     return run_script(in, context, std::cout, std::cerr);
 }
@@ -161,25 +162,31 @@ int run_check_command(const CommandLine& cl) {
     RecordingAudio audio;
     ComponentRegistry registry;
     register_all_components(registry);
-    Game game(registry, store, app, audio, *list);
+    ScriptedServices scripted;
+    Game game(registry, store, app, audio, *list, scripted.connections());
+    // One scene file of the player's (a level saved in the workshop) against the game's prefabs,
+    // or every scene of the build list.
+    std::vector<fs::path> files;
+    if (!cl.scene_file.empty()) files.push_back(fs::absolute(cl.scene_file));
+    else
+        for (const SceneEntry& entry : list->scenes) files.push_back(entry.file);
     int failures = 0;
     std::map<fs::path, std::string> pictures;  // why each picture file cannot be read, "" when it can
-    for (size_t i = 0; i < list->scenes.size(); ++i) {
+    for (const fs::path& file : files) {
         std::vector<std::string> errors;
         LoadedScene scene;
-        bool loaded = load_scene_file(game, registry, list->data_dir, list->scenes[i].file, scene, errors);
+        bool loaded = load_scene_file(game, registry, list->data_dir, file, scene, errors);
         // A level's route must read too, from the file the scene came from (one line, not two,
         // for a file that cannot be read at all).
-        if (loaded || regular_file_problem(list->data_dir / list->scenes[i].file, kMaxDataFileBytes).empty())
-            load_solution(list->data_dir, list->scenes[i].file, errors);
-        for (const auto& root : scene.roots) check_pictures(*root, list->data_dir, list->scenes[i].file, pictures, errors);
+        if (loaded || regular_file_problem(list->data_dir / file, kMaxDataFileBytes).empty())
+            load_solution(list->data_dir, file, errors);
+        for (const auto& root : scene.roots) check_pictures(*root, list->data_dir, file.string(), pictures, errors);
         if (!loaded || !errors.empty()) {
             ++failures;
             for (auto& e : errors) std::cerr << e << '\n';
         }
     }
-    std::cout << list->scenes.size() - static_cast<size_t>(failures) << " of " << list->scenes.size()
-              << " scenes are valid\n";
+    std::cout << files.size() - static_cast<size_t>(failures) << " of " << files.size() << " scenes are valid\n";
     return failures == 0 ? 0 : 1;
 }
 

@@ -11,6 +11,7 @@ namespace marbelo {
 struct CommandLine {
     std::string command;
     std::string script;
+    std::string scene_file;  // check: one scene file to check instead of the build list's
     std::string data_dir;
     std::string store_path;
     std::string device;

@@ -15,28 +15,27 @@
 #include "app/commands.h"
 #include "app/demo_human.h"
 #include "app/demo_pilot.h"
-#include "app/fate_watch.h"
+#include "game/fate_watch.h"
 #include "core/counters.h"
 #include "core/fields.h"
+#include "core/level_numbers.h"
 #include "engine/runtime/audio.h"
 #include "front/front_end.h"
 #include "engine/runtime/game.h"
 #include "engine/runtime/headless_app.h"
+#include "engine/services/scripted_services.h"
 #include "engine/store/memory_store.h"
+#include "game/level_reading.h"
 #include "game/registry.h"
 #include "engine/store/sqlite_store.h"
 #include "engine/store/store_lock.h"
-#include "flow/grade.h"
-#include "flow/level_text.h"
-#include "flow/star_win.h"
 #include "replay/replay_desk.h"
 
 namespace marbelo {
 
 namespace {
 
-constexpr int first_level_index = 3;     // level N is build index N + 2
-constexpr int last_level_index = 22;
+constexpr int32_t last_level = 20;
 constexpr float frame_seconds = 1.0f / 60.0f;
 constexpr float give_up_seconds = 150.0f;  // of game time: a route that gets nowhere
 constexpr float after_finish_seconds = 1.5f;  // the win panel opens a second after the finish
@@ -75,15 +74,7 @@ private:
     Uint64 last_ = 0;
 };
 
-Star_Win* win_state(Game& game) {
-    SceneObject* panel = game.find_any("Canvas/Panel_Win_2");
-    return panel ? panel->get<Star_Win>() : nullptr;
-}
-
-Grade* rating(Game& game) {
-    SceneObject* camera = game.main_camera();
-    return camera ? camera->get<Grade>() : nullptr;
-}
+bool finished(Game& game) { return level_finished(game.find_any("Canvas/Panel_Win_2")); }
 
 bool lost(Game& game) {
     SceneObject* over = game.find_any("Canvas/Panel_gameover");
@@ -100,8 +91,7 @@ void play_out(Game& game, DemoPilot& pilot, DemoScreen& screen, HumanHand* hand,
         game.frame(frame_seconds);
         fate.after_frame(game);
         if (!screen.show()) break;
-        Star_Win* win = win_state(game);
-        if (win && win->level_finish_state) {
+        if (finished(game)) {
             finished_for = finished_for < 0.0f ? 0.0f : finished_for + frame_seconds;
             if (finished_for >= after_finish_seconds) {
                 out.result = "won";
@@ -128,14 +118,14 @@ std::string ball_at(Game& game) {
 std::string level_name(Game& game) {
     SceneObject* label = game.find_any("Canvas/Panel_pause/Level_name");
     // The pause panel is hidden until paused, so its name label has not taken its text yet.
-    if (auto* text = label ? label->get<Level_Text>() : nullptr; text && !text->en.empty()) return text->en;
+    if (std::string en = level_name_text(label); !en.empty()) return en;
     if (label && label->text && !label->text->text.empty()) return label->text->text;
     return game.scene_name();
 }
 
 LevelResult play_level(Game& game, PreferenceStore& store, int index, DemoScreen& screen, HumanHand* hand) {
     LevelResult out;
-    out.level = index - 2;
+    out.level = level_number(index);
     std::vector<std::string> errors;
     const SceneEntry* entry = game.build_list().at(index);
     auto solution = entry ? load_solution(game.build_list().data_dir, entry->file, errors) : std::nullopt;
@@ -158,10 +148,10 @@ LevelResult play_level(Game& game, PreferenceStore& store, int index, DemoScreen
         out.unfair = fate.unfair_end(game, out.result == "won");
         out.cause = fate.cause();
     }
-    if (Grade* grade = rating(game)) {
-        out.time = grade->level_time;
-        out.score = out.result == "won" ? saturated_floor(grade->desired_point) : 0;
-        if (!grade->difficult_level.empty()) out.limit_3 = grade->difficult_level[0];
+    if (std::optional<LevelRating> rating = level_rating(game.main_camera())) {
+        out.time = rating->time;
+        out.score = out.result == "won" ? saturated_floor(rating->points) : 0;
+        out.limit_3 = rating->three_star_limit;
     }
     if (out.result == "won") out.stars = store.get_int(std::to_string(out.level));
     return out;
@@ -217,15 +207,15 @@ int play_human(Game& game, PreferenceStore& store, int first, int last, unsigned
 int run_demo_command(const CommandLine& cl) {
     auto list = load_build_list(cl);
     if (!list) return 2;
-    int first = first_level_index, last = std::min<int>(last_level_index, static_cast<int>(list->scenes.size()) - 1);
+    int first = level_build_index(1), last = std::min<int>(level_build_index(last_level), static_cast<int>(list->scenes.size()) - 1);
     if (!cl.level.empty()) {
         char* end = nullptr;
         long n = std::strtol(cl.level.c_str(), &end, 10);
-        if (*end != '\0' || n < 1 || n + 2 > last) {
-            std::cerr << "marbelo demo: no level " << cl.level << " (1 to " << last - 2 << ")\n";
+        if (*end != '\0' || n < 1 || n > level_number(last)) {
+            std::cerr << "marbelo demo: no level " << cl.level << " (1 to " << level_number(last) << ")\n";
             return 2;
         }
-        first = last = static_cast<int>(n) + 2;
+        first = last = level_build_index(static_cast<int32_t>(n));
     }
     if (!cl.human && cl.runs != 1) {
         std::cerr << "marbelo demo: --runs goes with --human SEED\n";
@@ -253,7 +243,8 @@ int run_demo_command(const CommandLine& cl) {
     RecordingAudio audio;
     ComponentRegistry registry;
     register_all_components(registry);
-    Game game(registry, store, app, audio, std::move(*list));
+    ScriptedServices scripted;
+    Game game(registry, store, app, audio, std::move(*list), scripted.connections());
     if (cl.seed) game.seed_random(*cl.seed);
     // With --store the best runs are kept beside that store, as the game keeps them; --record
     // writes every won run.

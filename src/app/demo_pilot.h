@@ -4,7 +4,7 @@
 // the ball itself.
 #include <string>
 
-#include "app/human_hand.h"
+#include "game/human_hand.h"
 #include "app/solution.h"
 
 namespace marbelo {

@@ -2,7 +2,7 @@
 //
 //   marbelo [--data DIR] [--store PATH] [--device desktop|handheld] [--tilt-mouse] [--frames N]   play
 //   marbelo script FILE|- [--data DIR] [--store PATH]                    run a script headless
-//   marbelo check [--data DIR]                                          validate every scene
+//   marbelo check [FILE] [--data DIR]                                   validate every scene, or FILE
 //   marbelo demo [LEVEL] [--headless] [--seed N] [--record FILE] [--data DIR] [--store PATH]   play the shipped solutions
 //   marbelo demo [LEVEL] --human SEED [--runs N] [--headless]   the same at a human pace, over N seeds
 //   marbelo replay FILE [--data DIR]                                    play a recorded run headless
@@ -53,12 +53,13 @@ int main(int argc, char** argv) {
             cl.frames = std::atoi(n.c_str());
         }
         else if (a == "--help" || a == "-h") {
-            std::cout << "usage: marbelo [script FILE|- | check | demo [LEVEL] [--headless] [--seed N] [--human SEED [--runs N]] [--record FILE] | replay FILE] [--data DIR] [--store PATH] [--device desktop|handheld] [--tilt-mouse] [--frames N]\n";
+            std::cout << "usage: marbelo [script FILE|- | check [FILE] | demo [LEVEL] [--headless] [--seed N] [--human SEED [--runs N]] [--record FILE] | replay FILE] [--data DIR] [--store PATH] [--device desktop|handheld] [--tilt-mouse] [--frames N]\n";
             return 0;
         } else if (cl.command.empty() && (a == "script" || a == "check" || a == "play" || a == "demo" || a == "replay")) cl.command = a;
         else if (cl.command == "replay" && cl.run_file.empty()) cl.run_file = a;
         else if (cl.command == "script" && cl.script.empty()) cl.script = a;
         else if (cl.command == "demo" && cl.level.empty()) cl.level = a;
+        else if (cl.command == "check" && cl.scene_file.empty()) cl.scene_file = a;
         else {
             std::cerr << "marbelo: unexpected argument " << a << "\n";
             return 2;

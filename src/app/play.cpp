@@ -137,10 +137,9 @@ int run_play_command(const CommandLine& cl) {
     GameSettings settings = load_game_settings(list->data_dir, app.pref_dir(), true, [&](const std::string& line) { app.log(line); });
     LocalAdNetwork ads(settings.ads);
     FacebookWeb facebook(settings.facebook, app);
-    Game game(registry, *store, app, audio, std::move(*list));
+    Game game(registry, *store, app, audio, std::move(*list),
+              ServiceConnections{ads, facebook, [&facebook](float) { facebook.poll(); }});
     game.set_links(settings.links);
-    game.use_services(ads, facebook);
-    game.add_frame_hook([&facebook](float) { facebook.poll(); });
     // Scripts and tests keep the fixed seed; each real game swings its obstacles its own way.
     game.seed_random(static_cast<unsigned>(SDL_GetPerformanceCounter()));
     FrontEnd* shown_on = nullptr;  // refusals of a best run are shown once the window draws

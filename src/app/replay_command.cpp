@@ -8,6 +8,7 @@
 #include "engine/runtime/audio.h"
 #include "engine/runtime/game.h"
 #include "engine/runtime/headless_app.h"
+#include "engine/services/scripted_services.h"
 #include "engine/store/memory_store.h"
 #include "game/registry.h"
 #include "replay/replay_desk.h"
@@ -45,7 +46,8 @@ int run_replay_command(const CommandLine& cl) {
     RecordingAudio audio;
     ComponentRegistry registry;
     register_all_components(registry);
-    Game game(registry, store, app, audio, std::move(*list));
+    ScriptedServices scripted;  // a replay reaches no network
+    Game game(registry, store, app, audio, std::move(*list), scripted.connections());
     ReplayDesk runs(game, store, {});
     RunReading reading = runs.read_run(cl.run_file);
     if (!reading.run) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/math.h"
+
 // This file is compiled without trapping floating-point math (CMakeLists.txt): only then does
 // GCC work out both sides of each choice below and pick one, four directions at a time,
 // instead of branching for each direction on where it points.
@@ -11,9 +13,8 @@ namespace marbelo {
 
 namespace {
 
-constexpr float quarter_pi = 0.785398163397448f, half_pi = 1.57079632679490f, pi = 3.14159265358979f;
+constexpr float quarter_pi = pi / 4.0f, half_pi = pi / 2.0f;
 constexpr float tan_eighth_pi = 0.414213562373095f;
-constexpr float degrees_per_radian = 57.2957795130823f;
 
 /// atan t for |t| <= tan(pi / 8): Cephes' atanf polynomial, within a float's last digit.
 inline float small_atan(float t) {

@@ -4,13 +4,13 @@
 #include <bit>
 #include <cmath>
 
+#include "core/math.h"
 #include "ball/direction_angle.h"
 
 namespace marbelo {
 
 namespace {
 
-constexpr float pi = 3.14159265358979f;
 constexpr float mark_radius = 0.46f;  // where marks sit, in the ball's local units (its sprite is 1 across)
 constexpr float hidden_below = 0.0f;  // marks facing away from the camera are not drawn
 constexpr float fade_depth = 0.25f;   // marks fade in over this depth near the rim

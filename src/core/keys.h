@@ -45,6 +45,11 @@ inline std::string level_stars(int level_number) { return std::to_string(level_n
 /// Best score of the level at a build index: "point_for_" + build index ("point_for_3" is level 1).
 inline std::string best_score(int build_index) { return "point_for_" + std::to_string(build_index); }
 
+/// Stars and best score of the player's own level (a workshop level) with key `level`: never a
+/// shipped level's keys, whatever the level is called.
+inline std::string own_level_stars(const std::string& level) { return "my_level_stars_" + level; }
+inline std::string own_level_best(const std::string& level) { return "my_level_point_" + level; }
+
 /// Whether a shop button was shown: the button's own object name.
 inline std::string visibility(const std::string& button_name) { return button_name; }
 

@@ -1,8 +1,15 @@
 #pragma once
-// Plain value types of the game's 2D world: points, colours and the move-toward rule.
+// Plain value types of the game's 2D world: points, colours and the move-toward rule, and the
+// constants of turning, defined here only.
 #include <cmath>
 
 namespace marbelo {
+
+/// Pi as the game's float arithmetic works with it, and as a double for the few sums in double.
+inline constexpr float pi = 3.14159265358979f;
+inline constexpr double pi_double = 3.14159265358979323846;
+/// Degrees in one radian, 180 / pi.
+inline constexpr float degrees_per_radian = 57.29577951308232f;
 
 struct Vec2 {
     float x = 0.0f;

@@ -46,7 +46,7 @@ void SceneObject::set_active(bool active) {
 
 Vec2 SceneObject::to_world(Vec2 local) const {
     Vec2 s = world_scale();
-    float a = world_rotation() * 3.14159265358979f / 180.0f;
+    float a = world_rotation() * pi / 180.0f;
     Vec2 scaled{local.x * s.x, local.y * s.y};
     Vec2 rotated{scaled.x * std::cos(a) - scaled.y * std::sin(a), scaled.x * std::sin(a) + scaled.y * std::cos(a)};
     Vec3 origin = position();
@@ -66,7 +66,7 @@ void SceneObject::set_position(Vec3 p) {
         // Invert the parent's transform: translate, rotate back, unscale.
         Vec3 origin = parent_->position();
         Vec2 s = parent_->world_scale();
-        float a = -parent_->world_rotation() * 3.14159265358979f / 180.0f;
+        float a = -parent_->world_rotation() * pi / 180.0f;
         Vec2 d{p.x - origin.x, p.y - origin.y};
         Vec2 r{d.x * std::cos(a) - d.y * std::sin(a), d.x * std::sin(a) + d.y * std::cos(a)};
         local_position_ = {s.x != 0.0f ? r.x / s.x : 0.0f, s.y != 0.0f ? r.y / s.y : 0.0f, p.z - origin.z};

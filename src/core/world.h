@@ -47,6 +47,11 @@ public:
     /// Opens a scene at the end of the frame.
     virtual void open_scene(std::string_view name) = 0;
     virtual void open_scene(int build_index) = 0;
+    /// The key of the player's own level that is open (a workshop level), "" for the game's own
+    /// levels: an own level's results go under keys of its own, never a shipped level's or "scene".
+    virtual std::string own_level() const { return {}; }
+    /// Opens the own level that is open again, from its start, at the end of the frame ("retry").
+    virtual void open_own_level_again() {}
 
     // Time.
     virtual float time_scale() const = 0;

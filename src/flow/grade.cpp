@@ -5,6 +5,7 @@
 
 #include "core/counters.h"
 #include "core/keys.h"
+#include "core/level_numbers.h"
 
 namespace marbelo {
 
@@ -106,10 +107,15 @@ void Grade::grow_bar(float dt) {
 
 void Grade::finish(float dt) {
     int build_index = world().build_index();
-    int level = build_index - 2;
+    int level = level_number(build_index);
     PreferenceStore& prefs = store();
-    if (prefs.get_int(keys::scene) < level + 1) prefs.set_int(keys::scene, level);
-    prefs.set_int(keys::level_stars(level), star_Win->star_win_state);
+    const std::string own = world().own_level();
+    if (own.empty()) {
+        if (prefs.get_int(keys::scene) < level + 1) prefs.set_int(keys::scene, level);
+        prefs.set_int(keys::level_stars(level), star_Win->star_win_state);
+    } else {
+        prefs.set_int(keys::own_level_stars(own), star_Win->star_win_state);
+    }
     prefs.save();
     set_label(time_text.get(), whole_seconds(level_time) + "sn");
 
@@ -124,7 +130,8 @@ void Grade::finish(float dt) {
 }
 
 void Grade::store_best_score(int build_index) {
-    std::string key = keys::best_score(build_index);
+    const std::string own = world().own_level();
+    std::string key = own.empty() ? keys::best_score(build_index) : keys::own_level_best(own);
     if (!(desired_point >= static_cast<float>(store().get_int(key)))) return;
     store().set_int(key, saturated_floor(desired_point));
     store().save();

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/keys.h"
+#include "core/level_numbers.h"
 #include "core/scene_helpers.h"
 #include "flow/level_button.h"
 
@@ -17,8 +18,10 @@ int32_t Level_Best::level() const { return level_of_button(object()); }
 void Level_Best::tick(float) {
     // Recomputed on every tick like the button's stars, so a score stored meanwhile shows at once.
     int32_t n = level();
-    // Level n is build index n + 2; a best of 0 or less is no best (a level never finished).
-    int32_t best = n > 0 && n < INT32_MAX - 2 ? store().get_int(keys::best_score(n + 2)) : 0;
+    // A best of 0 or less is no best (a level never finished); a level past the last build
+    // index has none either.
+    int32_t index = level_build_index(n);
+    int32_t best = n > 0 && index < INT32_MAX ? store().get_int(keys::best_score(index)) : 0;
     if (best <= 0) {
         set_label(&object(), "");
         return;

@@ -6,6 +6,7 @@
 #include "core/counters.h"
 #include "core/level_state.h"
 #include "core/keys.h"
+#include "core/level_numbers.h"
 
 namespace marbelo {
 
@@ -73,21 +74,25 @@ void Scene_Manager::Who_Scene(int32_t scene_num) {
     click();
     time_flows();
     if (!star_Win) return;
+    // An own level is not in the run of levels, and its stars earn no coins (a level of one
+    // star beside the ball would be a mint): its results are already under its own keys.
+    if (!world().own_level().empty()) return world().open_scene("Level_Scene");
     PreferenceStore& prefs = store();
     prefs.set_int(keys::g_coin, saturating_add(prefs.get_int(keys::g_coin), star_Win->star_win_state));
-    world().open_scene(scene_num + 2);
+    world().open_scene(level_build_index(scene_num));
 }
 
 void Scene_Manager::Level_End(int32_t scene_num) {
     click();
     time_flows();
     if (!star_Win) return;
+    if (!world().own_level().empty()) return world().open_scene("Level_Scene");
     PreferenceStore& prefs = store();
     int32_t stars = star_Win->star_win_state;
     // "scene" counts levels, not build indices, and never goes down: finishing level 3 opens
     // level 4 and no further.
     int32_t stored = prefs.get_int(keys::scene);
-    int32_t level = world().build_index() - 2;
+    int32_t level = level_number(world().build_index());
     if (stored < scene_num && level > stored) prefs.set_int(keys::scene, level);
     prefs.set_int(keys::level_stars(scene_num - 1), stars);
     if (scene_num <= 10) prefs.set_int(keys::theme_1, saturating_add(prefs.get_int(keys::theme_1), stars));
@@ -99,6 +104,7 @@ void Scene_Manager::Level_End(int32_t scene_num) {
 void Scene_Manager::This_Level() {
     click();
     time_flows();
+    if (!world().own_level().empty()) return world().open_own_level_again();
     world().open_scene(world().build_index());
 }
 

@@ -6,14 +6,13 @@
 #include <vector>
 
 #include "core/keys.h"
+#include "core/math.h"
 #include "front/text.h"
 #include "engine/runtime/game.h"
 
 namespace marbelo {
 
 namespace {
-
-constexpr float pi = 3.14159265f;
 
 struct Rgba {
     Uint8 r, g, b, a;

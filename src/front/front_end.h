@@ -89,8 +89,7 @@ public:
     /// Shows one line for the player across the top of the screen for a few seconds.
     void show_notice(std::string line) { notice_.show(std::move(line)); }
     const NoticeBanner& notice() const { return notice_; }
-    /// The window box of everything the last frame drew (benchmarks draw as much bare).
-    const std::vector<SDL_FRect>& drawn_boxes() const { return scene_->drawn_boxes(); }
+    /// How many world items the last frame copied from the still layer instead of drawing them.
     size_t still_items() const { return scene_->still_items(); }
     /// Draws the current frame and saves it as a PNG; false with a reason.
     bool screenshot(const std::filesystem::path& file, std::string& error);
@@ -135,6 +134,7 @@ private:
     bool ended_ = false;  // the end-of-game save is done
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    friend struct FrontBenchSeam;
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<SdlInput> input_;
     std::unique_ptr<PlayerControls> controls_;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "core/math.h"
 #include "front/ad_overlay.h"
 #include "engine/runtime/game.h"
 
@@ -11,7 +12,6 @@ namespace marbelo {
 
 namespace {
 
-constexpr float pi = 3.14159265358979f;
 constexpr Color mark_color{0.15f, 0.15f, 0.15f, 1.0f};
 constexpr Color option_color{0.96f, 0.96f, 0.96f, 1.0f};
 constexpr Color option_hover_color{0.78f, 0.86f, 1.0f, 1.0f};
@@ -259,7 +259,7 @@ bool SceneRenderer::draw_turned(SDL_Texture* texture, int w, int h, SDL_Color ti
     SDL_FRect dst{std::round(centre.x + copy->left), std::round(centre.y + copy->top), static_cast<float>(copy->w),
                   static_cast<float>(copy->h)};
     SDL_RenderCopyF(renderer_, copy->texture, nullptr, &dst);
-    drawn_.push_back(dst);
+    note_drawn(dst);
     return true;
 }
 
@@ -274,7 +274,7 @@ void SceneRenderer::fill(const PixelRect& r, Color c) {
     SDL_Color s = to_sdl(c);
     if (s.a == 0) return;
     SDL_FRect f{r.x, r.y, r.w, r.h};
-    drawn_.push_back(f);
+    note_drawn(f);
     if (fills_.fill(f, s)) return;
     // An opaque colour replaces what is under it: blending would only cost a read of every pixel.
     SDL_SetRenderDrawBlendMode(renderer_, opaque(s) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -349,7 +349,7 @@ void SceneRenderer::draw(Game& game, const PointerState& pointer) {
     still_items_ = held;
     if (held > 0) {
         still_.copy(renderer_);
-        drawn_.push_back({0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)});
+        note_drawn({0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)});
         SDL_RenderSetClipRect(renderer_, &clip);
         for (size_t i = 0; i < items_.size(); ++i)
             if (!still_.holds(i)) draw_item(items_[i], clip);
@@ -656,14 +656,14 @@ void SceneRenderer::flush_triangles() {
 }
 
 void SceneRenderer::note_drawn_vertices(size_t first) {
-    if (vertices_.size() <= first) return;
+    if (!record_drawn_ || vertices_.size() <= first) return;
     SDL_FPoint lo = vertices_[first].position, hi = lo;
     for (size_t i = first; i < vertices_.size(); ++i) {
         const SDL_FPoint& p = vertices_[i].position;
         lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
         hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
     }
-    drawn_.push_back({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
+    note_drawn({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
 }
 
 void SceneRenderer::draw_image(SDL_Texture* texture, Vec2 size, const Transform& t, SDL_Color c, bool turn_free,
@@ -708,7 +708,7 @@ void SceneRenderer::draw_image(SDL_Texture* texture, Vec2 size, const Transform&
     } else {
         SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, degrees, nullptr, flip);
     }
-    drawn_.push_back(dst);
+    note_drawn(dst);
 }
 
 void SceneRenderer::draw_particles(const SceneObject& o, const Transform& t) {
@@ -842,7 +842,7 @@ void SceneRenderer::draw_text(const std::string& text, float canvas_size, Color 
         SDL_SetTextureAlphaMod(t, c.a);
         SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(w), static_cast<float>(h)};
         SDL_RenderCopyF(renderer_, t, nullptr, &dst);
-        drawn_.push_back(dst);
+        note_drawn(dst);
     });
 }
 

@@ -65,12 +65,18 @@ public:
     /// The view the last frame was drawn with.
     const View& view() const { return view_; }
     TextCache& text() { return text_; }
-    /// The window box of every sprite, fill and line of text the last frame drew, in order.
-    const std::vector<SDL_FRect>& drawn_boxes() const { return drawn_; }
     /// How many world items the last frame copied from the still layer instead of drawing them.
     size_t still_items() const { return still_items_; }
 
 private:
+    friend struct FrontBenchSeam;  // the benchmarks draw bare what the game drew
+    /// The window box of every sprite, fill and line of text the last frame drew, in order,
+    /// kept only once a benchmark asked for them.
+    const std::vector<SDL_FRect>& drawn_boxes() const { return drawn_; }
+    void note_drawn(const SDL_FRect& box) {
+        if (record_drawn_) drawn_.push_back(box);
+    }
+
     struct Transform;
     struct WorldItem;
 
@@ -148,6 +154,7 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<SDL_FRect> drawn_;
+    bool record_drawn_ = false;
     // Kept from frame to frame so that drawing a frame allocates nothing.
     std::vector<WorldItem> items_;
     std::vector<SceneObject*> canvas_;

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/math.h"
+
 namespace marbelo {
 
 namespace {
 
-constexpr float pi = 3.14159265358979f;
 constexpr float star_inner_ratio = 0.382f;
 constexpr float rounded_corner_fraction = 0.25f;  // of the shorter side
 constexpr int samples_per_axis = 4;               // 16 samples a pixel for the edge's coverage

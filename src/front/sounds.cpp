@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/math.h"
+
 namespace marbelo {
 
 namespace {
-
-constexpr float pi = 3.14159265358979f;
 
 struct Note {
     float frequency;  // Hz

@@ -6,11 +6,12 @@
 #include <system_error>
 #include <vector>
 
+#include "core/math.h"
+
 namespace marbelo {
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
 // About 16 MB of turned copies: a propeller's 90 angles take a third of it.
 constexpr long most_pixels = 4L << 20;
 constexpr size_t most_copies = 2048;
@@ -73,7 +74,7 @@ struct Premultiplied {
 
 /// `picture` (`w` x `h` pixels) turned and cut as turned_surface describes.
 SDL_Surface* turned(const Premultiplied& picture, double degrees, bool flip, float& left, float& top) {
-    double a = degrees * pi / 180.0;
+    double a = degrees * pi_double / 180.0;
     const float c = static_cast<float>(std::cos(a)), s = static_cast<float>(std::sin(a));
     const float w = static_cast<float>(picture.w - 2), h = static_cast<float>(picture.h - 2);
     // The turned box, a pixel wider on each side for the smoothed edge.

@@ -141,6 +141,9 @@ std::optional<Vec2> ReplayDesk::ghost_position() const {
 
 int ReplayDesk::level_of_scene() {
     int index = game_.build_index();
+    // The player's own level plays at level 1's index, but it is not level 1: its runs are not
+    // level 1's best run (a kept proof of an own level is the workshop's business).
+    if (!game_.own_level().empty()) return 0;
     if (index < first_level_index || index > last_level_index) return 0;
     return tally_of(game_) && grade_of(game_) ? index - 2 : 0;
 }

@@ -14,7 +14,7 @@ void run_line(Session& s, const std::string& raw) {
     s.words = tokenize(s.line);
     if (s.words.empty()) return;
     const std::string& name = s.word(0);
-    for (const auto* table : {&console_commands(), &control_commands()})
+    for (const auto* table : {&console_commands(), &control_commands(), &edit_commands()})
         for (const Command& command : *table) {
             if (name != command.name) continue;
             s.need(command.min_words, command.max_words, command.usage);

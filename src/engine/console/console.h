@@ -12,6 +12,7 @@ namespace marbelo {
 class Game;
 class HeadlessApp;
 class RecordingAudio;
+class ScriptedSocialNetwork;
 class SqliteStore;
 
 /// Draws the current frame of `game` into the PNG `file`; false with `error` set. The front end
@@ -43,6 +44,7 @@ struct ConsoleContext {
     SqliteStore& store;
     HeadlessApp& app;
     RecordingAudio& audio;
+    ScriptedSocialNetwork& social;  // the `social` commands steer it
     Screenshot screenshot = {};  // empty: `screenshot` is refused
     ConsoleLimits limits = {};
     ConsolePlayer* player = nullptr;  // none: `key`, `pad`, `window` and `print focus` are refused

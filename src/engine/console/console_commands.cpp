@@ -6,6 +6,7 @@
 #include "engine/console/console_session.h"
 #include "engine/runtime/game.h"
 #include "engine/runtime/headless_app.h"
+#include "engine/services/scripted_services.h"
 #include "engine/scene/json_values.h"
 #include "engine/scene/physical_limits.h"
 #include "engine/store/sqlite_store.h"
@@ -250,7 +251,7 @@ void ad(Session& s) {
 }
 
 void social(Session& s) {
-    ScriptedSocialNetwork& network = s.c.game.scripted_social();
+    ScriptedSocialNetwork& network = s.c.social;
     const std::string& what = s.word(1);
     if (what == "hide" || what == "show") {
         s.need(2, 2, "social hide|show");

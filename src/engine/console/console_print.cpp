@@ -10,6 +10,7 @@
 #include "engine/console/console_session.h"
 #include "engine/runtime/game.h"
 #include "engine/runtime/headless_app.h"
+#include "engine/services/scripted_services.h"
 #include "engine/scene/json_values.h"
 #include "engine/store/sqlite_store.h"
 
@@ -211,7 +212,7 @@ const Subject subjects[] = {
      [](Session& s, const Words&) { return news(s.c.game.ad_driver().placements_shown(), s.ads_seen); }},
     {"ad", 1, 1, "ad", ad_value},
     {"social", 1, 1, "social",
-     [](Session& s, const Words&) { return news(s.c.game.scripted_social().calls, s.social_seen); }},
+     [](Session& s, const Words&) { return news(s.c.social.calls, s.social_seen); }},
     {"frames", 1, 1, "frames", [](Session& s, const Words&) { return json(s.frames_run); }},
     {"best", 2, 2, "best LEVEL", best_value},
     {"ghost", 1, 1, "ghost", ghost_value},
@@ -240,6 +241,7 @@ json evaluate(Session& s, const std::string& what) {
         return subject.value(s, t);
     }
     if (auto value = control_subject(s, t)) return *value;
+    if (auto value = edit_subject(s, t)) return *value;
     throw ScriptError("cannot print \"" + w + "\"");
 }
 

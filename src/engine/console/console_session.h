@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/console/console.h"
+#include "workshop/edit_level.h"
 
 namespace marbelo {
 
@@ -50,6 +51,8 @@ public:
     size_t social_seen = 0;
     int saves_at_start = 0;
     int64_t frames_run = 0;
+    /// The level of the workshop (`edit ...`), kept across scenes: a test play leaves it as it was.
+    EditLevel edit;
 
     // The line being run.
     std::string line;
@@ -82,6 +85,10 @@ struct Command {
 const std::vector<Command>& console_commands();
 /// The commands of the player's controls: `key`, `pad`, `window`, `calibrate` (console_controls.cpp).
 const std::vector<Command>& control_commands();
+/// `edit ...`: the level workshop (console_edit.cpp).
+const std::vector<Command>& edit_commands();
+/// `print edit`; nullopt for any other subject.
+std::optional<nlohmann::json> edit_subject(Session& session, const std::vector<Token>& words);
 /// `print focus` and `print tilt`; nullopt for any other subject.
 std::optional<nlohmann::json> control_subject(Session& session, const std::vector<Token>& words);
 

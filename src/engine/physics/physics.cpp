@@ -14,8 +14,6 @@ namespace marbelo {
 
 namespace {
 
-constexpr float degrees_per_radian = 57.29577951308232f;
-
 // Steps of one frame over which no pushed body can fall asleep (b2_timeToSleep is 0.5 s).
 constexpr int max_steps_with_forces_kept = 15;
 

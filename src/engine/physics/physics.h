@@ -75,11 +75,13 @@ public:
     /// The topmost object whose collision shape holds a world point, or nullptr.
     SceneObject* pick(Vec2 point) const;
 
-    b2World& box2d() { return *world_; }
     /// True while a step writes body poses back to their objects.
     bool writing_back() const { return writing_back_; }
 
 private:
+    friend struct BenchSeam;  // the bare baselines of the benchmarks step the Box2D world itself
+    b2World& box2d() { return *world_; }
+
     class ContactCollector;
     class PairFilter;
     class BoxBody;

@@ -8,6 +8,7 @@
 #include "engine/runtime/animation.h"
 #include "engine/scene/json_reader.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/scene/scene_properties.h"
 #include "engine/runtime/screen_widgets.h"
 #include "engine/runtime/widget_actions.h"
 
@@ -15,48 +16,10 @@ namespace marbelo {
 
 namespace {
 
-// A view of known length: the check of the remembered camera compares ten bytes in place.
-constexpr std::string_view main_camera_tag = "MainCamera";
-
 void preorder(SceneObject& o, bool active_only, std::vector<SceneObject*>& out) {
     if (o.destroyed() || (active_only && !o.active_self())) return;
     out.push_back(&o);
     for (auto& c : o.children()) preorder(*c, active_only, out);
-}
-
-/// The first name of a path, and the rest after its slash ("" when none).
-std::string_view first_part(std::string_view path, std::string_view& rest) {
-    size_t slash = path.find('/');
-    rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    return path.substr(0, slash);
-}
-
-/// Follows a child path ("Panel/Button") down from an object; nullptr when a part is missing.
-SceneObject* descend(SceneObject* at, std::string_view path) {
-    while (at && !path.empty()) {
-        std::string_view rest;
-        at = at->find_child(first_part(path, rest));
-        path = rest;
-    }
-    return at;
-}
-
-/// The first object in scene order below `o` (itself included) that `match` accepts.
-template <class Match>
-SceneObject* first_in_order(SceneObject& o, bool active_only, const Match& match) {
-    if (o.destroyed() || (active_only && !o.active_self())) return nullptr;
-    if (match(o)) return &o;
-    for (auto& c : o.children())
-        if (SceneObject* found = first_in_order(*c, active_only, match)) return found;
-    return nullptr;
-}
-
-template <class Match>
-SceneObject* first_in_scene(const std::vector<std::unique_ptr<SceneObject>>& roots, bool active_only,
-                            const Match& match) {
-    for (auto& r : roots)
-        if (SceneObject* found = first_in_order(*r, active_only, match)) return found;
-    return nullptr;
 }
 
 struct LiveLists {
@@ -79,13 +42,16 @@ void collect_live(SceneObject& o, LiveLists& out) {
 }  // namespace
 
 Game::Game(const ComponentRegistry& registry, PreferenceStore& store, AppServices& app, AudioSink& audio,
-           BuildList build_list)
+           BuildList build_list, ServiceConnections services)
     : World(store),
       registry_(registry),
       app_(app),
       audio_(audio),
       build_list_(std::move(build_list)),
-      physics_(std::make_unique<PhysicsWorld>()) {
+      physics_(std::make_unique<PhysicsWorld>()),
+      ads_(&services.ads),
+      social_(&services.social),
+      poll_services_(std::move(services.poll)) {
     // Room for the contacts of a busy step and the components of one object, so the first touch
     // of a level does not grow them in the middle of play.
     events_.reserve(256);
@@ -104,13 +70,7 @@ bool Game::open_now(int index, std::vector<std::string>& errors) {
     }
     LoadedScene scene;
     if (!load_scene_file(*this, registry_, build_list_.data_dir, entry->file, scene, errors)) return false;
-    clear_scene();
-    build_index_ = index;
-    scene_name_ = entry->name;
-    theme_ = scene.theme;
-    for (auto& r : scene.roots) roots_.push_back(std::move(r));
-    choose_languages();
-    for (auto& r : roots_) join_scene(*r);
+    enter(scene, index, entry->name);
     return true;
 }
 
@@ -126,13 +86,29 @@ bool Game::open_now(const std::string& name, std::vector<std::string>& errors) {
 bool Game::open_json(const std::string& json, int index, std::vector<std::string>& errors, const std::string& name) {
     LoadedScene scene;
     if (!load_scene_text(*this, registry_, json, name, build_list_.data_dir, scene, errors)) return false;
+    enter(scene, index, name);
+    return true;
+}
+
+void Game::enter(LoadedScene& scene, int index, const std::string& name) {
     clear_scene();
     build_index_ = index;
+    own_level_.clear();
     scene_name_ = name;
     theme_ = scene.theme;
     for (auto& r : scene.roots) roots_.push_back(std::move(r));
     choose_languages();
     for (auto& r : roots_) join_scene(*r);
+}
+
+bool Game::open_own_level(const std::string& json, const std::string& key, std::vector<std::string>& errors,
+                          const std::string& name) {
+    constexpr int first_level_index = 3;  // the build list's level 1: the level screens' layout
+    // Copies first: a retry passes our own members, which the opening clears.
+    std::string text = json, own = key, label = name;
+    if (!open_json(text, first_level_index, errors, label)) return false;
+    own_level_ = std::move(own);
+    own_level_text_ = std::move(text);
     return true;
 }
 
@@ -150,6 +126,7 @@ void Game::clear_scene() {
     physics_time_ = 0.0f;
     clock_ = 0.0;
     pending_scene_ = -1;
+    pending_own_level_again_ = false;
     ++scenes_opened_;
 }
 
@@ -171,6 +148,13 @@ void Game::open_scene(int index) {
 }
 
 void Game::apply_pending_scene() {
+    if (pending_own_level_again_) {
+        pending_own_level_again_ = false;
+        std::vector<std::string> errors;
+        if (!open_own_level(own_level_text_, own_level_, errors, scene_name_))
+            for (auto& e : errors) app_.log(e);
+        return;
+    }
     if (pending_scene_ < 0) return;
     int index = pending_scene_;
     pending_scene_ = -1;
@@ -190,55 +174,20 @@ void Game::join_scene(SceneObject& object) {
     std::vector<SceneObject*> all;
     preorder(object, false, all);
     for (SceneObject* o : all) physics_->add_object(*o);
-    for (SceneObject* o : all) {
-        if (!o->active_in_hierarchy()) continue;
-        for (auto& c : o->components())
-            if (!c->awoken) {
-                c->awoken = true;
-                c->awake();
-            }
-        if (o->audio && o->audio->play_on_show) play_sound(*o);
-    }
+    for (SceneObject* o : all)
+        if (o->active_in_hierarchy()) wake(*o);
+}
+
+void Game::wake(SceneObject& object) {
+    for (auto& c : object.components())
+        if (!c->awoken) {
+            c->awoken = true;
+            c->awake();
+        }
+    if (object.audio && object.audio->play_on_show) play_sound(object);
 }
 
 // --- Lookups --------------------------------------------------------------------------
-
-SceneObject* Game::find(std::string_view name_or_path) {
-    if (name_or_path.find('/') != std::string_view::npos) return find_any(name_or_path);
-    // Components look the same names up every frame: the answer holds until the scene changes
-    // (names never change once an object is in the scene).
-    auto known = by_name_.find(name_or_path);
-    if (known != by_name_.end()) return known->second;
-    SceneObject* found = first_in_scene(roots_, true, [&](const SceneObject& o) { return o.name == name_or_path; });
-    by_name_.emplace(std::string(name_or_path), found);
-    return found;
-}
-
-SceneObject* Game::find_any(std::string_view path) {
-    std::string_view rest;
-    std::string_view first = first_part(path, rest);
-    SceneObject* at = nullptr;
-    for (auto& r : roots_)
-        if (!r->destroyed() && r->name == first) {
-            at = r.get();
-            break;
-        }
-    at = descend(at, rest);
-    if (at || !rest.empty()) return at;
-    return first_in_scene(roots_, false, [&](const SceneObject& o) { return o.name == path; });
-}
-
-SceneObject* Game::find_with_tag(std::string_view tag) {
-    // Not remembered: pieces retag themselves as they play ("Collect", "Collected").
-    return first_in_scene(roots_, true, [&](const SceneObject& o) { return o.tag == tag; });
-}
-
-SceneObject* Game::main_camera() {
-    // Asked for every frame; the camera keeps its tag, so the last answer holds while it is shown.
-    if (camera_ && std::string_view(camera_->tag) == main_camera_tag) return camera_;
-    camera_ = find_with_tag(main_camera_tag);
-    return camera_;
-}
 
 // --- Objects --------------------------------------------------------------------------
 
@@ -249,18 +198,7 @@ std::unique_ptr<SceneObject> Game::copy_of(SceneObject& original) {
     copy->set_local_position(original.local_position());
     copy->set_rotation(original.rotation());
     copy->set_local_scale(original.local_scale());
-    copy->body_def = original.body_def;
-    copy->colliders = original.colliders;
-    copy->sprite = original.sprite;
-    copy->text = original.text;
-    copy->button = original.button;
-    copy->toggle = original.toggle;
-    copy->dropdown = original.dropdown;
-    copy->animator = original.animator;
-    copy->audio = original.audio;
-    copy->particles = original.particles;
-    copy->camera = original.camera;
-    if (copy->particles) copy->particles->age = 0.0f;
+    copy_properties(original, *copy);
     for (auto& c : original.components()) {
         auto fresh = c->type().create();
         fresh->attach(*copy, c->type());
@@ -365,12 +303,7 @@ void Game::on_active_changed(SceneObject& object, bool active) {
     scene_changed();
     physics_->set_enabled(object, active);
     if (active) {
-        for (auto& c : object.components())
-            if (!c->awoken) {
-                c->awoken = true;
-                c->awake();
-            }
-        if (object.audio && object.audio->play_on_show) play_sound(object);
+        wake(object);
         if (object.particles) object.particles->age = 0.0f;
         return;
     }
@@ -409,8 +342,7 @@ void Game::scene_changed() {
     ++scene_revision_;
     starts_due_ = true;
     routines_may_run_ = true;  // an object shown again may bring routines back into the pass
-    by_name_.clear();
-    camera_ = nullptr;
+    lookups_.forget();
 }
 
 void Game::refresh_live() {
@@ -436,20 +368,20 @@ std::vector<Component*> Game::components_in_order(bool active_only) const {
 
 std::optional<JsonValue> Game::read_json(std::string_view text) const { return read_json_text(text); }
 
-void Game::use_services(AdDriver& ads, SocialNetwork& social) {
-    ads_ = &ads;
-    social_ = &social;
+void Game::use_services(ServiceConnections services) {
+    ads_ = &services.ads;
+    social_ = &services.social;
+    poll_services_ = std::move(services.poll);
 }
 
-void Game::frame(float real_dt, bool step_physics) {
+void Game::run_frame(float real_dt, bool step_physics) {
     apply_pending_scene();
     real_dt = std::clamp(real_dt, 0.0f, max_frame_time);
     if (watcher_) real_dt = std::clamp(watcher_->before_frame(real_dt), 0.0f, max_frame_time);
     real_delta_time_ = real_dt;
     // Answers of the networks arrive between frames, on this thread, before time is scaled.
     ads_->advance(real_dt);
-    scripted_social_.deliver();
-    for (auto& hook : frame_hooks_) hook(real_dt);
+    if (poll_services_) poll_services_(real_dt);
     delta_time_ = real_dt * time_scale_;
     clock_ += static_cast<double>(delta_time_);
     run_start_steps();

@@ -1,6 +1,8 @@
 #pragma once
 // The running game: the current scene's objects, the frame loop, time, physics, and the
-// platform services behind the World that components see.
+// platform services behind the World that components see. Its parts: opening scenes, the frame
+// and its passes, the service connections it was given, the player's widget input, and the scene
+// runtime with its lookups (SceneLookups); the benchmarks reach below it through BenchSeam.
 #include <functional>
 #include <memory>
 #include <random>
@@ -11,46 +13,73 @@
 #include "core/component.h"
 #include "core/fields.h"
 #include "engine/runtime/audio.h"
+#include "engine/runtime/scene_lookups.h"
 #include "engine/scene/build_list.h"
 #include "engine/physics/physics.h"
-#include "engine/services/scripted_ads.h"
-#include "engine/services/scripted_social.h"
+#include "engine/services/service_connections.h"
 #include "engine/runtime/frame_watcher.h"
 
 namespace marbelo {
+
+struct LoadedScene;
 
 class Game final : public World {
 public:
     static constexpr float max_frame_time = 1.0f / 3.0f;  // a stall never becomes one huge step
 
     Game(const ComponentRegistry& registry, PreferenceStore& store, AppServices& app, AudioSink& audio,
-         BuildList build_list);
+         BuildList build_list, ServiceConnections services);
     ~Game() override;
 
+    // --- Opening scenes -------------------------------------------------------------------
     /// Builds a scene now (its start steps run at the next frame). False, with the loader's
     /// error lines, when the scene is unknown or its file is refused; the old scene then stays.
     bool open_now(int build_index, std::vector<std::string>& errors);
     bool open_now(const std::string& name, std::vector<std::string>& errors);
     /// Builds a scene from JSON text, as the tests do; `build_index` is the index it pretends to have.
+    /// Builds the player's own level (a workshop level) from its scene text: it plays as level 1
+    /// does, its results stored under `key`'s own keys (World::own_level).
+    bool open_own_level(const std::string& json, const std::string& key, std::vector<std::string>& errors,
+                        const std::string& name);
+    std::string own_level() const override { return own_level_; }
+    void open_own_level_again() override { pending_own_level_again_ = !own_level_.empty(); }
     bool open_json(const std::string& json, int build_index, std::vector<std::string>& errors,
                    const std::string& name = "Test");
+    bool has_pending_scene() const { return pending_scene_ >= 0; }
+    const BuildList& build_list() const { return build_list_; }
+    const ComponentRegistry& registry() const { return registry_; }
 
-    /// One frame of `real_dt` seconds of real time, in the order of the game loop. Without
-    /// `step_physics` the physics world stands still (benchmarks time the game's own work so).
-    void frame(float real_dt, bool step_physics = true);
+    // --- The frame (its passes: game.cpp, "The frame") -------------------------------------
+    /// One frame of `real_dt` seconds of real time, in the order of the game loop.
+    void frame(float real_dt) { run_frame(real_dt, true); }
+    void seed_random(unsigned seed) { random_.seed(seed); }
+    /// Where the random draws stand, and putting them back there (a recorded run replays them).
+    RandomPosition random_position() const { return {random_.seed_value, random_.draws}; }
+    void set_random_position(RandomPosition at) { random_.seek(at); }
+    /// Goes up each time a scene is built (the same level opened again counts anew).
+    uint64_t scenes_opened() const { return scenes_opened_; }
 
-    // The ad and social networks: scripted ones until the program hands over real ones.
-    void use_services(AdDriver& ads, SocialNetwork& social);
+    // --- Recorded runs ----------------------------------------------------------------------
+    /// Recorded runs watch every frame and player action from here (nullptr: nobody watches).
+    void set_frame_watcher(FrameWatcher* watcher) { watcher_ = watcher; }
+    /// Whether a player action may take effect: every one may unless the watcher turns it away.
+    bool allows(const SceneAction& action) { return !watcher_ || watcher_->allows(action); }
+    void set_run_desk(RunDesk* desk) { run_desk_ = desk; }
+    using World::use_store;
+    /// A component of the tick pass, with the flag its tick waits for (none: it always runs).
+    struct Ticking {
+        Component* component;
+        const bool* runs;
+    };
+
+    // --- The service connections ----------------------------------------------------------
+    /// The ad and social networks the game was given, and another pair in their place.
+    void use_services(ServiceConnections services);
     /// The ad network in use, as the front end and the console drive it.
     AdDriver& ad_driver() { return *ads_; }
     void set_links(GameLinks links) { links_ = std::move(links); }
-    ScriptedAdNetwork& scripted_ads() { return scripted_ads_; }
-    ScriptedSocialNetwork& scripted_social() { return scripted_social_; }
-    /// Runs at the start of every frame, before the scene's steps: where a network hands its
-    /// answers to the main thread. `real_dt` is the frame's unscaled time.
-    void add_frame_hook(std::function<void(float real_dt)> hook) { frame_hooks_.push_back(std::move(hook)); }
 
-    // What the front end and the console do for the player.
+    // --- Widget input: what the front end and the console do for the player ---------------
     InputState& input_state() { return input_; }
     /// The widget actions of engine/runtime/widget_actions.h, for callers that hold a Game.
     bool press(SceneObject& object);
@@ -63,10 +92,17 @@ public:
     /// Runs a button operation by name; false with a reason when there is no such thing.
     bool call(SceneObject& object, const std::string& component_class, const std::string& operation,
               const FieldValue& argument, std::string& error);
-    /// Any object by path or name, inactive ones included (for the console and tests).
-    SceneObject* find_any(std::string_view path_or_name);
 
+    // --- The scene runtime and its lookups (engine/runtime/scene_lookups.h) ---------------
     const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+    /// Any object by path or name, inactive ones included (for the console and tests).
+    SceneObject* find_any(std::string_view path_or_name) { return lookups_.find_any(path_or_name); }
+    /// The world of the loaded scene: 1, or 2 for the second theme's levels (scene file "theme").
+    int theme() const { return theme_; }
+    /// Called for every object built into the scene (the front end loads sprites).
+    SceneObject& add_root(std::unique_ptr<SceneObject> object);
+    /// Runs the created step and builds bodies for a subtree that just joined the scene.
+    void join_scene(SceneObject& object);
     PhysicsWorld& physics() { return *physics_; }
     const PhysicsWorld& physics() const { return *physics_; }
     /// How far game time has run into the next physics step, 0..1 (drawing interpolates by it).
@@ -74,39 +110,11 @@ public:
         float a = physics_time_ / PhysicsWorld::fixed_step;
         return a < 0.0f ? 0.0f : (a > 1.0f ? 1.0f : a);
     }
-    const BuildList& build_list() const { return build_list_; }
-    const ComponentRegistry& registry() const { return registry_; }
-    bool has_pending_scene() const { return pending_scene_ >= 0; }
-    /// The world of the loaded scene: 1, or 2 for the second theme's levels (scene file "theme").
-    int theme() const { return theme_; }
-    void seed_random(unsigned seed) { random_.seed(seed); }
-    /// Where the random draws stand, and putting them back there (a recorded run replays them).
-    RandomPosition random_position() const { return {random_.seed_value, random_.draws}; }
-    void set_random_position(RandomPosition at) { random_.seek(at); }
-    /// Goes up each time a scene is built (the same level opened again counts anew).
-    uint64_t scenes_opened() const { return scenes_opened_; }
 
-    /// Recorded runs watch every frame and player action from here (nullptr: nobody watches).
-    void set_frame_watcher(FrameWatcher* watcher) { watcher_ = watcher; }
-    /// Whether a player action may take effect: every one may unless the watcher turns it away.
-    bool allows(const SceneAction& action) { return !watcher_ || watcher_->allows(action); }
-    void set_run_desk(RunDesk* desk) { run_desk_ = desk; }
-    using World::use_store;
-    /// Called for every object built into the scene (the front end loads sprites).
-    SceneObject& add_root(std::unique_ptr<SceneObject> object);
-    /// Runs the created step and builds bodies for a subtree that just joined the scene.
-    void join_scene(SceneObject& object);
-
-    /// A component of the tick pass, with the flag its tick waits for (none: it always runs).
-    struct Ticking {
-        Component* component;
-        const bool* runs;
-    };
-
-    // World.
-    SceneObject* find(std::string_view name_or_path) override;
-    SceneObject* find_with_tag(std::string_view tag) override;
-    SceneObject* main_camera() override;
+    // --- World: what components see -------------------------------------------------------
+    SceneObject* find(std::string_view name_or_path) override { return lookups_.find(name_or_path); }
+    SceneObject* find_with_tag(std::string_view tag) override { return lookups_.find_with_tag(tag); }
+    SceneObject* main_camera() override { return lookups_.main_camera(); }
     SceneObject* instantiate(SceneObject& original, Vec3 position, SceneObject* parent) override;
     void destroy(SceneObject& object) override;
     int build_index() const override { return build_index_; }
@@ -129,6 +137,7 @@ public:
     Body& add_body(SceneObject& object, BodyType type) override;
     Bounds bounds(const SceneObject& object) override { return physics_->bounds(object); }
     void play_sound(SceneObject& source) override;
+    // The engine's hooks: a scene object tells the game what changed.
     void on_active_changed(SceneObject& object, bool active) override;
     void on_transform_changed(SceneObject& object) override;
     void on_component_disabled(Component& component) override;
@@ -137,18 +146,19 @@ public:
     void on_routine_started(Component& component) override;
 
 private:
-    /// Hashes names by their characters, so a lookup by string_view builds no string.
-    struct NameHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-
+    friend struct BenchSeam;  // a frame without the physics step, for the benchmarks only
+    /// The frame; without `step_physics` the physics world stands still.
+    void run_frame(float real_dt, bool step_physics);
     /// Something was added, removed, shown, hidden or reordered: the live list and the
     /// remembered lookups are rebuilt when next needed.
     void scene_changed();
     void refresh_live();
     class LiveWalk;
     void clear_scene();
+    /// The last steps of opening a scene, by either path: the old scene goes, the loaded one comes in.
+    void enter(LoadedScene& scene, int index, const std::string& name);
+    /// An object shown in the scene: its components not yet awoken wake, and its show sound plays.
+    void wake(SceneObject& object);
     /// Labels with their own Turkish and English texts show the stored language's.
     void choose_languages();
     void apply_pending_scene();
@@ -170,18 +180,20 @@ private:
 
     std::unique_ptr<PhysicsWorld> physics_;
     std::vector<std::unique_ptr<SceneObject>> roots_;
+    SceneLookups lookups_{roots_};
     std::vector<ObjectRef> to_destroy_;
     int build_index_ = -1;
+    std::string own_level_;  // "" but while an own level is open
+    std::string own_level_text_;  // its scene text, for a retry
+    bool pending_own_level_again_ = false;
     std::string scene_name_;
     int pending_scene_ = -1;
     int theme_ = 1;
 
-    ScriptedAdNetwork scripted_ads_;
-    ScriptedSocialNetwork scripted_social_;
-    AdDriver* ads_ = &scripted_ads_;
-    SocialNetwork* social_ = &scripted_social_;
+    AdDriver* ads_;
+    SocialNetwork* social_;
+    std::function<void(float)> poll_services_;
     GameLinks links_;
-    std::vector<std::function<void(float)>> frame_hooks_;
 
     InputState input_;
     float time_scale_ = 1.0f;
@@ -220,8 +232,6 @@ private:
     bool live_stale_ = true;
     bool routines_may_run_ = true;  // a live component may hold a timed routine
     bool starts_due_ = true;  // some component may still need its start step
-    std::unordered_map<std::string, SceneObject*, NameHash, std::equal_to<>> by_name_;  // bare-name lookups
-    SceneObject* camera_ = nullptr;  // the main camera, once found
     std::vector<PhysicsEvent> events_;
     std::vector<Component*> listeners_;
     std::vector<SceneObject*> animated_;  // active objects with an animator or particles, in scene order

@@ -315,16 +315,39 @@ void read_camera(PropertyContext& c, const json& j) {
     c.object.camera = cam;
 }
 
+template <auto member>
+void copy_member(const SceneObject& from, SceneObject& to) {
+    to.*member = from.*member;
+}
+
+/// A copied emitter starts its own life.
+void copy_particles(const SceneObject& from, SceneObject& to) {
+    to.particles = from.particles;
+    if (to.particles) to.particles->age = 0.0f;
+}
+
 }  // namespace
 
 const std::vector<PropertyReader>& property_readers() {
     static const std::vector<PropertyReader> readers = {
-        {"body", read_body},         {"collider", read_one_collider}, {"colliders", read_colliders},
-        {"sprite", read_sprite},     {"text", read_text},             {"button", read_button},
-        {"toggle", read_toggle},     {"dropdown", read_dropdown},     {"animator", read_animator},
-        {"audio", read_audio},       {"particles", read_particles},   {"camera", read_camera},
+        {"body", read_body, copy_member<&SceneObject::body_def>},
+        {"collider", read_one_collider, copy_member<&SceneObject::colliders>},
+        {"colliders", read_colliders, copy_member<&SceneObject::colliders>},
+        {"sprite", read_sprite, copy_member<&SceneObject::sprite>},
+        {"text", read_text, copy_member<&SceneObject::text>},
+        {"button", read_button, copy_member<&SceneObject::button>},
+        {"toggle", read_toggle, copy_member<&SceneObject::toggle>},
+        {"dropdown", read_dropdown, copy_member<&SceneObject::dropdown>},
+        {"animator", read_animator, copy_member<&SceneObject::animator>},
+        {"audio", read_audio, copy_member<&SceneObject::audio>},
+        {"particles", read_particles, copy_particles},
+        {"camera", read_camera, copy_member<&SceneObject::camera>},
     };
     return readers;
+}
+
+void copy_properties(const SceneObject& from, SceneObject& to) {
+    for (const PropertyReader& property : property_readers()) property.copy(from, to);
 }
 
 }  // namespace marbelo

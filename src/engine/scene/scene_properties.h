@@ -1,6 +1,7 @@
 #pragma once
 // One reader per built-in property of a scene file's object ("body", "sprite", "button", ...).
-// Each fills the object's plain data and reports its own mistakes.
+// Each fills the object's plain data and reports its own mistakes, and copies what it fills from
+// one object to another: a copied object (instantiate) gets every property the loader knows.
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -23,11 +24,20 @@ struct PropertyContext {
 };
 
 struct PropertyReader {
+    using Read = void (*)(PropertyContext& context, const nlohmann::json& value);
+    using Copy = void (*)(const SceneObject& from, SceneObject& to);
+    // A constructor, so that no property can be listed without its copy.
+    PropertyReader(const char* key_, Read read_, Copy copy_) : key(key_), read(read_), copy(copy_) {}
+
     const char* key;
-    void (*read)(PropertyContext& context, const nlohmann::json& value);
+    Read read;
+    Copy copy;  // what `read` fills, from one object onto another
 };
 
 /// Every built-in property, in the order they are read.
 const std::vector<PropertyReader>& property_readers();
+
+/// Every built-in property of `from` onto `to`, by the readers' own copies.
+void copy_properties(const SceneObject& from, SceneObject& to);
 
 }  // namespace marbelo

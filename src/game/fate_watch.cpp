@@ -1,4 +1,4 @@
-#include "app/fate_watch.h"
+#include "game/fate_watch.h"
 
 #include <algorithm>
 #include <cstdio>

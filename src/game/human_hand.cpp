@@ -1,4 +1,4 @@
-#include "app/human_hand.h"
+#include "game/human_hand.h"
 
 #include <algorithm>
 #include <cmath>
