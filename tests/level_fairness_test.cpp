@@ -1,6 +1,7 @@
 // What no shipped level may do to a player who makes no mistake: a loose body (the pushed bomb, a
-// crate knocked free) that can roll onto a piece reacting to any body (the hole,
-// a storm box, the spring pad, an updraft, a shrinker) and end the level by itself; a key door
+// crate knocked free, a paddle that bounces on for ever, a swinging block) that can reach a piece
+// reacting to any body (the hole, a storm box, the spring pad, an updraft, a shrinker) and end the
+// level by itself; a key door
 // whose swing sweeps across the hole; a swinging block that presses the ball into a wall; a narrow
 // lane beside an updraft, whose touch lifts the ball into the hole with stars still missing.
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "pieces/obstacle_move.h"
 #include "pieces/smaller.h"
 #include "pieces/trampoline.h"
+#include "pieces/wall_impact.h"
 #include "pieces/wind_dedect.h"
 #include "pieces/wind_state.h"
 
@@ -40,6 +42,19 @@ float gap(const Bounds& a, const Bounds& b) {
 }
 
 Bounds around(Vec2 p, float r) { return {{p.x - r, p.y - r}, {p.x + r, p.y + r}}; }
+
+/// What moves over the board: a disc (a rolling bomb or crate, radius half its narrowest side), or
+/// a box that never turns (a paddle: it cannot tip on its side to slip through a gap).
+struct Mover {
+    Vec2 half;
+    bool round;
+
+    /// Whether the mover centred at c keeps clear of (round) or off (box) the area.
+    bool clear_of(const Bounds& area, Vec2 c) const {
+        if (round) return gap(area, around(c, 0)) >= half.x;
+        return gap(area, {c - half, c + half}) > 0;
+    }
+};
 
 void collect(SceneObject& o, std::vector<SceneObject*>& out) {
     if (o.name == "Canvas" && !o.parent()) return;
@@ -74,16 +89,27 @@ protected:
         return out;
     }
 
-    /// The cells of the board that a disc of radius r can reach from `from` round the walls.
-    std::vector<Vec2> reachable(Vec2 from, float r) const;
+    /// The cells of the board the mover's centre can reach from `from` round the walls.
+    std::vector<Vec2> reachable(Vec2 from, const Mover& m) const;
+
+    /// The pieces whose touch answers any body, whoever it is.
+    std::vector<std::pair<const char*, SceneObject*>> answering_any_body() const {
+        std::vector<std::pair<const char*, SceneObject*>> out;
+        for (SceneObject* o : with<Hole_Dedect>()) out.emplace_back("the hole", o);
+        for (SceneObject* o : with<Wind_state>()) out.emplace_back("a storm box", o);
+        for (SceneObject* o : with<Trampoline>()) out.emplace_back("the spring pad", o);
+        for (SceneObject* o : with<Wind_dedect>()) out.emplace_back("an updraft", o);
+        for (SceneObject* o : with<Smaller>()) out.emplace_back("a shrinker", o);
+        return out;
+    }
 };
 
-std::vector<Vec2> Fairness::reachable(Vec2 from, float r) const {
+std::vector<Vec2> Fairness::reachable(Vec2 from, const Mover& m) const {
     const int nx = static_cast<int>(2 * board_half_w / cell), ny = static_cast<int>(2 * board_half_h / cell);
     auto centre = [&](int i, int j) { return Vec2{-board_half_w + (i + 0.5f) * cell, -board_half_h + (j + 0.5f) * cell}; };
     auto free = [&](Vec2 c) {
-        if (std::fabs(c.x) > board_half_w - r || std::fabs(c.y) > board_half_h - r) return false;
-        return std::all_of(walls.begin(), walls.end(), [&](const Bounds& w) { return gap(w, around(c, 0)) >= r; });
+        if (std::fabs(c.x) > board_half_w - m.half.x || std::fabs(c.y) > board_half_h - m.half.y) return false;
+        return std::all_of(walls.begin(), walls.end(), [&](const Bounds& w) { return m.clear_of(w, c); });
     };
     std::vector<char> seen(static_cast<size_t>(nx * ny), 0);
     std::deque<std::pair<int, int>> todo;
@@ -106,33 +132,41 @@ std::vector<Vec2> Fairness::reachable(Vec2 from, float r) const {
     return out;
 }
 
-TEST_P(Fairness, NoLooseBodyCanRollOntoAPieceThatAnswersAnyBody) {
+TEST_P(Fairness, NoLooseBodyCanReachAPieceThatAnswersAnyBody) {
     struct Loose {
         SceneObject* object;
-        float radius;  // the narrowest gap it passes, halved
+        Mover shape;
     };
     std::vector<Loose> loose;
-    // The bodies the ball pushes along: bombs, and the crates a bomb knocks free. (The paddles,
-    // which fly off on their own, are not held to this yet.)
+    // The bodies the ball pushes along (bombs, the crates a bomb knocks free), and the paddles,
+    // which fly off at a touch and bounce round the board for ever.
     for (SceneObject* o : objects) {
-        Bounds b = h.game->bounds(*o);
-        float narrow = std::min(b.size().x, b.size().y) / 2.0f;
-        if (o->tag == "Bomb" || o->get<Explosion>()) loose.push_back({o, narrow});
+        Vec2 half = h.game->bounds(*o).size() * 0.5f;
+        float narrow = std::min(half.x, half.y);
+        if (o->tag == "Bomb" || o->get<Explosion>()) loose.push_back({o, {{narrow, narrow}, true}});
+        if (o->get<Wall_impact>()) loose.push_back({o, {half, false}});
     }
-    std::vector<std::pair<const char*, SceneObject*>> answering;
-    for (SceneObject* o : with<Hole_Dedect>()) answering.emplace_back("the hole", o);
-    for (SceneObject* o : with<Wind_state>()) answering.emplace_back("a storm box", o);
-    for (SceneObject* o : with<Trampoline>()) answering.emplace_back("the spring pad", o);
-    for (SceneObject* o : with<Wind_dedect>()) answering.emplace_back("an updraft", o);
-    for (SceneObject* o : with<Smaller>()) answering.emplace_back("a shrinker", o);
+    auto answering = answering_any_body();
     for (const Loose& l : loose) {
-        std::vector<Vec2> cells = reachable(xy(l.object->position()), l.radius);
+        std::vector<Vec2> cells = reachable(xy(l.object->position()), l.shape);
         for (auto [what, piece] : answering) {
             Bounds target = h.game->bounds(*piece);
-            bool touched = std::any_of(cells.begin(), cells.end(), [&](Vec2 c) { return gap(target, around(c, 0)) < l.radius; });
-            EXPECT_FALSE(touched) << level() << ": " << l.object->name << " can roll onto " << what << " (" << piece->name
+            bool touched = std::any_of(cells.begin(), cells.end(), [&](Vec2 c) { return !l.shape.clear_of(target, c); });
+            EXPECT_FALSE(touched) << level() << ": " << l.object->name << " can reach " << what << " (" << piece->name
                                   << ")";
         }
+    }
+}
+
+TEST_P(Fairness, NoSwingingBlockSweepsOverAPieceThatAnswersAnyBody) {
+    for (SceneObject* o : with<Obstacle_move>()) {
+        auto* swing = o->get<Obstacle_move>();
+        Vec2 a = swing->target_base, b = swing->target, half = h.game->bounds(*o).size() * 0.5f;
+        Bounds swept{{std::min(a.x, b.x) - half.x, std::min(a.y, b.y) - half.y},
+                     {std::max(a.x, b.x) + half.x, std::max(a.y, b.y) + half.y}};
+        for (auto [what, piece] : answering_any_body())
+            EXPECT_GT(gap(swept, h.game->bounds(*piece)), 0.0f) << level() << ": " << o->name << " sweeps over " << what
+                                                                << " (" << piece->name << ")";
     }
 }
 

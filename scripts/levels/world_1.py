@@ -10,7 +10,7 @@ ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "a
 
 # Solution times measured with `marbelo demo N` (seconds of game time); the rating limits follow
 # from them (scene.Level.rate).
-MEASURED = {1: 5.78, 2: 8.35, 3: 11.88, 4: 12.35, 5: 13.93, 6: 13.15, 7: 12.82, 8: 14.17, 9: 14.57, 10: 18.12}
+MEASURED = {1: 5.78, 2: 8.35, 3: 12.13, 4: 12.35, 5: 13.93, 6: 13.15, 7: 12.82, 8: 14.17, 9: 14.57, 10: 18.12}
 
 BOMB_BUTTON = "Canvas/Button_pups_1"
 
@@ -137,21 +137,30 @@ def bumper_yard(number):
               "Turuncu raketler top çarpınca fırlar ve odada sekmeye devam eder. Kutunun yolunu açmak "
               "için birini kenara it.")
     L.ball(-6.5, 0)
-    # The box round the hole, open on its right.
+    # The box round the hole, entered by a doorway in its right side. The paddles never turn, and
+    # the doorway is lower than a standing paddle is tall while the cell's mouth is narrower than a
+    # lying one is long: no paddle bouncing round the room can reach the hole, the ball can.
     L.wall(0, 1.6, 6.4, 0.4)
     L.wall(0, -1.6, 6.4, 0.4)
     L.wall(-3.0, 0, 0.4, 2.8)
+    L.wall(3.0, -0.7875, 0.4, 1.225)
+    L.wall(3.0, 0.9875, 0.4, 0.825)
+    # The hole's cell just inside the doorway, open at the top.
+    L.wall(0.9125, -0.3, 0.625, 0.2)
+    L.wall(2.3875, -0.3, 0.825, 0.2)
+    L.wall(0.7, -0.8, 0.2, 1.2)
     L.piece("bouncer", 3.9, 0.0, name="Paddle_1", tag="W_left", rotation=90)
     L.piece("bouncer", -5.0, 3.0, name="Paddle_2", tag="W_top")
     L.piece("bouncer", -3.5, -3.0, name="Paddle_3", tag="W_top")
-    L.hole(0.2, 0)
+    L.hole(1.6, -0.9)
     L.star(-6.0, 3.2)
     L.star(0.0, 3.3)
     L.star(6.5, 2.6)
     L.star(6.5, -2.4)
     L.star(1.5, -3.1)
     L.solution = [[-6.0, 3.2], [-3.0, 3.0], [0.0, 3.3], [6.5, 2.6], [6.5, -2.4], [1.5, -3.1],
-                  [3.6, -2.0], [4.6, -0.8], [3.6, 0.0], {"to": [0.2, 0.0], "within": 0.2}]
+                  [3.6, -2.0], [4.6, -0.8], [3.6, 0.2], [1.6, 0.2],
+                  {"to": [1.6, -0.9], "within": 0.2}]
     return L
 
 

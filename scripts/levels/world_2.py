@@ -228,7 +228,11 @@ def watchtower(number):
     L.star(0, -3.4)
     L.star(2.6, -3.8)
     star_gate(L, "Bar", (1.2, 3.45), 180, (1.2, 7.0))  # its star right of the bar
-    L.piece("bouncer", -2.0, 0.0, name="Paddle", tag="W_top")
+    # The paddle stands upright and never turns: the doorway inside the pocket is lower than the
+    # paddle is tall, so the ball passes it and the paddle, bouncing round the board, cannot.
+    L.wall(0.75, 2.725, 0.2, 0.65)
+    L.wall(0.75, 4.15, 0.2, 0.7)
+    L.piece("bouncer", -2.0, 0.8, name="Paddle", tag="W_left", rotation=90)
     L.countdown(8)
     # The clock starts with the fourth ringed star: the route takes every other star first and
     # leaves the ringed star nearest the hole for last.

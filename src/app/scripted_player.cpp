@@ -41,6 +41,8 @@ bool ScriptedPlayer::window(const std::string& change, std::string& error) {
 }
 
 std::string ScriptedPlayer::focus() {
+    // The video covers the screen: its close button is the one control the keys reach.
+    if (controls_.on_video()) return video_close_focus;
     controls_.focus().refresh(game_, view());
     SceneObject* f = controls_.focus().focused();
     return f ? f->path() : std::string();
@@ -51,6 +53,7 @@ PointerState ScriptedPlayer::shown() {
     MenuFocus& f = controls_.focus();
     f.refresh(game_, view());
     if (f.ring_shown()) p.focused = f.focused();
+    p.video_close_focused = controls_.video_ring_shown();
     if (f.open_list()) {
         p.open_dropdown = f.open_list();
         p.hovered_option = f.list_option();

@@ -172,7 +172,20 @@ void draw_promo(Painter& p, float t, float seconds, bool turkish) {
     if (s.sinking > 0.5f) p.text(turkish ? "Şimdi oyna!" : "Play now!", 960, 860, 72, {140, 230, 160, alpha(2 * s.sinking - 1)});
 }
 
-void draw_chrome(Painter& p, const AdPlayback& playback, bool turkish) {
+/// The keys' focus ring, as the menus draw it: a gold frame inside a dark one, round the box.
+void draw_focus_ring(Painter& p, float x, float y, float w, float h) {
+    constexpr float t = 6;  // 4 pixels on a 1280-wide window, as on the menus
+    auto frame = [&p](float fx, float fy, float fw, float fh, Rgba c) {
+        p.rect(fx, fy, fw, t, c);
+        p.rect(fx, fy + fh - t, fw, t, c);
+        p.rect(fx, fy + t, t, fh - 2 * t, c);
+        p.rect(fx + fw - t, fy + t, t, fh - 2 * t, c);
+    };
+    frame(x - 2 * t, y - 2 * t, w + 4 * t, h + 4 * t, {20, 15, 38, 230});
+    frame(x - t, y - t, w + 2 * t, h + 2 * t, {255, 214, 51, 255});
+}
+
+void draw_chrome(Painter& p, const AdPlayback& playback, bool turkish, bool close_ring) {
     float t = playback.duration > 0 ? std::clamp(playback.elapsed / playback.duration, 0.0f, 1.0f) : 1.0f;
     // Countdown: the seconds left in a ring that empties.
     p.circle(110, 110, 62, {0, 0, 0, 150});
@@ -182,6 +195,7 @@ void draw_chrome(Painter& p, const AdPlayback& playback, bool turkish) {
     // Close: a skipped video pays nothing.
     p.circle(1810, 110, 62, {0, 0, 0, 150});
     p.text("×", 1810, 104, 96, {255, 255, 255, 255});
+    if (close_ring) draw_focus_ring(p, 1810 - 62, 110 - 62, 124, 124);
     // Progress along the bottom.
     p.rect(0, 1060, 1920, 20, {0, 0, 0, 140});
     p.rect(0, 1060, 1920 * t, 20, {255, 214, 60, 255});
@@ -197,22 +211,24 @@ PixelRect ad_close_button(int width, int height) {
 }
 
 void draw_ad_overlay(SDL_Renderer* renderer, TextCache& text, const AdPlayback& playback, int width, int height,
-                     bool turkish) {
+                     bool turkish, bool close_ring) {
     Painter p(renderer, text, width, height);
     float t = playback.duration > 0 ? std::clamp(playback.elapsed / playback.duration, 0.0f, 1.0f) : 1.0f;
     draw_backdrop(renderer, p, playback.elapsed);
     draw_promo(p, t, playback.elapsed, turkish);
-    draw_chrome(p, playback, turkish);
+    draw_chrome(p, playback, turkish, close_ring);
 }
 
 }  // namespace marbelo
 
 namespace marbelo {
 
-bool draw_ad_overlay_of(Game& game, SDL_Renderer* renderer, TextCache& text, int width, int height) {
+bool draw_ad_overlay_of(Game& game, SDL_Renderer* renderer, TextCache& text, int width, int height,
+                        bool close_ring) {
     auto playback = game.ad_driver().playback();
     if (!playback) return false;
-    draw_ad_overlay(renderer, text, *playback, width, height, game.store().get_string(keys::language) == "tr");
+    draw_ad_overlay(renderer, text, *playback, width, height, game.store().get_string(keys::language) == "tr",
+                    close_ring);
     return true;
 }
 

@@ -17,12 +17,13 @@ class TextCache;
 PixelRect ad_close_button(int width, int height);
 
 /// Draws the promo at the point `playback` has reached, over the whole target. `turkish` picks
-/// the language of its lines.
+/// the language of its lines; `close_ring` draws the keys' focus ring round the close button.
 void draw_ad_overlay(SDL_Renderer* renderer, TextCache& text, const AdPlayback& playback, int width, int height,
-                     bool turkish);
+                     bool turkish, bool close_ring = false);
 
 /// The overlay of the video `game`'s ad network plays, if it plays one, in the stored language.
 /// False when none plays.
-bool draw_ad_overlay_of(Game& game, SDL_Renderer* renderer, TextCache& text, int width, int height);
+bool draw_ad_overlay_of(Game& game, SDL_Renderer* renderer, TextCache& text, int width, int height,
+                        bool close_ring = false);
 
 }  // namespace marbelo

@@ -150,10 +150,15 @@ bool FrontEnd::handle_ad_event(const SDL_Event& e) {
             break;
         case SDL_KEYDOWN:
             if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat) ads.close();
+            else controls_event(e);  // the other keys reach the close button as any control
             break;
         case SDL_CONTROLLERBUTTONDOWN:
             if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) ads.close();
+            else controls_event(e);
             break;
+        case SDL_CONTROLLERAXISMOTION: stick_step(e.caxis); break;
+        case SDL_MOUSEMOTION:
+        case SDL_FINGERMOTION: controls_->pointer_moved(); break;
         default: break;
     }
     pointer_.pressed = nullptr;  // a press begun before the video does not click after it
@@ -339,6 +344,7 @@ PointerState FrontEnd::shown_pointer() const {
     if (shown.pressed.get() != shown.hovered.get()) shown.pressed = nullptr;
     MenuFocus& focus = controls_->focus();
     if (focus.ring_shown()) shown.focused = focus.focused();
+    shown.video_close_focused = controls_->video_ring_shown();
     if (SceneObject* list = focus.open_list()) {
         shown.open_dropdown = list;
         shown.hovered_option = focus.list_option();
@@ -348,10 +354,11 @@ PointerState FrontEnd::shown_pointer() const {
 
 void FrontEnd::draw() {
     if (!ok()) return;
-    scene_->draw(game_, shown_pointer());
+    PointerState shown = shown_pointer();
+    scene_->draw(game_, shown);
     int w = options_.width, h = options_.height;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    draw_ad_overlay_of(game_, renderer_, scene_->text(), w, h);
+    draw_ad_overlay_of(game_, renderer_, scene_->text(), w, h, shown.video_close_focused);
     notice_.draw(renderer_, scene_->text(), w, h);
 }
 

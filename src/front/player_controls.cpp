@@ -66,6 +66,7 @@ const KeyBindings& PlayerControls::bindings() {
 }
 
 void PlayerControls::frame(const View& view) {
+    follow_video();
     if (game_.build_index() != scene_index_ || game_.has_pending_scene()) {
         scene_index_ = game_.build_index();
         frames_in_scene_ = 0;
@@ -110,16 +111,36 @@ void PlayerControls::pause_or_resume() {
     if (b && (binds_operation(*b, "If_pause") || binds_operation(*b, "If_cont"))) game_.press_back();
 }
 
-bool PlayerControls::under_video(bool back) {
-    // The video covers the game: only the back key reaches anything, and it closes the video.
-    AdDriver& ads = game_.ad_driver();
-    if (!ads.playback()) return false;
-    if (back) ads.close();
+bool PlayerControls::on_video() const { return game_.ad_driver().playback().has_value(); }
+
+void PlayerControls::follow_video() {
+    bool playing = on_video();
+    if (playing && !video_playing_) video_ring_ = focus_.ring_shown();
+    if (!playing) video_ring_ = false;
+    video_playing_ = playing;
+}
+
+bool PlayerControls::under_video(InputDevice device, std::string_view name) {
+    // The video covers the game: no key reaches anything under it.
+    follow_video();
+    if (!video_playing_) return false;
+    const bool pad = device == InputDevice::Pad;
+    const bool back = pad ? name == "b" || name == "back" : name == "escape";
+    const bool press = pad ? name == "a" : name == "enter" || name == "space";
+    auto action = bindings().action_of(device, name);
+    const bool moves = arrow(name) || (action && direction_of(*action)) || name == "tab" || name == "shift+tab" ||
+                       name == "rightshoulder" || name == "leftshoulder";
+    if (back || press) {
+        game_.ad_driver().close();  // the close button: a skipped video pays nothing
+        follow_video();
+    } else if (moves) {
+        video_ring_ = true;  // the close button is the only control: the ring stays on it
+    }
     return true;
 }
 
 void PlayerControls::key(std::string_view name, const View& view) {
-    if (under_video(name == "escape")) return;
+    if (under_video(InputDevice::Keyboard, name)) return;
     if (hand_to_listener(InputDevice::Keyboard, name) || skip_wait()) return;
     if (name == "escape") return back();
     auto action = bindings().action_of(InputDevice::Keyboard, name);
@@ -132,7 +153,7 @@ void PlayerControls::key(std::string_view name, const View& view) {
 }
 
 void PlayerControls::pad(std::string_view name, const View& view) {
-    if (under_video(name == "b" || name == "back")) return;
+    if (under_video(InputDevice::Pad, name)) return;
     if (hand_to_listener(InputDevice::Pad, name) || skip_wait()) return;
     if (name == "b" || name == "back") return back();
     if (name == "a") return focus_.activate(game_, view);

@@ -17,6 +17,9 @@ class KeyListener;
 
 enum class WindowChange { Minimized, Restored, Blurred, Focused, Background };
 
+/// What `print focus` names while a rewarded video plays: its close button, not a scene object.
+inline constexpr const char* video_close_focus = "Video_Overlay/Close";
+
 class PlayerControls {
 public:
     explicit PlayerControls(Game& game) : game_(game) {}
@@ -28,7 +31,10 @@ public:
     /// A click or tap: it skips the title and loading waits too.
     void pointer_pressed();
     /// The mouse moved: the ring hides until the next key.
-    void pointer_moved() { focus_.hide_ring(); }
+    void pointer_moved() {
+        focus_.hide_ring();
+        video_ring_ = false;
+    }
     void window(WindowChange change, const View& view);
     /// Once a frame, before the game's: the focus stays on the shown screen.
     void frame(const View& view);
@@ -37,10 +43,18 @@ public:
     const KeyBindings& bindings();
     MenuFocus& focus() { return focus_; }
     const MenuFocus& focus() const { return focus_; }
+    /// Whether a rewarded video covers the screen; its close button then holds the focus.
+    bool on_video() const;
+    /// Whether the ring is drawn round the video's close button.
+    bool video_ring_shown() const { return video_ring_ && on_video(); }
 
 private:
-    /// While a rewarded video plays a key does nothing, but a back key (`back`) closes it.
-    bool under_video(bool back);
+    /// While a rewarded video plays its close button is the only control: the arrows, Tab and the
+    /// roll keys put the ring on it, Enter, Space and pad A press it, and the back keys close the
+    /// video as before. True when a video took the key.
+    bool under_video(InputDevice device, std::string_view name);
+    /// Notes a video starting or ending: a player who came by keys finds the ring on its close.
+    void follow_video();
     bool hand_to_listener(InputDevice device, std::string_view name);
     bool skip_wait();
     void navigate(NavDirection direction, const View& view);
@@ -56,6 +70,8 @@ private:
     bool bindings_read_ = false;
     int scene_index_ = -1;
     int frames_in_scene_ = 0;
+    bool video_playing_ = false;
+    bool video_ring_ = false;
 };
 
 /// A button whose click runs `operation` (of any class) among its bindings.

@@ -881,7 +881,7 @@ bool render_to_png(Game& game, const std::filesystem::path& file, int width, int
         {
             SceneRenderer scene(renderer, game.build_list().data_dir, game.app());
             scene.draw(game, shown);
-            draw_ad_overlay_of(game, renderer, scene.text(), width, height);
+            draw_ad_overlay_of(game, renderer, scene.text(), width, height, shown.video_close_focused);
             ok = save_png(renderer, file, error);
         }
         SDL_DestroyRenderer(renderer);

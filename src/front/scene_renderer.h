@@ -34,6 +34,7 @@ struct PointerState {
     ObjectRef open_dropdown;  // a dropdown whose option list is shown
     int hovered_option = -1;
     ObjectRef focused;        // the widget the keys' focus ring is drawn around (none: no ring)
+    bool video_close_focused = false;  // the ring sits on the rewarded video's close button
 };
 
 /// The tint of a widget's look: normal, hover, pressed, disabled (not interactable).
