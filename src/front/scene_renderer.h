@@ -17,6 +17,7 @@
 #include "core/widgets.h"
 #include "front/shape_textures.h"
 #include "front/solid_fills.h"
+#include "front/readable_look.h"
 #include "front/still_layer.h"
 #include "front/text.h"
 #include "front/turned_copies.h"
@@ -110,6 +111,14 @@ private:
     void draw_particles(const SceneObject& o, const Transform& t);
     /// The ghost of the best run, over the level and under the canvas (when one is shown).
     void draw_ghost(Game& game);
+    /// The shapes that double the level's colour cues (the colour-blind setting).
+    void draw_cues(Game& game);
+    void draw_cue_disc(const Transform& t, float size, Color c);
+    /// A canvas sprite's colour in the palette the settings ask for.
+    Color plate_color(const SceneObject& o) const;
+    /// A label's size at `factor`, shrunk back toward its own until it fits its box.
+    float fitted_size(const std::string& text, float canvas_size, float factor, const PixelRect& box);
+    float widest_line(const std::string& text, float canvas_size);
     void draw_canvas(Game& game, const PointerState& pointer);
     void draw_label(const SceneObject& o, const PixelRect& box);
     void draw_toggle_mark(const SceneObject& o, const PixelRect& box, Color tint);
@@ -159,6 +168,8 @@ private:
     std::vector<WorldItem> items_;
     std::vector<SceneObject*> canvas_;
     std::vector<Vec2> outline_;
+    ReadableLook look_;
+    std::vector<WorldCue> cues_;
     std::string line_;
 };
 
