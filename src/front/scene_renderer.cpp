@@ -780,18 +780,54 @@ void SceneRenderer::draw_label(const SceneObject& o, const PixelRect& box) {
     const SceneObject* parent = o.parent();
     bool on_button = o.button || (parent && parent->button);
     Color color = look_.contrast ? contrast_text(l.color, on_button) : l.color;
-    float size = fitted_size(l.text, label_size(o), look_.text_factor(), box);
+    float size = fitted_size(l.text, label_size(o), look_.text_factor(), label_room(o, box));
     draw_text(l.text, size, color, l.align, box);
 }
 
-float SceneRenderer::fitted_size(const std::string& text, float canvas_size, float factor, const PixelRect& box) {
-    // A larger text, but never wider than its box (nor than the window): a label that would
-    // overflow is drawn at the largest size between its own and the asked one that still fits.
-    float room = std::min(box.w, static_cast<float>(width_));
+SceneRenderer::Room SceneRenderer::label_room(const SceneObject& o, const PixelRect& box) {
+    // A label of its own size has that box; a bare one on a button or a plate has its parent's.
+    if (box.w > 0.0f && box.h > 0.0f) return {box.w, box.h};
+    const SceneObject* parent = o.parent();
+    if (parent && parent->sprite && parent->sprite->enabled && !starts_canvas(*parent)) {
+        PixelRect plate = canvas_rect(*parent, view_);
+        if (plate.w > 0.0f) return {plate.w * 0.92f, plate.h};
+    }
+    // Any other reaches the window's edges about its centre, and half way to each label beside
+    // it above or below (which grows no further than its half either).
+    Vec2 c{box.x + box.w * 0.5f, box.y + box.h * 0.5f};
+    Room room{2.0f * std::min(c.x, static_cast<float>(width_) - c.x), 2.0f * std::min(c.y, static_cast<float>(height_) - c.y)};
+    float own_w = widest_line(o.text->text, label_size(o)), own_h = text_height(o.text->text, label_size(o));
+    if (!parent) return room;
+    for (auto& sibling : parent->children()) {
+        const SceneObject& n = *sibling;
+        if (&n == &o || !n.text || !n.active_self() || n.text->text.empty() || n.sprite) continue;
+        PixelRect nb = canvas_rect(n, view_);
+        Vec2 nc{nb.x + nb.w * 0.5f, nb.y + nb.h * 0.5f};
+        float n_w = widest_line(n.text->text, label_size(n)), n_h = text_height(n.text->text, label_size(n));
+        bool beside = std::fabs(nc.x - c.x) < (own_w + n_w) * 0.5f;
+        float dy = std::fabs(nc.y - c.y);
+        if (!beside || dy < 0.5f) continue;
+        room.h = std::min(room.h, std::max(own_h, dy - n_h * 0.5f + own_h * 0.5f));
+    }
+    return room;
+}
+
+float SceneRenderer::fitted_size(const std::string& text, float canvas_size, float factor, Room room) {
+    // A larger text, but never past its room: a label that would overflow is drawn at the
+    // largest size between its own and the asked one that still fits.
     float size = canvas_size * factor;
-    while (size > canvas_size && widest_line(text, size) > std::max(room, widest_line(text, canvas_size)))
-        size = std::max(canvas_size, size - canvas_size * 0.05f);
+    float own_w = widest_line(text, canvas_size), own_h = text_height(text, canvas_size);
+    auto fits = [&](float at) {
+        return widest_line(text, at) <= std::max(room.w, own_w) && text_height(text, at) <= std::max(room.h, own_h);
+    };
+    while (size > canvas_size && !fits(size)) size = std::max(canvas_size, size - canvas_size * 0.05f);
     return size;
+}
+
+float SceneRenderer::text_height(const std::string& text, float canvas_size) {
+    int px = text_pixels(canvas_size, view_);
+    TTF_Font* font = px >= 1 ? text_.font(px) : nullptr;
+    return font ? static_cast<float>(text_.line_skip(font)) * static_cast<float>(line_count(text)) : 0.0f;
 }
 
 float SceneRenderer::widest_line(const std::string& text, float canvas_size) {
@@ -808,7 +844,9 @@ float SceneRenderer::widest_line(const std::string& text, float canvas_size) {
 
 Color SceneRenderer::plate_color(const SceneObject& o) const {
     if (!look_.contrast) return o.sprite->color;
-    return o.sprite->shape == SpriteShape::Image ? o.sprite->color : contrast_plate(o.sprite->color, o.button.has_value());
+    // Only the plates (boxes): pictures, icons and marks keep their own colours.
+    bool plate = o.sprite->shape == SpriteShape::Box || o.sprite->shape == SpriteShape::RoundedBox;
+    return plate ? contrast_plate(o.sprite->color, o.button.has_value()) : o.sprite->color;
 }
 
 void SceneRenderer::draw_cues(Game& game) {

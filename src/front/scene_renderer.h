@@ -117,7 +117,14 @@ private:
     /// A canvas sprite's colour in the palette the settings ask for.
     Color plate_color(const SceneObject& o) const;
     /// A label's size at `factor`, shrunk back toward its own until it fits its box.
-    float fitted_size(const std::string& text, float canvas_size, float factor, const PixelRect& box);
+    struct Room {
+        float w, h;  // pixels
+    };
+    float fitted_size(const std::string& text, float canvas_size, float factor, Room room);
+    /// How far a label may reach: its own box, its plate's, or the window's about its centre,
+    /// shared half and half with the labels above and below it.
+    Room label_room(const SceneObject& o, const PixelRect& box);
+    float text_height(const std::string& text, float canvas_size);
     float widest_line(const std::string& text, float canvas_size);
     void draw_canvas(Game& game, const PointerState& pointer);
     void draw_label(const SceneObject& o, const PixelRect& box);
