@@ -788,7 +788,7 @@ SceneRenderer::Room SceneRenderer::label_room(const SceneObject& o, const PixelR
     // A label of its own size has that box; a bare one on a button or a plate has its parent's.
     if (box.w > 0.0f && box.h > 0.0f) return {box.w, box.h};
     const SceneObject* parent = o.parent();
-    if (parent && parent->sprite && parent->sprite->enabled && !starts_canvas(*parent)) {
+    if (parent && parent->sprite && parent->sprite->enabled) {
         PixelRect plate = canvas_rect(*parent, view_);
         if (plate.w > 0.0f) return {plate.w * 0.92f, plate.h};
     }
