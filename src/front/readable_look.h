@@ -49,7 +49,8 @@ void collect_cues(const SceneObject& root, std::vector<WorldCue>& out);
 /// How many of an effect's `count` particles a calm screen shows: a quarter, at least one.
 int calm_particles(int count);
 
-/// A canvas colour in the high-contrast palette: buttons bright yellow, every other plate black,
+/// A canvas colour in the high-contrast palette: widgets (buttons, toggles, dropdowns) bright yellow,
+/// every other plate black,
 /// both at their own opacity.
 Color contrast_plate(Color c, bool button);
 /// Text in the high-contrast palette: black on a button, white elsewhere.

@@ -846,7 +846,8 @@ Color SceneRenderer::plate_color(const SceneObject& o) const {
     if (!look_.contrast) return o.sprite->color;
     // Only the plates (boxes): pictures, icons and marks keep their own colours.
     bool plate = o.sprite->shape == SpriteShape::Box || o.sprite->shape == SpriteShape::RoundedBox;
-    return plate ? contrast_plate(o.sprite->color, o.button.has_value()) : o.sprite->color;
+    bool widget = o.button || o.toggle || o.dropdown;
+    return plate ? contrast_plate(o.sprite->color, widget) : o.sprite->color;
 }
 
 void SceneRenderer::draw_cues(Game& game) {
