@@ -139,17 +139,28 @@ struct TextCase {
 
 class TextSize : public ::testing::TestWithParam<TextCase> {};
 
-TEST_P(TextSize, EveryLabelStaysInItsRoomOnASmallWindow) {
-    FrontHarness h{readable_set};
-    h.store.set_int(keys::text_percent, GetParam().percent);
+namespace {
+
+/// The test menu at `percent` on an 800x480 window, as drawn (null when it would not open).
+SurfacePtr small_menu(FrontHarness& h, int percent) {
+    h.store.set_int(keys::text_percent, percent);
     std::vector<std::string> errors;
-    ASSERT_TRUE(h.game->open_now("Readable_Menu", errors)) << (errors.empty() ? "" : errors[0]);
+    bool opened = h.game->open_now("Readable_Menu", errors);
+    EXPECT_TRUE(opened) << (errors.empty() ? "" : errors[0]);
+    if (!opened) return SurfacePtr(nullptr, &SDL_FreeSurface);
     FrontOptions small;
     small.width = 800;
     small.height = 480;
     h.open_window(small);
     h.step(2);
-    auto f = h.frame();
+    return h.frame();
+}
+
+}  // namespace
+
+TEST_P(TextSize, EveryLabelStaysInItsRoomOnASmallWindow) {
+    FrontHarness h{readable_set};
+    auto f = small_menu(h, GetParam().percent);
     ASSERT_TRUE(f);
     const View& view = h.front->current_view();
     for (const char* name : {"Roomy", "Tight"}) {
@@ -177,15 +188,8 @@ INSTANTIATE_TEST_SUITE_P(Percent, TextSize,
 TEST(TextSize, AShortLabelOnARoomyButtonGrowsWithTheSetting) {
     auto height_at = [](int percent) {
         FrontHarness h{readable_set};
-        h.store.set_int(keys::text_percent, percent);
-        std::vector<std::string> errors;
-        EXPECT_TRUE(h.game->open_now("Readable_Menu", errors));
-        FrontOptions small;
-        small.width = 800;
-        small.height = 480;
-        h.open_window(small);
-        h.step(2);
-        auto f = h.frame();
+        auto f = small_menu(h, percent);
+        if (!f) return -1;
         Ink ink = white_ink(f.get(), canvas_rect(h.obj("Roomy"), h.front->current_view()));
         return ink.bottom - ink.top;
     };
