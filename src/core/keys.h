@@ -23,6 +23,15 @@ inline constexpr const char* language = "language";
 inline constexpr const char* main_sc = "main_sc";
 /// 1 hides the ghost of the best run while a level is played (absent: the ghost is shown).
 inline constexpr const char* ghost_hidden = "ghost_off";
+// Readability settings, each absent (or 0) for the game's first look.
+/// 1 doubles every colour cue with a shape: keys and their doors, hazards, the hole, locked levels.
+inline constexpr const char* colour_cues = "colour_cues";
+/// Text size in percent: 125 or 150 (absent, 0 or 100: the scenes' own sizes).
+inline constexpr const char* text_percent = "text_percent";
+/// 1 calms the screen: no looping pulses or wobbles, a quarter of the particles.
+inline constexpr const char* reduced_motion = "reduced_motion";
+/// 1 draws the canvas in a high-contrast palette: black panels, white text, yellow buttons.
+inline constexpr const char* high_contrast = "high_contrast";
 
 // The player's own settings beyond the game's first ones; absent, each reads as the first behaviour.
 /// 1 once "Set level here" took a neutral pose; the pose's x and y in g.

@@ -285,6 +285,7 @@ void SceneRenderer::fill(const PixelRect& r, Color c) {
 void SceneRenderer::prepare(Game& game, const PointerState& pointer) {
     SDL_GetRendererOutputSize(renderer_, &width_, &height_);
     view_ = make_view(game, width_, height_);
+    look_ = ReadableLook::read(game.store());
     items_.clear();
     float alpha = game.physics_alpha();
     for (auto& r : game.roots()) collect_world(*r, nullptr, alpha, game, items_);
@@ -357,6 +358,7 @@ void SceneRenderer::draw(Game& game, const PointerState& pointer) {
         draw_bottom(background, clip, w, h, false);
     }
     draw_ghost(game);  // it moves while the level may stand still: never part of the still layer
+    if (look_.cues) draw_cues(game);  // over the level, never in the still layer: doors turn
     draw_canvas(game, pointer);
     flush_triangles();
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -423,6 +425,7 @@ uint64_t SceneRenderer::canvas_hash(Game& game, const PointerState& pointer) {
     std::optional<Vec2> ghost = runs ? runs->ghost_position() : std::nullopt;
     hash.add(ghost.has_value());
     if (ghost) hash.add(*ghost);
+    if (look_.any()) hash.add(look_.cues), hash.add(look_.contrast), hash.add(look_.text_percent);
     return hash.h;
 }
 
@@ -725,7 +728,7 @@ void SceneRenderer::draw_particles(const SceneObject& o, const Transform& t) {
     size_t first = vertices_.size();
     unsigned salt = static_cast<unsigned>(e.count) * 7919u;
     float half = e.size * 0.5f;
-    int count = std::min(e.count, 1000);
+    int count = std::min(look_.calm ? calm_particles(e.count) : e.count, 1000);
     for (int i = 0; i < count; ++i) {
         float a = 2.0f * pi * (static_cast<float>(i) + 0.8f * jitter(i, salt)) / static_cast<float>(count);
         float dist = e.speed * e.age * (0.6f + 0.4f * jitter(i, salt + 1));
@@ -748,8 +751,8 @@ void SceneRenderer::draw_canvas(Game& game, const PointerState& pointer) {
         if (o->button && !o->button->interactable) look = Look::Disabled;
         else if (pointer.pressed.get() == o) look = Look::Pressed;
         else if (pointer.hovered.get() == o) look = Look::Hover;
-        if (o->sprite && o->sprite->enabled) draw_sprite(*o, Transform::of(*o, true), tinted(o->sprite->color, look));
-        if (o->toggle) draw_toggle_mark(*o, box, tinted(mark_color, look));
+        if (o->sprite && o->sprite->enabled) draw_sprite(*o, Transform::of(*o, true), tinted(plate_color(*o), look));
+        if (o->toggle) draw_toggle_mark(*o, box, tinted(look_.contrast ? Color{0, 0, 0, 1} : mark_color, look));
         if (o->dropdown) draw_dropdown_value(*o, box);
         if (o->text) draw_label(*o, box);
     }
@@ -773,7 +776,116 @@ void SceneRenderer::draw_focus_ring(const PixelRect& box) {
 
 void SceneRenderer::draw_label(const SceneObject& o, const PixelRect& box) {
     const TextLabel& l = *o.text;
-    draw_text(l.text, label_size(o), l.color, l.align, box);
+    if (!look_.contrast && look_.text_percent == 100) return draw_text(l.text, label_size(o), l.color, l.align, box);
+    const SceneObject* parent = o.parent();
+    bool on_button = o.button || (parent && parent->button);
+    Color color = look_.contrast ? contrast_text(l.color, on_button) : l.color;
+    float size = fitted_size(l.text, label_size(o), look_.text_factor(), label_room(o, box));
+    draw_text(l.text, size, color, l.align, box);
+}
+
+SceneRenderer::Room SceneRenderer::label_room(const SceneObject& o, const PixelRect& box) {
+    // A label of its own size has that box; a bare one on a button or a plate has its parent's.
+    if (box.w > 0.0f && box.h > 0.0f) return {box.w, box.h};
+    const SceneObject* parent = o.parent();
+    if (parent && parent->sprite && parent->sprite->enabled) {
+        PixelRect plate = canvas_rect(*parent, view_);
+        if (plate.w > 0.0f) return {plate.w * 0.92f, plate.h};
+    }
+    // Any other reaches the window's edges about its centre, and half way to each label beside
+    // it above or below (which grows no further than its half either).
+    Vec2 c{box.x + box.w * 0.5f, box.y + box.h * 0.5f};
+    Room room{2.0f * std::min(c.x, static_cast<float>(width_) - c.x), 2.0f * std::min(c.y, static_cast<float>(height_) - c.y)};
+    float own_w = widest_line(o.text->text, label_size(o)), own_h = text_height(o.text->text, label_size(o));
+    if (!parent) return room;
+    for (auto& sibling : parent->children()) {
+        const SceneObject& n = *sibling;
+        if (&n == &o || !n.text || !n.active_self() || n.text->text.empty() || n.sprite) continue;
+        PixelRect nb = canvas_rect(n, view_);
+        Vec2 nc{nb.x + nb.w * 0.5f, nb.y + nb.h * 0.5f};
+        float n_w = widest_line(n.text->text, label_size(n)), n_h = text_height(n.text->text, label_size(n));
+        bool beside = std::fabs(nc.x - c.x) < (own_w + n_w) * 0.5f;
+        float dy = std::fabs(nc.y - c.y);
+        if (!beside || dy < 0.5f) continue;
+        room.h = std::min(room.h, std::max(own_h, dy - n_h * 0.5f + own_h * 0.5f));
+    }
+    return room;
+}
+
+float SceneRenderer::fitted_size(const std::string& text, float canvas_size, float factor, Room room) {
+    // A larger text, but never past its room: a label that would overflow is drawn at the
+    // largest size between its own and the asked one that still fits.
+    float size = canvas_size * factor;
+    float own_w = widest_line(text, canvas_size), own_h = text_height(text, canvas_size);
+    auto fits = [&](float at) {
+        return widest_line(text, at) <= std::max(room.w, own_w) && text_height(text, at) <= std::max(room.h, own_h);
+    };
+    while (size > canvas_size && !fits(size)) size = std::max(canvas_size, size - canvas_size * 0.05f);
+    return size;
+}
+
+float SceneRenderer::text_height(const std::string& text, float canvas_size) {
+    int px = text_pixels(canvas_size, view_);
+    TTF_Font* font = px >= 1 ? text_.font(px) : nullptr;
+    return font ? static_cast<float>(text_.line_skip(font)) * static_cast<float>(line_count(text)) : 0.0f;
+}
+
+float SceneRenderer::widest_line(const std::string& text, float canvas_size) {
+    int px = text_pixels(canvas_size, view_);
+    float widest = 0.0f;
+    if (px < 1) return widest;
+    for_each_line(text, [&](std::string_view line) {
+        line_.assign(line);
+        int w = 0, h = 0;
+        if (!line_.empty() && text_.line(line_, px, w, h)) widest = std::max(widest, static_cast<float>(w));
+    });
+    return widest;
+}
+
+Color SceneRenderer::plate_color(const SceneObject& o) const {
+    if (!look_.contrast) return o.sprite->color;
+    // Only the plates (boxes): pictures, icons and marks keep their own colours.
+    bool plate = o.sprite->shape == SpriteShape::Box || o.sprite->shape == SpriteShape::RoundedBox;
+    bool widget = o.button || o.toggle || o.dropdown;
+    return plate ? contrast_plate(o.sprite->color, widget) : o.sprite->color;
+}
+
+void SceneRenderer::draw_cues(Game& game) {
+    cues_.clear();
+    for (auto& r : game.roots())
+        if (!starts_canvas(*r)) collect_cues(*r, cues_);
+    const Color dark{0.05f, 0.05f, 0.08f, 1.0f}, light{1.0f, 1.0f, 1.0f, 1.0f};
+    for (const WorldCue& cue : cues_) {
+        Transform t = Transform::of(*cue.object, false);
+        t.cos_a = 1.0f, t.sin_a = 0.0f;  // upright, however the piece turns
+        t.scale = {std::fabs(t.scale.x), std::fabs(t.scale.y)};
+        if (cue.shape == CueShape::Ring) {
+            draw_cue_disc(t, cue.size, dark);
+            draw_cue_disc(t, cue.size * 0.8f, light);
+            draw_cue_disc(t, cue.size * 0.55f, dark);
+        } else if (cue.shape == CueShape::Circle) {
+            draw_cue_disc(t, cue.size, dark);
+            draw_cue_disc(t, cue.size * 0.68f, light);
+        } else {
+            Sprite s;
+            s.points = cue_outline(cue.shape);
+            s.size = {cue.size, cue.size};
+            draw_polygon(s, t, to_sdl(dark));
+            s.size = {cue.size * 0.62f, cue.size * 0.62f};
+            draw_polygon(s, t, to_sdl(light));
+        }
+    }
+    flush_triangles();
+}
+
+void SceneRenderer::draw_cue_disc(const Transform& t, float size, Color c) {
+    float across = 2.0f * length(t.to_screen({size * 0.5f, 0.0f}, view_) - t.to_screen({0.0f, 0.0f}, view_));
+    if (!(across >= 1.0f) || across > 8192.0f) return;
+    int d = static_cast<int>(std::lround(across));
+    SDL_Texture* disc = shapes_.get(SpriteShape::Circle, d, d, SDL_Color{255, 255, 255, 255});
+    if (!disc) return;
+    flush_triangles();
+    draw_image(disc, {size, size}, t, to_sdl(c), true);
 }
 
 std::vector<TextLine> label_lines(Game& game, const View& view) {

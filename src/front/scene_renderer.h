@@ -17,6 +17,7 @@
 #include "core/widgets.h"
 #include "front/shape_textures.h"
 #include "front/solid_fills.h"
+#include "front/readable_look.h"
 #include "front/still_layer.h"
 #include "front/text.h"
 #include "front/turned_copies.h"
@@ -111,6 +112,21 @@ private:
     void draw_particles(const SceneObject& o, const Transform& t);
     /// The ghost of the best run, over the level and under the canvas (when one is shown).
     void draw_ghost(Game& game);
+    /// The shapes that double the level's colour cues (the colour-blind setting).
+    void draw_cues(Game& game);
+    void draw_cue_disc(const Transform& t, float size, Color c);
+    /// A canvas sprite's colour in the palette the settings ask for.
+    Color plate_color(const SceneObject& o) const;
+    /// A label's size at `factor`, shrunk back toward its own until it fits its box.
+    struct Room {
+        float w, h;  // pixels
+    };
+    float fitted_size(const std::string& text, float canvas_size, float factor, Room room);
+    /// How far a label may reach: its own box, its plate's, or the window's about its centre,
+    /// shared half and half with the labels above and below it.
+    Room label_room(const SceneObject& o, const PixelRect& box);
+    float text_height(const std::string& text, float canvas_size);
+    float widest_line(const std::string& text, float canvas_size);
     void draw_canvas(Game& game, const PointerState& pointer);
     void draw_label(const SceneObject& o, const PixelRect& box);
     void draw_toggle_mark(const SceneObject& o, const PixelRect& box, Color tint);
@@ -160,6 +176,8 @@ private:
     std::vector<WorldItem> items_;
     std::vector<SceneObject*> canvas_;
     std::vector<Vec2> outline_;
+    ReadableLook look_;
+    std::vector<WorldCue> cues_;
     std::string line_;
 };
 

@@ -3,7 +3,10 @@
 #include <cmath>
 #include <string_view>
 
+#include "core/keys.h"
 #include "core/scene_object.h"
+#include "core/store.h"
+#include "core/world.h"
 
 namespace marbelo {
 
@@ -90,8 +93,10 @@ void animate(SceneObject& object, float dt) {
     Animator& a = *object.animator;
     const AnimationClip* clip = a.playing_clip();
     if (!clip) return;
-    a.time += dt;
-    float t = a.time;
+    // A calmed screen holds a looping clip (a pulse, a wobble) at its first pose.
+    const bool calm = clip->loop && object.world().store().get_int(keys::reduced_motion) == 1;
+    if (!calm) a.time += dt;
+    float t = calm ? 0.0f : a.time;
     if (clip->loop && clip->duration > 0.0f) t = wrap_from(t, clip->duration, a.loops);
     float v = 0.0f;
     for (const AnimationTrack& track : clip->tracks) {
