@@ -8,6 +8,7 @@
 
 #include "engine/runtime/game.h"
 #include "engine/runtime/headless_app.h"
+#include "engine/services/scripted_services.h"
 #include "engine/store/memory_store.h"
 #include "game/registry.h"
 #include "shipped_game.h"
@@ -22,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MemoryStore store;
     HeadlessApp app;
     RecordingAudio audio;
-    Game game(shared.registry, store, app, audio, shared.list);
+    ScriptedServices scripted;  // an import reaches no network
+    Game game(shared.registry, store, app, audio, shared.list, scripted.connections());
     std::string reason;
     auto any_proof_wins = [](const nlohmann::json&, const std::string&) { return std::string(); };
     auto file = import_level_text(text, shared.list.data_dir, game, shared.registry, any_proof_wins, reason);
