@@ -1,6 +1,6 @@
 // Any bytes as the social network's answer to the friends query, read as the game reads it and
-// made into the friends label. A crash, a sanitizer report, or a label that is not valid UTF-8
-// or still holds a control character, is a finding.
+// made into the friends label. A crash, a sanitizer report, or a label that is not valid UTF-8,
+// still holds a control character or is longer than the label's cap, is a finding.
 #include <cstddef>
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -38,6 +38,7 @@ bool valid_utf8(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view answer(reinterpret_cast<const char*>(data), size);
     std::optional<std::string> label = marbelo::friends_label(marbelo::read_json_text(answer));
-    if (label && (has_control_character(*label) || !valid_utf8(*label))) __builtin_trap();
+    if (label && (has_control_character(*label) || !valid_utf8(*label) || label->size() > marbelo::max_friends_label_bytes))
+        __builtin_trap();
     return 0;
 }

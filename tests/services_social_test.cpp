@@ -2,6 +2,8 @@
 // the start-up initialisation, the hide callback and the share's screenshot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/scene/json_reader.h"
 #include "harness.h"
 #include "services/facebook_script.h"
@@ -132,6 +134,46 @@ TEST(FriendsLabel, AnAnswerNestedTooDeepIsRefusedWhole) {
     EXPECT_EQ(friends_label(read_json_text(deep)), std::nullopt);
     std::string fine = R"({"data": [{"name": "A"}], "paging": )" + std::string(40, '[') + std::string(40, ']') + "}";
     EXPECT_EQ(friends_label(read_json_text(fine)), "A");
+}
+
+// A name of megabytes (or thousands of friends) cannot empty the label or cost its size many times
+// over: each name and the label have a cap, a cut never splits a character, and it is said once.
+TEST_F(SocialButtons, LongNamesAndLongListsAreCutToTheLabelsCapsAndSaidOnce) {
+    auto answer = [](const std::vector<std::string>& names) {
+        std::string out = R"({"data": [)";
+        for (const std::string& n : names) out += (out.back() == '[' ? "" : ",") + std::string(R"({"name": ")") + n + "\"}";
+        return out + "]}";
+    };
+    std::string two_byte_names;  // "ş" is two bytes: a cut at an odd place would split one
+    for (int i = 0; i < 200; ++i) two_byte_names += "ş";
+    struct Case {
+        std::string what;
+        std::string answer;
+        std::string label;  // empty: only the caps are checked
+        bool said;
+    };
+    const Case cases[] = {
+        {"a 3.5 MB name", answer({std::string(3'500'000, 'x'), "B"}), std::string(max_friend_name_bytes, 'x') + "B", true},
+        {"a name of two-byte letters", answer({"a" + two_byte_names}), "", true},
+        {"thousands of friends", answer(std::vector<std::string>(3000, "Friend")), "", true},
+        {"ordinary names", answer({"Ayşe", "Bob"}), "AyşeBob", false},
+    };
+    for (const Case& c : cases) {
+        h.app.log_lines.clear();
+        std::string label = friends_after(c.answer);
+        if (!c.label.empty()) {
+            EXPECT_EQ(label, c.label) << c.what;
+        }
+        EXPECT_LE(label.size(), max_friends_label_bytes) << c.what;
+        EXPECT_FALSE(label.empty()) << c.what;
+        EXPECT_NE(static_cast<unsigned char>(label.back()) & 0xC0, 0xC0u) << c.what << ": a character was split";
+        if (label.size() >= 2 && (static_cast<unsigned char>(label[label.size() - 2]) & 0xE0) == 0xC0) {
+            EXPECT_EQ(static_cast<unsigned char>(label.back()) & 0xC0, 0x80u) << c.what << ": a character was split";
+        }
+        auto said = std::count(h.app.log_lines.begin(), h.app.log_lines.end(),
+                               "Facebook_Script: friends' names too long for the label; cut to fit");
+        EXPECT_EQ(said, c.said ? 1 : 0) << c.what;
+    }
 }
 
 TEST(FriendsLabel, ControlCharactersOfEveryKindAreTakenOut) {

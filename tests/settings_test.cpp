@@ -17,7 +17,27 @@ struct Applied {
     std::vector<std::string> lines;
 };
 
-Applied apply(const std::string& text, GameSettings start = {}) {
+/// A JSON string holding `text` (backslashes and quotes escaped).
+std::string json_quoted(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+const std::string& value_of(const GameSettings& s, const std::string& member) {
+    if (member == "links.web_site") return s.links.web_site;
+    if (member == "links.app_store") return s.links.app_store;
+    if (member == "links.store_package_id") return s.links.store_package_id;
+    if (member == "facebook.dialog_base") return s.facebook.dialog_base;
+    if (member == "facebook.graph_base") return s.facebook.graph_base;
+    if (member == "facebook.graph_version") return s.facebook.graph_version;
+    return s.facebook.redirect;
+}
+
+Applied applied(const std::string& text, GameSettings start = {}) {
     Applied a{std::move(start), {}};
     apply_settings_text(text, "s.json", a.settings, [&](const std::string& line) { a.lines.push_back(line); });
     return a;
@@ -52,6 +72,98 @@ TEST(Settings, APlayersFileOverridesOnlyWhatItNames) {
     EXPECT_EQ(s.ads.forced_result, ShowResult::Skipped);
 }
 
+// Every address is judged by its parts, not by how its text begins: a user name in front of
+// another host, plain http to anything but this machine's loopback address, or a query in a base
+// address is refused when the file is read, with its line, and the value before it is kept.
+struct AddressCase {
+    const char* member;  // "section.key"
+    const char* value;
+    bool taken;
+};
+
+TEST(Settings, EveryAddressIsTakenApartAndARefusedOneKeepsTheValueBefore) {
+    const AddressCase cases[] = {
+        {"facebook.graph_base", "https://graph.facebook.com", true},
+        {"facebook.graph_base", "HTTPS://Graph.Facebook.com", true},
+        {"facebook.graph_base", "https://graph.facebook.com:8443/api", true},
+        {"facebook.graph_base", "http://127.0.0.1:47901", true},
+        {"facebook.graph_base", "http://127.0.0.1:1@[::1]:47901", false},
+        {"facebook.graph_base", "http://127.0.0.1:1@evil.example", false},
+        {"facebook.graph_base", "https://user:pass@graph.facebook.com", false},
+        {"facebook.graph_base", "https://graph.facebook.com@evil.example", false},
+        {"facebook.graph_base", "http://evil.example", false},
+        {"facebook.graph_base", "http://127.0.0.1.evil.example:80", false},
+        {"facebook.graph_base", "http://localhost:47901", false},
+        {"facebook.graph_base", "https://graph.facebook.com\\@evil.example", false},
+        {"facebook.graph_base", "https://graph.facebook.com?next=http://evil.example", false},
+        {"facebook.graph_base", "https://graph.facebook.com#frag", false},
+        {"facebook.graph_base", "https://graph.facebook.com:99999", false},
+        {"facebook.graph_base", "https://graph facebook.com", false},
+        {"facebook.graph_base", "ftp://graph.facebook.com", false},
+        {"facebook.graph_base", "graph.facebook.com", false},
+        {"facebook.dialog_base", "https://www.facebook.com", true},
+        {"facebook.dialog_base", "http://127.0.0.1:1@evil.example", false},
+        {"facebook.dialog_base", "http://www.facebook.com", false},
+        {"facebook.redirect", "http://127.0.0.1:47815/facebook/login", true},
+        {"facebook.redirect", "HTTP://127.0.0.1:47815/facebook/login", true},
+        {"facebook.redirect", "http://127.0.0.1:1@evil.example:47815/x", false},
+        {"facebook.redirect", "http://evil.example:47815/facebook/login", false},
+        {"facebook.redirect", "http://127.0.0.1:47815/x(", false},
+        {"facebook.redirect", "http://127.0.0.1:47815", false},
+        {"facebook.graph_version", "v20.0", true},
+        {"facebook.graph_version", "@evil.example", false},
+        {"facebook.graph_version", "v1/../../x", false},
+        {"links.web_site", "https://marbelo.example/?from=share#top", true},
+        {"links.web_site", "https://me@marbelo.example/", false},
+        {"links.web_site", "javascript:alert(1)", false},
+        {"links.app_store", "http://store.example/marbelo", false},
+        {"links.app_store", "file:///etc/passwd", false},
+        {"links.store_package_id", "com.marbelo.game", true},
+        {"links.store_package_id", "x&referrer=evil", false},
+    };
+    for (const AddressCase& c : cases) {
+        std::string member = c.member;
+        std::string section = member.substr(0, member.find('.')), key = member.substr(member.find('.') + 1);
+        GameSettings start = load_game_settings(MARBELO_SOURCE_ASSETS, {}, true, [](const std::string&) {});
+        Applied a = applied(R"({")" + section + R"(": {")" + key + R"(": )" + json_quoted(c.value) + "}}", start);
+        const std::string& now = value_of(a.settings, member);
+        if (c.taken) {
+            EXPECT_EQ(now, c.value) << member << " " << c.value;
+            EXPECT_TRUE(a.lines.empty()) << c.value << ": " << (a.lines.empty() ? "" : a.lines[0]);
+        } else {
+            EXPECT_EQ(now, value_of(start, member)) << member << " " << c.value << " was taken";
+            ASSERT_EQ(a.lines.size(), 1u) << member << " " << c.value;
+            EXPECT_EQ(a.lines[0].rfind("s.json: " + member + ": expected ", 0), 0u) << a.lines[0];
+            EXPECT_NE(a.lines[0].find("; the value before it is kept"), std::string::npos) << a.lines[0];
+        }
+    }
+}
+
+// A number too large for any value (1e400) is that value's fault only: the rest of the file
+// still counts.
+TEST(Settings, ANumberOutOfEveryRangeThrowsAwayThatValueOnly) {
+    const std::string huge_integer = "1" + std::string(400, '0');
+    const std::pair<std::string, const char*> cases[] = {
+        {R"({"ads": {"video_seconds": 1e400, "load_seconds": 9}})", "s.json: ads.video_seconds: "},
+        {R"({"ads": {"load_seconds": 9, "video_seconds": -1e400}})", "s.json: ads.video_seconds: "},
+        {R"({"ads": {"load_seconds": 9, "enabled": )" + huge_integer + "}}", "s.json: ads.enabled: "},
+        {R"({"comment": [1E+400, {"x": 1e400}], "ads": {"load_seconds": 9}})", nullptr},
+        {R"({"ads": {"load_seconds": 9, "result": "1e400"}})", "s.json: ads.result: "},
+        {R"({"ads": {"video_seconds": 1e-400, "load_seconds": 9}})", "s.json: ads.video_seconds: "},
+    };
+    for (const auto& [text, line] : cases) {
+        Applied a = applied(text);
+        EXPECT_EQ(a.settings.ads.load_seconds, 9.0f) << text;
+        EXPECT_EQ(a.settings.ads.video_seconds, AdSettings{}.video_seconds) << text;
+        if (!line) {
+            EXPECT_TRUE(a.lines.empty()) << text << ": " << a.lines[0];
+            continue;
+        }
+        ASSERT_EQ(a.lines.size(), 1u) << text;
+        EXPECT_EQ(a.lines[0].rfind(line, 0), 0u) << a.lines[0];
+    }
+}
+
 struct BadCase {
     const char* name;
     const char* text;
@@ -65,7 +177,7 @@ TEST_P(BadSettings, KeepWhatWasThereAndSayWhy) {
     start.links.web_site = "https://kept.test/";
     start.ads.video_seconds = 7.0f;
     start.ads.enabled = false;
-    Applied a = apply(GetParam().text, start);
+    Applied a = applied(GetParam().text, start);
     EXPECT_EQ(a.settings.links.web_site, "https://kept.test/");
     EXPECT_EQ(a.settings.ads.video_seconds, 7.0f);
     EXPECT_FALSE(a.settings.ads.enabled);

@@ -1,6 +1,12 @@
 #include "facebook/curl_library.h"
 
 #include <dlfcn.h>
+#include <malloc.h>
+#include <string.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include <memory>
 #include <mutex>
@@ -21,7 +27,7 @@ bool look_up(void* handle, const char* name, Function& slot, std::string& error)
 }
 
 bool look_up_all(void* handle, CurlLibrary& curl, std::string& error) {
-    return look_up(handle, "curl_global_init", curl.global_init, error) &&
+    return look_up(handle, "curl_global_init_mem", curl.global_init_mem, error) &&
            look_up(handle, "curl_easy_init", curl.easy_init, error) &&
            look_up(handle, "curl_easy_setopt", curl.easy_setopt, error) &&
            look_up(handle, "curl_easy_perform", curl.easy_perform, error) &&
@@ -30,6 +36,34 @@ bool look_up_all(void* handle, CurlLibrary& curl, std::string& error) {
            look_up(handle, "curl_easy_cleanup", curl.easy_cleanup, error) &&
            look_up(handle, "curl_slist_append", curl.slist_append, error) &&
            look_up(handle, "curl_slist_free_all", curl.slist_free_all, error);
+}
+
+// libcurl's memory, through functions that overwrite each block before giving it back.
+void wiping_free(void* block) {
+    if (!block) return;
+    explicit_bzero(block, malloc_usable_size(block));
+    std::free(block);
+}
+
+void* wiping_realloc(void* block, size_t size) {
+    if (!block) return std::malloc(size);
+    if (size == 0) {
+        wiping_free(block);
+        return nullptr;
+    }
+    // Never grown in place behind our back: the old block is copied and overwritten.
+    void* moved = std::malloc(size);
+    if (!moved) return nullptr;
+    std::memcpy(moved, block, std::min(size, malloc_usable_size(block)));
+    wiping_free(block);
+    return moved;
+}
+
+char* wiping_strdup(const char* text) {
+    size_t size = std::strlen(text) + 1;
+    auto* copy = static_cast<char*>(std::malloc(size));
+    if (copy) std::memcpy(copy, text, size);
+    return copy;
 }
 
 }  // namespace
@@ -57,7 +91,8 @@ const CurlLibrary* curl_library(std::string& error) {
     std::call_once(once, [] {
         const CurlLibrary* opened = open_curl_library("libcurl.so.4", failure);
         // Once, before any request: curl's own start-up is not safe to race on every version.
-        if (opened && opened->global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+        if (opened && opened->global_init_mem(CURL_GLOBAL_DEFAULT, std::malloc, wiping_free, wiping_realloc,
+                                              wiping_strdup, std::calloc) != CURLE_OK) {
             failure = "libcurl did not start";
             opened = nullptr;
         }

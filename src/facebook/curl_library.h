@@ -9,7 +9,8 @@
 namespace marbelo {
 
 struct CurlLibrary {
-    CURLcode (*global_init)(long flags) = nullptr;
+    CURLcode (*global_init_mem)(long flags, curl_malloc_callback, curl_free_callback, curl_realloc_callback,
+                                curl_strdup_callback, curl_calloc_callback) = nullptr;
     CURL* (*easy_init)() = nullptr;
     CURLcode (*easy_setopt)(CURL*, CURLoption, ...) = nullptr;
     CURLcode (*easy_perform)(CURL*) = nullptr;
@@ -25,7 +26,9 @@ struct CurlLibrary {
 const CurlLibrary* open_curl_library(const char* soname, std::string& error);
 
 /// The system's libcurl ("libcurl.so.4"), opened and initialised on the first call only; later
-/// calls give the same table, or the same failure. Safe from any thread.
+/// calls give the same table, or the same failure. Safe from any thread. Every block libcurl
+/// frees (its request with the Authorization header, the header list's copies, what it
+/// received) is overwritten first: a copy of the token never outlives its request in memory.
 const CurlLibrary* curl_library(std::string& error);
 
 }  // namespace marbelo

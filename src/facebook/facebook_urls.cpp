@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "engine/services/web_address.h"
+
 namespace marbelo {
 
 namespace {
@@ -79,20 +81,9 @@ std::map<std::string, std::string> query_parameters(std::string_view target) {
 }
 
 std::optional<LoopbackRedirect> loopback_redirect(std::string_view address) {
-    constexpr std::string_view prefix = "http://127.0.0.1:";
-    if (address.substr(0, prefix.size()) != prefix) return std::nullopt;
-    std::string_view rest = address.substr(prefix.size());
-    size_t slash = rest.find('/');
-    if (slash == std::string_view::npos || slash == 0 || slash > 5) return std::nullopt;
-    int port = 0;
-    for (char c : rest.substr(0, slash)) {
-        if (c < '0' || c > '9') return std::nullopt;
-        port = port * 10 + (c - '0');
-    }
-    if (port < 1 || port > 65535) return std::nullopt;
-    std::string_view path = rest.substr(slash);
-    if (path.find_first_of("?#") != std::string_view::npos) return std::nullopt;
-    return LoopbackRedirect{port, std::string(path)};
+    if (address.empty() || !address_problem(address, AddressUse::Redirect).empty()) return std::nullopt;
+    auto parts = parse_web_address(address);
+    return LoopbackRedirect{parts->port, parts->path};
 }
 
 std::string login_dialog_url(const FacebookSettings& s, const std::vector<std::string>& permissions,

@@ -16,7 +16,8 @@ std::string url_encode(std::string_view text);
 /// The query of a request target ("/path?a=1&b=x%20y"), decoded; a name given twice keeps the first.
 std::map<std::string, std::string> query_parameters(std::string_view target);
 
-/// Where the browser brings the log-in's answer: only http://127.0.0.1:PORT/PATH is taken.
+/// Where the browser brings the log-in's answer: only http://127.0.0.1:PORT/PATH (a plain path,
+/// no user name, query or fragment) is taken.
 struct LoopbackRedirect {
     int port = 0;
     std::string path;  // "/facebook/login"

@@ -1,18 +1,29 @@
 #include "facebook/facebook_web.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "facebook/curl_library.h"
 #include "facebook/http_get.h"
 #include "facebook/oauth_secrets.h"
+#include "engine/services/web_address.h"
 
 namespace marbelo {
 
 namespace {
 
-/// The Graph API gets the token only over TLS, or on this machine (the tests' fakes).
-bool safe_for_token(const std::string& base) {
-    return base.rfind("https://", 0) == 0 || base.rfind("http://127.0.0.1:", 0) == 0;
+using SecretJson = nlohmann::basic_json<std::map, std::vector, SecretString>;
+
+/// Why the settings cannot serve the log-in: the same rules the settings file is read with, for
+/// settings made another way.
+std::string settings_problem(const FacebookSettings& s, bool redirect_ok) {
+    if (s.app_id.empty()) return "the settings name no application id";
+    if (!redirect_ok) return "the redirect must be http://127.0.0.1:PORT/PATH, not " + s.redirect;
+    if (s.graph_base.empty() || !address_problem(s.graph_base, AddressUse::Base).empty())
+        return "the Graph address must be https://";
+    if (s.dialog_base.empty() || !address_problem(s.dialog_base, AddressUse::Base).empty())
+        return "the dialog address must be https://";
+    return {};
 }
 
 }  // namespace
@@ -21,18 +32,14 @@ FacebookWeb::FacebookWeb(FacebookSettings settings, AppServices& app)
     : settings_(std::move(settings)), app_(app), redirect_(loopback_redirect(settings_.redirect)) {}
 
 FacebookWeb::~FacebookWeb() {
-    closing_ = true;  // a request without a network would otherwise hold the game's exit up
     listener_.stop();
-    for (Worker& w : workers_) w.thread.join();
+    end_requests();  // a request without a network would otherwise hold the game's exit up
     wipe(token_);
 }
 
 void FacebookWeb::init(InitCallback on_init_complete, HideCallback on_hide) {
     on_hide_ = std::move(on_hide);
-    std::string problem;
-    if (settings_.app_id.empty()) problem = "the settings name no application id";
-    else if (!redirect_) problem = "the redirect must be http://127.0.0.1:PORT/PATH, not " + settings_.redirect;
-    else if (!safe_for_token(settings_.graph_base)) problem = "the Graph address must be https://";
+    std::string problem = settings_problem(settings_, redirect_.has_value());
     if (!problem.empty()) app_.log("facebook: " + problem);
     bool ok = problem.empty();
     // Initialisation ends at the next frame, as a network's does: never inside this call.
@@ -74,6 +81,7 @@ void FacebookWeb::log_in_with_read_permissions(const std::vector<std::string>& p
             post([this, generation, verifier, answer = std::move(answer)]() mutable {
                 if (generation == login_generation_) on_login_answer(std::move(answer), verifier);
                 wipe(answer.code);
+                wipe(verifier);
             });
         },
         error);
@@ -99,8 +107,10 @@ void FacebookWeb::exchange_code(const std::string& code, const std::string& veri
     std::string url = token_exchange_url(settings_, code, verifier);
     unsigned generation = login_generation_;
     double timeout = settings_.request_timeout_seconds;
-    run_off_main([this, url, generation, timeout]() mutable {
-        HttpAnswer answer = http_get(url, {}, timeout, &closing_);
+    // Moved, not copied, into the request: a copy left behind here would keep the code and the
+    // verifier in freed memory.
+    run_off_main([this, url = std::move(url), generation, timeout](RequestCancel& cancel) mutable {
+        HttpAnswer answer = http_get(url, {}, timeout, &cancel);
         wipe(url);
         post([this, generation, answer = std::move(answer)]() mutable {
             if (generation != login_generation_) return;  // logged out meanwhile
@@ -113,20 +123,23 @@ void FacebookWeb::exchange_code(const std::string& code, const std::string& veri
 }
 
 void FacebookWeb::take_token(const std::string& answer_text) {
-    nlohmann::json answer = nlohmann::json::parse(answer_text, nullptr, false);
+    // Read into texts that are overwritten when freed: the reader's own buffer and the value.
+    SecretJson answer = SecretJson::parse(answer_text, nullptr, false);
     auto token = answer.is_object() ? answer.find("access_token") : answer.end();
-    if (!answer.is_object() || token == answer.end() || !token->is_string() || token->get_ref<const std::string&>().empty()) {
+    if (!answer.is_object() || token == answer.end() || !token->is_string() || token->get_ref<const SecretString&>().empty()) {
         app_.log("facebook: the log-in's answer held no access token");
         return;
     }
+    const SecretString& text = token->get_ref<const SecretString&>();
     wipe(token_);
-    token_ = token->get<std::string>();
+    token_.assign(text.data(), text.size());
     app_.log("facebook: logged in");
 }
 
 void FacebookWeb::log_out() {
     ++login_generation_;
     listener_.stop();
+    end_requests();
     if (!token_.empty()) app_.log("facebook: logged out");
     wipe(token_);
 }
@@ -156,10 +169,11 @@ void FacebookWeb::graph_query(std::string_view path, GraphMethod, GraphCallback 
         return;
     }
     std::string url = graph_url(settings_, path);
-    std::string token = token_;
     double timeout = settings_.request_timeout_seconds;
-    run_off_main([this, url, token, timeout, shown = std::string(path), on_result = std::move(on_result)]() mutable {
-        HttpAnswer answer = http_get(url, token, timeout, &closing_);
+    // The request's one copy of the token is made in place, and wiped when the request ends.
+    run_off_main([this, url = std::move(url), token = token_, timeout, shown = std::string(path),
+                  on_result = std::move(on_result)](RequestCancel& cancel) mutable {
+        HttpAnswer answer = http_get(url, token, timeout, &cancel);
         wipe(token);
         post([this, shown, answer = std::move(answer), on_result = std::move(on_result)] {
             if (!answer.reached) {
@@ -183,7 +197,7 @@ void FacebookWeb::window_focus(bool focused) {
     }
 }
 
-void FacebookWeb::run_off_main(std::function<void()> work) {
+void FacebookWeb::run_off_main(std::function<void(RequestCancel&)> work) {
     // libcurl (and the TLS library under it) is loaded and started with the first request,
     // rather than with every start of the game. A failure is told by each request's answer.
     std::string unused;
@@ -195,11 +209,23 @@ void FacebookWeb::run_off_main(std::function<void()> work) {
         return true;
     });
     auto done = std::make_shared<std::atomic<bool>>(false);
-    workers_.push_back({std::thread([work = std::move(work), done] {
-                            work();
+    auto cancel = std::make_shared<RequestCancel>();
+    workers_.push_back({std::thread([work = std::move(work), done, cancel]() mutable {
+                            work(*cancel);
+                            work = nullptr;  // its copies of the address and token go before `done`
                             *done = true;
                         }),
-                        done});
+                        done, cancel});
+}
+
+void FacebookWeb::end_requests() {
+    for (Worker& w : workers_) w.cancel->cancel();
+    for (Worker& w : workers_) w.thread.join();
+    workers_.clear();
+}
+
+size_t FacebookWeb::requests_under_way() const {
+    return static_cast<size_t>(std::count_if(workers_.begin(), workers_.end(), [](const Worker& w) { return !*w.done; }));
 }
 
 void FacebookWeb::post(std::function<void()> done) {

@@ -17,6 +17,7 @@
 #include "core/app.h"
 #include "core/social_network.h"
 #include "facebook/facebook_urls.h"
+#include "facebook/http_get.h"
 #include "facebook/login_listener.h"
 #include "engine/services/game_settings.h"
 
@@ -48,11 +49,17 @@ public:
     /// game opened has it, the game counts as hidden.
     void window_focus(bool focused);
     bool logged_in() const { return !token_.empty(); }
+    /// Requests whose threads have not ended yet (none after a log-out).
+    size_t requests_under_way() const;
 
 private:
     bool configured(const char* what);
     void open_dialog(const std::string& url);
-    void run_off_main(std::function<void()> work);
+    /// Runs a request on a thread of its own; `work` passes the cancel to its http_get.
+    void run_off_main(std::function<void(RequestCancel&)> work);
+    /// Ends every request under way at once and waits for its thread: no request handle, and
+    /// none of the copies of the token it held, outlives this call.
+    void end_requests();
     void post(std::function<void()> done);
     void on_login_answer(LoginAnswer answer, const std::string& verifier);
     void exchange_code(const std::string& code, const std::string& verifier);
@@ -74,9 +81,9 @@ private:
     struct Worker {
         std::thread thread;
         std::shared_ptr<std::atomic<bool>> done;
+        std::shared_ptr<RequestCancel> cancel;
     };
     std::vector<Worker> workers_;
-    std::atomic<bool> closing_{false};  // the game is closing: requests under way give up
 };
 
 }  // namespace marbelo

@@ -20,7 +20,7 @@ LoginListener::LoginListener() = default;
 LoginListener::~LoginListener() { stop(); }
 
 bool LoginListener::start(const LoopbackRedirect& where, std::string state, double timeout_seconds,
-                          OnAnswer on_answer, std::string& error) {
+                          OnAnswer on_answer, std::string& error, const LoopbackLimits& limits) {
     stop();
     server_ = make_loopback_server(error);
     if (!server_) return false;
@@ -40,7 +40,7 @@ bool LoginListener::start(const LoopbackRedirect& where, std::string state, doub
         answer({LoginAnswer::Kind::Denied, {}});
         return {200, page("Log-in cancelled. You can go back to Marbelo.")};
     };
-    if (!server_->bind(where.path, where.port, 5, handle)) {
+    if (!server_->bind(where.path, where.port, limits, handle)) {
         error = "cannot listen on 127.0.0.1:" + std::to_string(where.port);
         server_.reset();
         return false;

@@ -35,9 +35,9 @@ public:
     LoginListener& operator=(const LoginListener&) = delete;
 
     /// Listens on 127.0.0.1 at the redirect's port; false with `error` when the port is taken or
-    /// the server's module cannot be loaded.
+    /// the server's module cannot be loaded. No client, however slow or many, holds another up.
     bool start(const LoopbackRedirect& where, std::string state, double timeout_seconds, OnAnswer on_answer,
-               std::string& error);
+               std::string& error, const LoopbackLimits& limits = {});
     /// Closes the listener (no further answers); waits for its threads.
     void stop();
     bool listening() const;

@@ -3,6 +3,7 @@
 // module of the game's own (marbelo-loopback.so, beside the program or in PREFIX/lib/marbelo/)
 // that is opened on the first log-in: linked into the game, cpp-httplib brings OpenSSL, zlib and
 // brotli into every start.
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,15 +19,25 @@ struct LoopbackReply {
     std::string html;
 };
 
+/// How long and how many. A connection's whole request must come within `request_seconds` of
+/// its opening (not per read: a client that sends a byte now and then is closed all the same),
+/// and its answer is sent within as long again. At most `max_connections` are open at once: a new
+/// one closes the oldest. A request head longer than `max_request_bytes` gets 431.
+struct LoopbackLimits {
+    double request_seconds = 3.0;
+    int max_connections = 32;
+    size_t max_request_bytes = 32 * 1024;  // the browser's request with the cookies of 127.0.0.1
+};
+
 class LoopbackServer {
 public:
     using Handler = std::function<LoopbackReply(const LoopbackParams&)>;
 
     virtual ~LoopbackServer() = default;
-    /// Binds 127.0.0.1:`port` and answers GET `path` with `handler` (any other path is 404).
-    /// Reads time out after `read_timeout_seconds`; one request a connection. False when the
-    /// port cannot be bound.
-    virtual bool bind(const std::string& path, int port, int read_timeout_seconds, Handler handler) = 0;
+    /// Binds 127.0.0.1:`port` and answers GET `path` (exactly) with `handler`, any other path
+    /// with 404; one request a connection, all connections on one thread, none waiting for
+    /// another. False when the port cannot be bound.
+    virtual bool bind(const std::string& path, int port, const LoopbackLimits& limits, Handler handler) = 0;
     /// Serves until stop(); call once after bind().
     virtual void serve() = 0;
     /// Makes serve() return; safe from another thread, may need asking again until it did.

@@ -94,6 +94,10 @@ bool same_secret(std::string_view a, std::string_view b) {
     return difference == 0;
 }
 
+void wipe_memory(void* data, size_t size) {
+    if (data && size > 0) explicit_bzero(data, size);
+}
+
 void wipe(std::string& secret) {
     if (!secret.empty()) explicit_bzero(secret.data(), secret.size());
     secret.clear();

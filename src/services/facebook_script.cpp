@@ -71,7 +71,11 @@ void Facebook_Script::GetFriendsPlayingThisGame() {
 }
 
 void Facebook_Script::show_friends(const std::string& raw_response) {
-    if (auto label = friends_label(world().read_json(raw_response))) set_label(FriendsText.get(), *label);
+    bool cut = false;
+    auto label = friends_label(world().read_json(raw_response), &cut);
+    if (!label) return;
+    if (cut) world().log("Facebook_Script: friends' names too long for the label; cut to fit");
+    set_label(FriendsText.get(), *label);
 }
 
 }  // namespace marbelo

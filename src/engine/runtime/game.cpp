@@ -5,12 +5,10 @@
 #include <map>
 
 #include "core/keys.h"
-#include "engine/runtime/animation.h"
 #include "engine/scene/json_reader.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/scene_properties.h"
 #include "engine/runtime/screen_widgets.h"
-#include "engine/runtime/widget_actions.h"
 
 namespace marbelo {
 
@@ -20,23 +18,6 @@ void preorder(SceneObject& o, bool active_only, std::vector<SceneObject*>& out) 
     if (o.destroyed() || (active_only && !o.active_self())) return;
     out.push_back(&o);
     for (auto& c : o.children()) preorder(*c, active_only, out);
-}
-
-struct LiveLists {
-    std::vector<Component*>& components;
-    std::vector<Game::Ticking>& ticking;
-    std::vector<SceneObject*>& animated;
-};
-
-void collect_live(SceneObject& o, LiveLists& out) {
-    if (o.destroyed() || !o.active_self()) return;
-    for (auto& c : o.components()) {
-        out.components.push_back(c.get());
-        const ComponentType& type = c->type();
-        if (type.ticks) out.ticking.push_back({c.get(), type.ticks_while ? &(c.get()->*type.ticks_while) : nullptr});
-    }
-    if (o.animator || o.particles) out.animated.push_back(&o);
-    for (auto& c : o.children()) collect_live(*c, out);
 }
 
 }  // namespace
@@ -51,12 +32,7 @@ Game::Game(const ComponentRegistry& registry, PreferenceStore& store, AppService
       physics_(std::make_unique<PhysicsWorld>()),
       ads_(&services.ads),
       social_(&services.social),
-      poll_services_(std::move(services.poll)) {
-    // Room for the contacts of a busy step and the components of one object, so the first touch
-    // of a level does not grow them in the middle of play.
-    events_.reserve(256);
-    listeners_.reserve(32);
-}
+      poll_services_(std::move(services.poll)) {}
 
 Game::~Game() { clear_scene(); }
 
@@ -101,6 +77,11 @@ void Game::enter(LoadedScene& scene, int index, const std::string& name) {
     for (auto& r : roots_) join_scene(*r);
 }
 
+void Game::choose_languages() {
+    std::string language = store().get_string(keys::language);
+    for (auto& r : roots_) choose_label_texts(*r, language);
+}
+
 bool Game::open_own_level(const std::string& json, const std::string& key, std::vector<std::string>& errors,
                           const std::string& name) {
     constexpr int first_level_index = 3;  // the build list's level 1: the level screens' layout
@@ -123,7 +104,7 @@ void Game::clear_scene() {
     to_destroy_.clear();
     scene_changed();
     physics_ = std::make_unique<PhysicsWorld>();
-    physics_time_ = 0.0f;
+    passes_.reset_physics_time();
     clock_ = 0.0;
     pending_scene_ = -1;
     pending_own_level_again_ = false;
@@ -186,8 +167,6 @@ void Game::wake(SceneObject& object) {
         }
     if (object.audio && object.audio->play_on_show) play_sound(object);
 }
-
-// --- Lookups --------------------------------------------------------------------------
 
 // --- Objects --------------------------------------------------------------------------
 
@@ -293,6 +272,16 @@ float Game::random_range(float low, float high) {
     return std::clamp(d(random_), low, high);
 }
 
+// --- Services ------------------------------------------------------------------------
+
+std::optional<JsonValue> Game::read_json(std::string_view text) const { return read_json_text(text); }
+
+void Game::use_services(ServiceConnections services) {
+    ads_ = &services.ads;
+    social_ = &services.social;
+    poll_services_ = std::move(services.poll);
+}
+
 // --- Engine hooks ---------------------------------------------------------------------
 
 void Game::on_active_changed(SceneObject& object, bool active) {
@@ -331,28 +320,16 @@ void Game::on_transform_changed(SceneObject& object) {
 
 void Game::on_component_disabled(Component& component) { component.on_disable(); }
 
-void Game::on_component_enabled(Component&) { starts_due_ = true; }
+void Game::on_component_enabled(Component&) { passes_.component_enabled(); }
 
 void Game::on_hierarchy_changed(SceneObject&) { scene_changed(); }
 
-void Game::on_routine_started(Component&) { routines_may_run_ = true; }
+void Game::on_routine_started(Component&) { passes_.routine_started(); }
 
 void Game::scene_changed() {
-    live_stale_ = true;
+    passes_.scene_changed();
     ++scene_revision_;
-    starts_due_ = true;
-    routines_may_run_ = true;  // an object shown again may bring routines back into the pass
     lookups_.forget();
-}
-
-void Game::refresh_live() {
-    if (!live_stale_ || walking_live_) return;  // a pass walking the lists keeps them to its end
-    live_.clear();
-    ticking_.clear();
-    animated_.clear();
-    LiveLists lists{live_, ticking_, animated_};
-    for (auto& r : roots_) collect_live(*r, lists);
-    live_stale_ = false;
 }
 
 // --- The frame ------------------------------------------------------------------------
@@ -366,14 +343,6 @@ std::vector<Component*> Game::components_in_order(bool active_only) const {
     return out;
 }
 
-std::optional<JsonValue> Game::read_json(std::string_view text) const { return read_json_text(text); }
-
-void Game::use_services(ServiceConnections services) {
-    ads_ = &services.ads;
-    social_ = &services.social;
-    poll_services_ = std::move(services.poll);
-}
-
 void Game::run_frame(float real_dt, bool step_physics) {
     apply_pending_scene();
     real_dt = std::clamp(real_dt, 0.0f, max_frame_time);
@@ -384,163 +353,13 @@ void Game::run_frame(float real_dt, bool step_physics) {
     if (poll_services_) poll_services_(real_dt);
     delta_time_ = real_dt * time_scale_;
     clock_ += static_cast<double>(delta_time_);
-    run_start_steps();
-    if (step_physics) run_physics();
-    run_ticks();
-    run_routines();
-    run_animations();
+    passes_.run_start_steps();
+    if (step_physics) passes_.run_physics(*physics_, delta_time_);
+    passes_.run_ticks(delta_time_, *this);
+    passes_.run_routines(clock_);
+    passes_.run_animations(delta_time_, *this);
     remove_destroyed();
     if (watcher_) watcher_->after_frame();
-}
-
-/// A pass walks the live lists themselves, not a copy: a step that changes the scene only marks
-/// them stale (they are rebuilt once the pass is over), and what it destroys stays until the
-/// end of the frame, so every pointer of the lists holds for the whole pass.
-class Game::LiveWalk {
-public:
-    explicit LiveWalk(Game& game) : game_(game) {
-        game_.refresh_live();
-        game_.walking_live_ = true;
-    }
-    ~LiveWalk() { game_.walking_live_ = false; }
-    LiveWalk(const LiveWalk&) = delete;
-    LiveWalk& operator=(const LiveWalk&) = delete;
-
-private:
-    Game& game_;
-};
-
-void Game::run_start_steps() {
-    if (!starts_due_) return;
-    starts_due_ = false;  // a component shown or enabled during the pass sets it again
-    const LiveWalk walk(*this);
-    for (Component* c : live_) {
-        if (c->started || !c->enabled() || c->object().destroyed() || !c->object().active_in_hierarchy()) continue;
-        c->started = true;
-        c->start();
-    }
-}
-
-void Game::run_physics() {
-    physics_->begin_frame();  // last frame's pushes drive this frame's steps
-    if (delta_time_ == 0.0f) physics_->settle_driven_bodies();  // paused: no step will move them
-    physics_time_ += delta_time_;
-    // A hair of tolerance so 1/60 s frames give a step on every 0.02 s of game time.
-    while (physics_time_ >= PhysicsWorld::fixed_step - 1e-6f) {
-        physics_time_ -= PhysicsWorld::fixed_step;
-        events_.clear();
-        physics_->step(events_);
-        for (size_t i = 0; i < events_.size(); ++i) deliver(events_[i]);
-    }
-}
-
-void Game::deliver(const PhysicsEvent& event) {
-    SceneObject* self = event.self.get();
-    SceneObject* other = event.other.get();
-    if (!self || !other || !self->active_in_hierarchy()) return;
-    listeners_.clear();
-    for (auto& c : self->components()) listeners_.push_back(c.get());
-    for (Component* c : listeners_) {
-        if (!event.other.get()) return;
-        switch (event.kind) {
-            case PhysicsEvent::Kind::Contact: c->on_contact(*other); break;
-            case PhysicsEvent::Kind::TriggerEnter: c->on_trigger_enter(*other); break;
-            case PhysicsEvent::Kind::TriggerExit: c->on_trigger_exit(*other); break;
-        }
-    }
-}
-
-void Game::run_ticks() {
-    const LiveWalk walk(*this);
-    // Every object of the pass was active and in the scene when it was listed: only after the
-    // scene changed (a tick showed, hid or destroyed something) must each be asked again.
-    const uint64_t listed = scene_revision_;
-    for (const Ticking& t : ticking_) {
-        if (t.runs && !*t.runs) continue;  // its tick would return at once
-        Component* c = t.component;
-        if (!c->started || !c->enabled()) continue;
-        if (scene_revision_ != listed && (c->object().destroyed() || !c->object().active_in_hierarchy())) continue;
-        c->tick(delta_time_);
-    }
-}
-
-void Game::run_routines() {
-    if (!routines_may_run_) return;
-    routines_may_run_ = false;  // a routine started during the pass, or a scene change, sets it again
-    bool any = false;
-    const LiveWalk walk(*this);
-    for (Component* c : live_) {
-        if (c->routine_count() == 0) continue;
-        if (c->object().active_in_hierarchy()) c->resume_due_routines(clock_);
-        any = any || c->routine_count() > 0;
-    }
-    routines_may_run_ = routines_may_run_ || any;
-}
-
-void Game::run_animations() {
-    const LiveWalk walk(*this);
-    for (SceneObject* o : animated_) {
-        if (o->particles) {
-            o->particles->age += delta_time_;
-            if (o->particles->age >= o->particles->lifetime) destroy(*o);
-        }
-        // Most animators of a level stand disabled until their moment: no call for them.
-        if (o->animator && o->animator->enabled) animate(*o, delta_time_);
-    }
-}
-
-// --- Player actions -------------------------------------------------------------------
-
-void Game::choose_languages() {
-    std::string language = store().get_string(keys::language);
-    for (auto& r : roots_) choose_label_texts(*r, language);
-}
-
-bool Game::press_back() {
-    SceneObject* back = shown_back_button(roots_);
-    return back && press(*back);
-}
-
-bool Game::press(SceneObject& object) { return marbelo::press(*this, object); }
-bool Game::set_toggle(SceneObject& object, bool on) { return marbelo::set_toggle(*this, object, on); }
-bool Game::set_dropdown(SceneObject& object, int index) { return choose_option(*this, object, index); }
-
-void Game::tap(SceneObject& object) {
-    if (!object.active_in_hierarchy() || object.destroyed()) return;
-    if (!allows({SceneAction::Kind::Tap, &object, 0})) return;
-    std::vector<Component*> listeners;
-    for (auto& c : object.components()) listeners.push_back(c.get());
-    for (Component* c : listeners) c->on_tap();
-}
-
-bool Game::call(SceneObject& object, const std::string& component_class, const std::string& operation,
-                const FieldValue& argument, std::string& error) {
-    if (component_class == builtin_object_class) {
-        const bool* active = std::get_if<bool>(&argument);
-        if (operation != "SetActive" || !active) {
-            error = object.path() + ": GameObject.SetActive takes true or false";
-            return false;
-        }
-        object.set_active(*active);
-        return true;
-    }
-    Component* c = object.component(component_class);
-    if (!c) {
-        error = object.path() + ": no component " + component_class;
-        return false;
-    }
-    const OperationInfo* op = c->type().operation(operation);
-    if (!op) {
-        error = object.path() + ": " + component_class + " has no operation " + operation;
-        return false;
-    }
-    if (kind_of(argument) != op->argument) {
-        error = object.path() + ": " + component_class + "." + operation + " takes " + kind_name(op->argument) +
-                ", not " + kind_name(kind_of(argument));
-        return false;
-    }
-    op->call(*c, argument);
-    return true;
 }
 
 }  // namespace marbelo

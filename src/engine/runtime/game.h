@@ -1,23 +1,28 @@
 #pragma once
 // The running game: the current scene's objects, the frame loop, time, physics, and the
-// platform services behind the World that components see. Its parts: opening scenes, the frame
-// and its passes, the service connections it was given, the player's widget input, and the scene
-// runtime with its lookups (SceneLookups); the benchmarks reach below it through BenchSeam.
+// platform services behind the World that components see. It is a table of its parts:
+//   opening scenes          here (game.cpp, "Scenes"), through the scene loader
+//   the scene runtime       here (objects joining, copied, destroyed), its lookups in SceneLookups
+//   the frame and its passes FramePasses (start, physics, tick, routine and animation passes)
+//   the player's input      WidgetInput (presses, toggles, dropdowns, taps, operations by name)
+//   the service connections ServiceConnections, given by whoever runs the game
+// The benchmarks reach below it through BenchSeam.
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "core/component.h"
 #include "core/fields.h"
-#include "engine/runtime/audio.h"
-#include "engine/runtime/scene_lookups.h"
-#include "engine/scene/build_list.h"
 #include "engine/physics/physics.h"
-#include "engine/services/service_connections.h"
+#include "engine/runtime/audio.h"
+#include "engine/runtime/counted_random.h"
+#include "engine/runtime/frame_passes.h"
 #include "engine/runtime/frame_watcher.h"
+#include "engine/runtime/scene_lookups.h"
+#include "engine/runtime/widget_input.h"
+#include "engine/scene/build_list.h"
+#include "engine/services/service_connections.h"
 
 namespace marbelo {
 
@@ -36,7 +41,6 @@ public:
     /// error lines, when the scene is unknown or its file is refused; the old scene then stays.
     bool open_now(int build_index, std::vector<std::string>& errors);
     bool open_now(const std::string& name, std::vector<std::string>& errors);
-    /// Builds a scene from JSON text, as the tests do; `build_index` is the index it pretends to have.
     /// Builds the player's own level (a workshop level) from its scene text: it plays as level 1
     /// does, its results stored under `key`'s own keys (World::own_level).
     bool open_own_level(const std::string& json, const std::string& key, std::vector<std::string>& errors,
@@ -45,18 +49,19 @@ public:
     /// The scene text of the own level that is open ("" for the game's own scenes).
     const std::string& own_level_text() const { return own_level_text_; }
     void open_own_level_again() override { pending_own_level_again_ = !own_level_.empty(); }
+    /// Builds a scene from JSON text, as the tests do; `build_index` is the index it pretends to have.
     bool open_json(const std::string& json, int build_index, std::vector<std::string>& errors,
                    const std::string& name = "Test");
     bool has_pending_scene() const { return pending_scene_ >= 0; }
     const BuildList& build_list() const { return build_list_; }
     const ComponentRegistry& registry() const { return registry_; }
 
-    // --- The frame (its passes: game.cpp, "The frame") -------------------------------------
+    // --- The frame (its passes: FramePasses) ----------------------------------------------
     /// One frame of `real_dt` seconds of real time, in the order of the game loop.
     void frame(float real_dt) { run_frame(real_dt, true); }
     void seed_random(unsigned seed) { random_.seed(seed); }
     /// Where the random draws stand, and putting them back there (a recorded run replays them).
-    RandomPosition random_position() const { return {random_.seed_value, random_.draws}; }
+    RandomPosition random_position() const { return random_.position(); }
     void set_random_position(RandomPosition at) { random_.seek(at); }
     /// Goes up each time a scene is built (the same level opened again counts anew).
     uint64_t scenes_opened() const { return scenes_opened_; }
@@ -68,11 +73,6 @@ public:
     bool allows(const SceneAction& action) { return !watcher_ || watcher_->allows(action); }
     void set_run_desk(RunDesk* desk) { run_desk_ = desk; }
     using World::use_store;
-    /// A component of the tick pass, with the flag its tick waits for (none: it always runs).
-    struct Ticking {
-        Component* component;
-        const bool* runs;
-    };
 
     // --- The service connections ----------------------------------------------------------
     /// The ad and social networks the game was given, and another pair in their place.
@@ -81,19 +81,18 @@ public:
     AdDriver& ad_driver() { return *ads_; }
     void set_links(GameLinks links) { links_ = std::move(links); }
 
-    // --- Widget input: what the front end and the console do for the player ---------------
-    InputState& input_state() { return input_; }
-    /// The widget actions of engine/runtime/widget_actions.h, for callers that hold a Game.
-    bool press(SceneObject& object);
-    /// Escape or a gamepad's back: presses the shown screen's back button, if it marks one.
-    bool press_back();
-    bool set_toggle(SceneObject& object, bool on);
-    bool set_dropdown(SceneObject& object, int index);
-    /// The player taps an object's collision shape.
-    void tap(SceneObject& object);
-    /// Runs a button operation by name; false with a reason when there is no such thing.
+    // --- Widget input: what the front end and the console do for the player (WidgetInput) -
+    WidgetInput& widget_input() { return widgets_; }
+    InputState& input_state() { return widgets_.state(); }
+    bool press(SceneObject& object) { return widgets_.press(object); }
+    bool press_back() { return widgets_.press_back(); }
+    bool set_toggle(SceneObject& object, bool on) { return widgets_.set_toggle(object, on); }
+    bool set_dropdown(SceneObject& object, int index) { return widgets_.set_dropdown(object, index); }
+    void tap(SceneObject& object) { widgets_.tap(object); }
     bool call(SceneObject& object, const std::string& component_class, const std::string& operation,
-              const FieldValue& argument, std::string& error);
+              const FieldValue& argument, std::string& error) {
+        return widgets_.call(object, component_class, operation, argument, error);
+    }
 
     // --- The scene runtime and its lookups (engine/runtime/scene_lookups.h) ---------------
     const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
@@ -108,10 +107,7 @@ public:
     PhysicsWorld& physics() { return *physics_; }
     const PhysicsWorld& physics() const { return *physics_; }
     /// How far game time has run into the next physics step, 0..1 (drawing interpolates by it).
-    float physics_alpha() const {
-        float a = physics_time_ / PhysicsWorld::fixed_step;
-        return a < 0.0f ? 0.0f : (a > 1.0f ? 1.0f : a);
-    }
+    float physics_alpha() const { return passes_.physics_alpha(); }
 
     // --- World: what components see -------------------------------------------------------
     SceneObject* find(std::string_view name_or_path) override { return lookups_.find(name_or_path); }
@@ -129,7 +125,7 @@ public:
     float real_delta_time() const override { return real_delta_time_; }
     double game_time() const override { return clock_; }
     float random_range(float low, float high) override;
-    const InputState& input() const override { return input_; }
+    const InputState& input() const override { return widgets_.state(); }
     AppServices& app() override { return app_; }
     VideoAdNetwork& video_ads() override { return *ads_; }
     SocialNetwork& social() override { return *social_; }
@@ -151,11 +147,9 @@ private:
     friend struct BenchSeam;  // a frame without the physics step, for the benchmarks only
     /// The frame; without `step_physics` the physics world stands still.
     void run_frame(float real_dt, bool step_physics);
-    /// Something was added, removed, shown, hidden or reordered: the live list and the
+    /// Something was added, removed, shown, hidden or reordered: the passes' live lists and the
     /// remembered lookups are rebuilt when next needed.
     void scene_changed();
-    void refresh_live();
-    class LiveWalk;
     void clear_scene();
     /// The last steps of opening a scene, by either path: the old scene goes, the loaded one comes in.
     void enter(LoadedScene& scene, int index, const std::string& name);
@@ -165,12 +159,6 @@ private:
     void choose_languages();
     void apply_pending_scene();
     std::vector<Component*> components_in_order(bool active_only) const;
-    void run_start_steps();
-    void run_physics();
-    void deliver(const PhysicsEvent& event);
-    void run_ticks();
-    void run_routines();
-    void run_animations();
     void remove_destroyed();
     void leave(SceneObject& object);
     std::unique_ptr<SceneObject> copy_of(SceneObject& original);
@@ -180,6 +168,7 @@ private:
     AudioSink& audio_;
     BuildList build_list_;
 
+    // The scene runtime.
     std::unique_ptr<PhysicsWorld> physics_;
     std::vector<std::unique_ptr<SceneObject>> roots_;
     SceneLookups lookups_{roots_};
@@ -192,51 +181,23 @@ private:
     int pending_scene_ = -1;
     int theme_ = 1;
 
+    // The service connections.
     AdDriver* ads_;
     SocialNetwork* social_;
     std::function<void(float)> poll_services_;
     GameLinks links_;
 
-    InputState input_;
+    // The player's input, the frame's passes and its time.
+    WidgetInput widgets_{*this};
+    FramePasses passes_{roots_};
     float time_scale_ = 1.0f;
     float delta_time_ = 0.0f;
     float real_delta_time_ = 0.0f;
     double clock_ = 0.0;
-    float physics_time_ = 0.0f;
-    /// The game's random engine, counting its draws so that a position can be returned to.
-    struct CountedRandom {
-        using result_type = std::mt19937::result_type;
-        static constexpr result_type min() { return std::mt19937::min(); }
-        static constexpr result_type max() { return std::mt19937::max(); }
-        result_type operator()() {
-            ++draws;
-            return engine();
-        }
-        void seed(uint32_t s) { seek({s, 0}); }
-        void seek(RandomPosition at) {
-            engine.seed(at.seed);
-            engine.discard(at.draws);
-            seed_value = at.seed;
-            draws = at.draws;
-        }
-        std::mt19937 engine{20261223u};
-        uint32_t seed_value = 20261223u;
-        uint64_t draws = 0;
-    };
     CountedRandom random_;
     uint64_t scenes_opened_ = 0;
     FrameWatcher* watcher_ = nullptr;
     RunDesk* run_desk_ = nullptr;
-
-    std::vector<Component*> live_;     // components on active objects, in scene order
-    std::vector<Ticking> ticking_;     // those of them whose class has a tick, in the same order
-    bool walking_live_ = false;  // a pass walks live_, ticking_ or animated_: they stay as they are
-    bool live_stale_ = true;
-    bool routines_may_run_ = true;  // a live component may hold a timed routine
-    bool starts_due_ = true;  // some component may still need its start step
-    std::vector<PhysicsEvent> events_;
-    std::vector<Component*> listeners_;
-    std::vector<SceneObject*> animated_;  // active objects with an animator or particles, in scene order
 };
 
 }  // namespace marbelo
