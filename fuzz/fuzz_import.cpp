@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MemoryStore store;
     HeadlessApp app;
     RecordingAudio audio;
-    ScriptedServices scripted;
+    ScriptedServices scripted;  // an import reaches no network
     Game game(shared.registry, store, app, audio, shared.list, scripted.connections());
     std::string reason;
     auto any_proof_wins = [](const nlohmann::json&, const std::string&) { return std::string(); };

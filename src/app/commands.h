@@ -23,6 +23,7 @@ struct CommandLine {
     int runs = 1;                   // demo --human: seeds human, human + 1, ... played per level
     std::string record;  // demo: write the runs it plays (a file for one level, else a folder)
     std::string run_file;  // replay: the run file to play
+    std::string level_file;  // import: the shared level file to add to My levels
     int frames = 0;  // play: quit after this many frames (0: until the window closes)
 };
 
@@ -36,5 +37,6 @@ int run_check_command(const CommandLine& cl);
 int run_play_command(const CommandLine& cl);
 int run_demo_command(const CommandLine& cl);
 int run_replay_command(const CommandLine& cl);
+int run_import_command(const CommandLine& cl);
 
 }  // namespace marbelo

@@ -6,6 +6,7 @@
 //   marbelo demo [LEVEL] [--headless] [--seed N] [--record FILE] [--data DIR] [--store PATH]   play the shipped solutions
 //   marbelo demo [LEVEL] --human SEED [--runs N] [--headless]   the same at a human pace, over N seeds
 //   marbelo replay FILE [--data DIR]                                    play a recorded run headless
+//   marbelo import FILE [--store PATH] [--data DIR]                     add a shared level to My levels
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -53,9 +54,10 @@ int main(int argc, char** argv) {
             cl.frames = std::atoi(n.c_str());
         }
         else if (a == "--help" || a == "-h") {
-            std::cout << "usage: marbelo [script FILE|- | check [FILE] | demo [LEVEL] [--headless] [--seed N] [--human SEED [--runs N]] [--record FILE] | replay FILE] [--data DIR] [--store PATH] [--device desktop|handheld] [--tilt-mouse] [--frames N]\n";
+            std::cout << "usage: marbelo [script FILE|- | check [FILE] | demo [LEVEL] [--headless] [--seed N] [--human SEED [--runs N]] [--record FILE] | replay FILE | import FILE] [--data DIR] [--store PATH] [--device desktop|handheld] [--tilt-mouse] [--frames N]\n";
             return 0;
-        } else if (cl.command.empty() && (a == "script" || a == "check" || a == "play" || a == "demo" || a == "replay")) cl.command = a;
+        } else if (cl.command.empty() && (a == "script" || a == "check" || a == "play" || a == "demo" || a == "replay" || a == "import")) cl.command = a;
+        else if (cl.command == "import" && cl.level_file.empty()) cl.level_file = a;
         else if (cl.command == "replay" && cl.run_file.empty()) cl.run_file = a;
         else if (cl.command == "script" && cl.script.empty()) cl.script = a;
         else if (cl.command == "demo" && cl.level.empty()) cl.level = a;
@@ -70,5 +72,6 @@ int main(int argc, char** argv) {
     if (cl.command == "check") return marbelo::run_check_command(cl);
     if (cl.command == "demo") return marbelo::run_demo_command(cl);
     if (cl.command == "replay") return marbelo::run_replay_command(cl);
+    if (cl.command == "import") return marbelo::run_import_command(cl);
     return marbelo::run_play_command(cl);
 }

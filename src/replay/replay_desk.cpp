@@ -115,7 +115,7 @@ bool ReplayDesk::watch_best_run(int level) {
     return true;
 }
 
-void ReplayDesk::watch(RecordedRun run) {
+void ReplayDesk::use_scratch_store(const RecordedRun& run) {
     if (on_scratch_) game_.use_store(store_);
     scratch_.delete_all();
     for (const auto& [key, value] : run.store) {
@@ -127,11 +127,36 @@ void ReplayDesk::watch(RecordedRun run) {
     game_.use_store(scratch_);
     on_scratch_ = true;
     recording_.reset();
+}
+
+void ReplayDesk::watch(RecordedRun run) {
+    use_scratch_store(run);
     game_.open_scene(run.level + 2);
     playing_ = std::move(run);
+    playing_own_ = false;
     playback_due_ = true;
     frames_waited_ = 0;
     next_frame_ = next_action_ = 0;
+}
+
+uint64_t ReplayDesk::own_level_hash(const std::string& scene_text) const {
+    return level_text_hash(game_.build_list().data_dir, "own level", scene_text);
+}
+
+bool ReplayDesk::watch_own(RecordedRun run, const std::string& scene_text, const std::string& key) {
+    use_scratch_store(run);
+    std::vector<std::string> errors;
+    if (!game_.open_own_level(scene_text, key, errors, "own level")) {
+        for (auto& e : errors) game_.app().log("replay: " + e);
+        stop_watching();
+        return false;
+    }
+    playing_ = std::move(run);
+    playing_own_ = true;
+    playback_due_ = true;
+    frames_waited_ = 0;
+    next_frame_ = next_action_ = 0;
+    return true;
 }
 
 std::optional<Vec2> ReplayDesk::ghost_position() const {
@@ -158,15 +183,18 @@ void ReplayDesk::sync_scene() {
 
 void ReplayDesk::scene_opened() {
     recording_.reset();
+    recording_own_key_.clear();
     ghost_ = {};
     int level = level_of_scene();
-    if (playback_due_ && playing_ && level == playing_->level) {
+    bool own = !game_.own_level().empty();
+    if (playback_due_ && playing_ && (playing_own_ ? own : level == playing_->level)) {
         playback_due_ = false;
         game_.set_random_position(playing_->random);
         game_.set_time_scale(playing_->time_scale);
         return;
     }
     stop_watching();
+    if (own) begin_own_recording();
     if (level == 0) return;
     begin_recording(level);
     if (store_.get_int(keys::ghost_hidden) != 1 && best_run(level)) {
@@ -192,6 +220,20 @@ void ReplayDesk::begin_recording(int level) {
     run.time_scale = game_.time_scale();
     if (options_.snapshot) run.store = options_.snapshot();
     recording_ = std::move(run);
+    finish_seen_ = false;
+}
+
+void ReplayDesk::begin_own_recording() {
+    if (!tally_of(game_) || !grade_of(game_)) return;
+    RecordedRun run;
+    run.level = 1;  // it plays at level 1's index; its fingerprint tells it from level 1
+    run.level_hash = own_level_hash(game_.own_level_text());
+    run.random = game_.random_position();
+    run.time_scale = game_.time_scale();
+    if (options_.snapshot) run.store = options_.snapshot();
+    recording_ = std::move(run);
+    recording_own_key_ = game_.own_level();
+    recording_own_text_ = game_.own_level_text();
     finish_seen_ = false;
 }
 
@@ -286,6 +328,14 @@ void ReplayDesk::finish_recording() {
     recording_.reset();
     run.result = result_now();
     run.end_ball = ball_now();
+    if (!recording_own_key_.empty()) {
+        // An own level's run is never a shipped level's best: it is offered as the level's proof.
+        uint64_t serial = last_own_ ? last_own_->serial + 1 : 1;
+        last_own_ = OwnLevelRun{serial, std::move(recording_own_key_), std::move(recording_own_text_), run.result,
+                                encode_run(run)};
+        recording_own_key_.clear();
+        return;
+    }
     if (on_won_run) on_won_run(run);
     keep_if_best(run);
 }
@@ -306,6 +356,8 @@ void ReplayDesk::keep_if_best(const RecordedRun& run) {
 
 void ReplayDesk::end_playback() {
     PlaybackEnd end{std::move(*playing_), result_now(), ball_now(), false};
+    StarTally* tally = tally_of(game_);
+    end.finished = tally && tally->level_finish_state;
     playing_.reset();  // the player has the controls again; the scratch store stays with the scene
     const RunResult& want = end.recorded.result;
     end.same = want.score == end.got.score && same_bits(want.time, end.got.time) && want.stars == end.got.stars &&

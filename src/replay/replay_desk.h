@@ -34,6 +34,7 @@ struct PlaybackEnd {
     RunResult got;
     Vec2 ball;
     bool same = false;  // result, time, score and the ball's place bit for bit as recorded
+    bool finished = false;  // the ball went into the hole
 };
 
 class ReplayDesk final : public RunDesk, public FrameWatcher {
@@ -48,6 +49,7 @@ public:
     bool watch_best_run(int level) override;
     bool watching() const override { return playing_.has_value(); }
     std::optional<Vec2> ghost_position() const override;
+    const std::optional<OwnLevelRun>& last_own_level_run() const override { return last_own_; }
 
     // FrameWatcher.
     float before_frame(float real_dt) override;
@@ -58,6 +60,11 @@ public:
     RunReading read_run(const std::filesystem::path& file) const;
     /// Plays a run that was read and checked (the level opens at the next frame).
     void watch(RecordedRun run);
+    /// Plays a run of the player's own level `key` in the level built from `scene_text` (it
+    /// opens at once); false when the level does not open. The run is not checked here.
+    bool watch_own(RecordedRun run, const std::string& scene_text, const std::string& key);
+    /// The fingerprint an own level's runs carry: of its scene text and the prefabs it places.
+    uint64_t own_level_hash(const std::string& scene_text) const;
     /// Called with every run that ended on a win, kept as best or not (`marbelo demo --record`).
     std::function<void(const RecordedRun&)> on_won_run;
     const std::optional<PlaybackEnd>& last_playback() const { return last_playback_; }
@@ -68,6 +75,9 @@ private:
     void scene_opened();
     int level_of_scene();  // the level number of the loaded scene, 0 when it is no level
     void begin_recording(int level);
+    void begin_own_recording();
+    /// The store the run was recorded with, as the game's store from now on.
+    void use_scratch_store(const RecordedRun& run);
     void finish_recording();
     void keep_if_best(const RecordedRun& run);
     void feed_actions();
@@ -83,9 +93,13 @@ private:
     uint64_t scene_seen_ = 0;
 
     std::optional<RecordedRun> recording_;
+    std::string recording_own_key_;   // the own level being recorded, "" for a level of the game
+    std::string recording_own_text_;
+    std::optional<OwnLevelRun> last_own_;
     bool finish_seen_ = false;
 
     std::optional<RecordedRun> playing_;
+    bool playing_own_ = false;    // the run plays in an own level
     bool playback_due_ = false;   // the watched level opens at the next frame
     int frames_waited_ = 0;       // frames ended since, while it had not opened
     size_t next_frame_ = 0;

@@ -18,6 +18,7 @@ void run_line(Session& s, const std::string& raw) {
         for (const Command& command : *table) {
             if (name != command.name) continue;
             s.need(command.min_words, command.max_words, command.usage);
+            note_command_for_proof(s, name);
             command.run(s);
             return;
         }

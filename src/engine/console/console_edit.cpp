@@ -7,6 +7,7 @@
 #include "engine/store/sqlite_store.h"
 #include "workshop/level_file.h"
 #include "workshop/level_scene.h"
+#include "workshop/my_levels.h"
 
 namespace marbelo {
 
@@ -55,6 +56,36 @@ void place(Session& s) {
     if (!s.edit.place(std::move(p))) throw ScriptError("edit place: the level holds " + std::to_string(kMaxPieces) + " pieces");
 }
 
+/// A test play that ended since, won with every star in the level as it is now, becomes its
+/// proof (a change since leaves the level another one, and its win proves nothing).
+void take_up_won_test_play(Session& s) {
+    RunDesk* desk = s.c.game.run_desk();
+    if (!desk || !desk->last_own_level_run()) return;
+    const OwnLevelRun& run = *desk->last_own_level_run();
+    if (run.serial == s.proof_seen) return;
+    s.proof_seen = run.serial;
+    if (run.key != kTestPlayKey || run.result.stars < 3 || !s.test_play_fair) return;
+    if (run.scene_text != level_scene(s.edit.state(), kUnprovenLimits).dump()) return;
+    s.edit.set_proof(json(run.run_file));
+    s.proof_seconds = run.result.time;
+}
+
+/// The limits the level is saved with: its author's time once it is proven.
+LevelLimits limits_of(Session& s) {
+    return s.edit.proof() ? limits_from_time(s.proof_seconds) : kUnprovenLimits;
+}
+
+/// Plays one of the player's levels (My levels) under its own key.
+void play_mine(Session& s) {
+    s.need(3, 3, "edit play KEY");
+    std::string text, reason;
+    if (!my_level_scene(s.c.store.path().parent_path(), s.word(2), text, reason))
+        throw ScriptError("edit play: " + reason);
+    std::vector<std::string> errors;
+    if (!s.c.game.open_own_level(text, s.word(2), errors, s.word(2) + ".json"))
+        throw ScriptError("edit play: " + (errors.empty() ? std::string("the level did not open") : errors.front()));
+}
+
 void change_selection(Session& s, bool done) {
     if (!done) throw ScriptError("edit " + s.word(1) + ": nothing is selected");
 }
@@ -67,7 +98,7 @@ void save(Session& s) {
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << level_scene(s.edit.state(), kUnprovenLimits).dump(2) << '\n';
+    out << level_scene(s.edit.state(), limits_of(s)).dump(2) << '\n';
     if (!out.flush()) throw ScriptError("edit save: cannot write " + file.string());
     s.print_line(json{{"edit", "save"}, {"file", file.string()}});
 }
@@ -86,6 +117,7 @@ void export_level(Session& s) {
 /// Plays the level at once as the player's own level "workshop"; the workshop's level stays as it is.
 void test_play(Session& s) {
     s.need(2, 2, "edit test");
+    s.test_play_fair = true;
     auto problems = problems_of(s);
     if (!problems.empty()) throw ScriptError("edit test: " + problem_line(s.edit.state(), problems.front()));
     std::vector<std::string> errors;
@@ -105,6 +137,7 @@ void name(Session& s) {
 void edit(Session& s) {
     const std::string& what = s.word(1);
     EditLevel& e = s.edit;
+    take_up_proof(s);
     if (what == "new") {
         s.need(2, 2, "edit new");
         e.reset();
@@ -143,17 +176,31 @@ void edit(Session& s) {
         save(s);
     } else if (what == "export") {
         export_level(s);
+    } else if (what == "play") {
+        play_mine(s);
     } else {
-        throw ScriptError("usage: edit new|place|select|move|rotate|length|duplicate|delete|undo|redo|set|name|test|save|export");
+        throw ScriptError("usage: edit new|place|select|move|rotate|length|duplicate|delete|undo|redo|set|name|test|save|export|play");
     }
 }
 
 }  // namespace
 
+void take_up_proof(Session& s) { take_up_won_test_play(s); }
+
+void note_command_for_proof(Session& s, const std::string& command) {
+    // What a player does in a level, which its run records, and what only looks on.
+    static const char* const played[] = {"tick", "wait",  "axes",   "accel",  "device", "press",      "tap",  "back",
+                                         "key",  "pad",   "toggle", "choose", "print",  "expect", "screenshot", "edit"};
+    for (const char* p : played)
+        if (command == p) return;
+    take_up_won_test_play(s);  // a win before this line still counts
+    s.test_play_fair = false;
+}
+
 const std::vector<Command>& edit_commands() {
     constexpr size_t any = std::numeric_limits<size_t>::max();
     static const std::vector<Command> commands = {
-        {"edit", 2, any, "edit new|place|select|move|rotate|length|duplicate|delete|undo|redo|set|name|test|save|export ...", edit},
+        {"edit", 2, any, "edit new|place|select|move|rotate|length|duplicate|delete|undo|redo|set|name|test|save|export|play ...", edit},
     };
     return commands;
 }
@@ -161,6 +208,7 @@ const std::vector<Command>& edit_commands() {
 std::optional<json> edit_subject(Session& s, const std::vector<Token>& words) {
     if (words.empty() || words[0].text != "edit") return std::nullopt;
     if (words.size() != 1) throw ScriptError("usage: print edit");
+    take_up_proof(s);
     const EditState& level = s.edit.state();
     json errors = json::array();
     for (auto& p : problems_of(s)) errors.push_back(problem_line(level, p));
@@ -171,6 +219,7 @@ std::optional<json> edit_subject(Session& s, const std::vector<Token>& words) {
                 {"valid", errors.empty()},
                 {"errors", errors},
                 {"proven", s.edit.proof().has_value()},
+                {"limits", limits_of(s)},
                 {"selected", selected},
                 {"name", {{"en", level.name_en}, {"tr", level.name_tr}}}};
 }

@@ -53,6 +53,12 @@ public:
     int64_t frames_run = 0;
     /// The level of the workshop (`edit ...`), kept across scenes: a test play leaves it as it was.
     EditLevel edit;
+    /// The won test play last taken up as the proof (its serial), and the time it won in.
+    uint64_t proof_seen = 0;
+    float proof_seconds = 0.0f;
+    /// The test play so far was played as a player plays (no `put`, `set`, `pref` ...): only
+    /// then does its win prove the level, since its run holds nothing else.
+    bool test_play_fair = false;
 
     // The line being run.
     std::string line;
@@ -87,6 +93,10 @@ const std::vector<Command>& console_commands();
 const std::vector<Command>& control_commands();
 /// `edit ...`: the level workshop (console_edit.cpp).
 const std::vector<Command>& edit_commands();
+/// Takes up a test play's win since as the level's proof, if it may be one (console_edit.cpp).
+void take_up_proof(Session& session);
+/// A test play from now on proves nothing unless `command` is one a player's run records.
+void note_command_for_proof(Session& session, const std::string& command);
 /// `print edit`; nullopt for any other subject.
 std::optional<nlohmann::json> edit_subject(Session& session, const std::vector<Token>& words);
 /// `print focus` and `print tilt`; nullopt for any other subject.

@@ -46,6 +46,8 @@ public:
     bool open_own_level(const std::string& json, const std::string& key, std::vector<std::string>& errors,
                         const std::string& name);
     std::string own_level() const override { return own_level_; }
+    /// The scene text of the own level that is open ("" for the game's own scenes).
+    const std::string& own_level_text() const { return own_level_text_; }
     void open_own_level_again() override { pending_own_level_again_ = !own_level_.empty(); }
     /// Builds a scene from JSON text, as the tests do; `build_index` is the index it pretends to have.
     bool open_json(const std::string& json, int build_index, std::vector<std::string>& errors,
