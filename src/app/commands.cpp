@@ -1,4 +1,5 @@
 #include "app/commands.h"
+#include "app/headless_game.h"
 
 #include <unistd.h>
 
@@ -157,13 +158,9 @@ void check_pictures(const SceneObject& o, const fs::path& data_dir, const std::s
 int run_check_command(const CommandLine& cl) {
     auto list = load_build_list(cl);
     if (!list) return 1;
-    HeadlessApp app;
-    MemoryStore store;
-    RecordingAudio audio;
-    ComponentRegistry registry;
-    register_all_components(registry);
-    ScriptedServices scripted;
-    Game game(registry, store, app, audio, *list, scripted.connections());
+    HeadlessGame headless(*list);
+    Game& game = headless.game;
+    const ComponentRegistry& registry = headless.registry;
     // One scene file of the player's (a level saved in the workshop) against the game's prefabs,
     // or every scene of the build list.
     std::vector<fs::path> files;

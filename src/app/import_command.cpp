@@ -4,15 +4,10 @@
 #include <iostream>
 
 #include "app/commands.h"
-#include "engine/runtime/audio.h"
-#include "engine/runtime/game.h"
-#include "engine/runtime/headless_app.h"
+#include "app/headless_game.h"
 #include "engine/scene/program_paths.h"
-#include "engine/services/scripted_services.h"
-#include "engine/store/memory_store.h"
 #include "engine/store/store_lock.h"
 #include "front/sdl_app.h"
-#include "game/registry.h"
 #include "replay/own_level_proof.h"
 #include "replay/replay_desk.h"
 #include "workshop/my_levels.h"
@@ -29,20 +24,16 @@ int run_import_command(const CommandLine& cl) {
     auto list = load_build_list(cl);
     if (!list) return 2;
     fs::path data_dir = list->data_dir;
-    HeadlessApp app;
-    MemoryStore store;  // the proof plays on the store it was recorded with; the player's is not touched
-    RecordingAudio audio;
-    ComponentRegistry registry;
-    register_all_components(registry);
-    ScriptedServices scripted;  // an import reaches no network
-    Game game(registry, store, app, audio, std::move(*list), scripted.connections());
-    ReplayDesk runs(game, store, {});
+    // The proof plays on the store it was recorded with; the player's is not touched.
+    HeadlessGame headless(std::move(*list));
+    Game& game = headless.game;
+    ReplayDesk runs(game, headless.store, {});
     float time = 0.0f;
     ProofCheck proof = [&](const nlohmann::json& scene, const std::string& run) {
         return play_own_level_proof(game, runs, scene.dump(), run, time);
     };
     std::string reason;
-    auto file = import_level_file(cl.level_file, data_dir, game, registry, proof, reason);
+    auto file = import_level_file(cl.level_file, data_dir, game, headless.registry, proof, reason);
     if (!file) {
         std::cout << cl.level_file << ": refused: " << reason << '\n';
         return 1;

@@ -5,12 +5,7 @@
 #include <iostream>
 
 #include "app/commands.h"
-#include "engine/runtime/audio.h"
-#include "engine/runtime/game.h"
-#include "engine/runtime/headless_app.h"
-#include "engine/services/scripted_services.h"
-#include "engine/store/memory_store.h"
-#include "game/registry.h"
+#include "app/headless_game.h"
 #include "replay/replay_desk.h"
 
 namespace marbelo {
@@ -41,14 +36,9 @@ int run_replay_command(const CommandLine& cl) {
     }
     auto list = load_build_list(cl);
     if (!list) return 2;
-    HeadlessApp app;
-    MemoryStore store;
-    RecordingAudio audio;
-    ComponentRegistry registry;
-    register_all_components(registry);
-    ScriptedServices scripted;  // a replay reaches no network
-    Game game(registry, store, app, audio, std::move(*list), scripted.connections());
-    ReplayDesk runs(game, store, {});
+    HeadlessGame headless(std::move(*list));
+    Game& game = headless.game;
+    ReplayDesk runs(game, headless.store, {});
     RunReading reading = runs.read_run(cl.run_file);
     if (!reading.run) {
         std::cout << cl.run_file << ": refused: " << refusal_reason(reading.refusal, false) << '\n';
@@ -59,7 +49,7 @@ int run_replay_command(const CommandLine& cl) {
     for (size_t i = 0; i < frames + 2 && !runs.last_playback(); ++i) game.frame(frame_seconds);
     if (!runs.last_playback()) {
         std::cout << cl.run_file << ": the level did not open\n";
-        for (const std::string& line : app.log_lines) std::cout << "  " << line << '\n';
+        for (const std::string& line : headless.app.log_lines) std::cout << "  " << line << '\n';
         return 1;
     }
     print_end(*runs.last_playback());
