@@ -3,10 +3,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "core/keys.h"
 #include "core/scene_object.h"
-#include "core/store.h"
-#include "core/world.h"
 
 namespace marbelo {
 
@@ -88,13 +85,12 @@ float wrap_from(float t, float period, double& loops) {
 
 }  // namespace
 
-void animate(SceneObject& object, float dt) {
+void animate(SceneObject& object, float dt, bool hold_loops) {
     if (!object.animator || !object.animator->enabled || object.animator->state.empty()) return;
     Animator& a = *object.animator;
     const AnimationClip* clip = a.playing_clip();
     if (!clip) return;
-    // A calmed screen holds a looping clip (a pulse, a wobble) at its first pose.
-    const bool calm = clip->loop && object.world().store().get_int(keys::reduced_motion) == 1;
+    const bool calm = clip->loop && hold_loops;
     if (!calm) a.time += dt;
     float t = calm ? 0.0f : a.time;
     if (clip->loop && clip->duration > 0.0f) t = wrap_from(t, clip->duration, a.loops);

@@ -7,6 +7,8 @@ class SceneObject;
 
 /// Advances the animator of `object` by `dt` seconds and applies its clip's tracks to the
 /// object and the children they name. Does nothing without an enabled animator in a known state.
-void animate(SceneObject& object, float dt);
+/// `hold_loops` (the player's reduced motion) holds a looping clip (a pulse, a wobble) at its
+/// first pose; a clip that plays once still plays.
+void animate(SceneObject& object, float dt, bool hold_loops = false);
 
 }  // namespace marbelo

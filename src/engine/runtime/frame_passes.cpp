@@ -1,5 +1,8 @@
 #include "engine/runtime/frame_passes.h"
 
+#include "core/keys.h"
+#include "core/store.h"
+#include "core/world.h"
 #include "engine/runtime/animation.h"
 
 namespace marbelo {
@@ -129,13 +132,15 @@ void FramePasses::run_routines(double clock) {
 
 void FramePasses::run_animations(float delta_time, World& world) {
     const LiveWalk walk(*this);
+    // The player's reduced motion, read once a frame rather than once an animator.
+    const bool hold_loops = !animated_.empty() && world.store().get_int(keys::reduced_motion) == 1;
     for (SceneObject* o : animated_) {
         if (o->particles) {
             o->particles->age += delta_time;
             if (o->particles->age >= o->particles->lifetime) world.destroy(*o);
         }
         // Most animators of a level stand disabled until their moment: no call for them.
-        if (o->animator && o->animator->enabled) animate(*o, delta_time);
+        if (o->animator && o->animator->enabled) animate(*o, delta_time, hold_loops);
     }
 }
 
