@@ -21,6 +21,7 @@
 #include "engine/store/store_opening.h"
 #include "engine/store/store_lock.h"
 #include "replay/replay_desk.h"
+#include "engine/console/game_workshop.h"
 
 namespace marbelo {
 
@@ -145,6 +146,10 @@ int run_play_command(const CommandLine& cl) {
     FrontEnd* shown_on = nullptr;  // refusals of a best run are shown once the window draws
     ReplayDesk runs(game, *store, {store_file.parent_path(), [&store] { return store->entries(); },
                                    [&shown_on](const std::string& line) { if (shown_on) shown_on->show_notice(line); }});
+    // The level workshop: its screen (the main menu's Workshop) builds in it, saves and exports
+    // into the player's folder beside the store.
+    Workshop workshop = make_game_workshop(game, store_file.parent_path());
+    game.set_workshop(&workshop);
     std::vector<std::string> errors;
     if (!game.open_now(0, errors)) {
         for (auto& e : errors) app.log(e);

@@ -17,6 +17,7 @@ public:
     bool key(const std::string& name, std::string& error) override;
     bool pad(const std::string& name, std::string& error) override;
     bool window(const std::string& change, std::string& error) override;
+    bool pointer(const std::string& phase, float x, float y, std::string& error) override;
     std::string focus() override;
     void before_frame() override { controls_.frame(view()); }
 
@@ -28,6 +29,7 @@ private:
 
     Game& game_;
     PlayerControls controls_;
+    ObjectRef pressed_;  // the widget the pointer went down on
 };
 
 }  // namespace marbelo

@@ -59,6 +59,13 @@ inline std::string best_score(int build_index) { return "point_for_" + std::to_s
 inline std::string own_level_stars(const std::string& level) { return "my_level_stars_" + level; }
 inline std::string own_level_best(const std::string& level) { return "my_level_point_" + level; }
 
+/// The own level a workshop's test play runs as (its results under "my_level_stars_workshop").
+inline constexpr const char* workshop_test_play = "workshop";
+/// The scene an own level's ways out lead to: the workshop after a test play, else the level map.
+inline const char* own_level_exit(const std::string& level) {
+    return level == workshop_test_play ? "Workshop" : "Level_Scene";
+}
+
 /// Whether a shop button was shown: the button's own object name.
 inline std::string visibility(const std::string& button_name) { return button_name; }
 
