@@ -33,14 +33,14 @@ constexpr ItemName item_names[] = {
     {"breakable", "Breakable", "Kırılır blok"},
     {"destroyable_barrier", "Barrier", "Engel"},
     {"enemy", "Enemy", "Düşman"},
-    {"key_door", "Key and door", "Anahtar ve kapı"},
-    {"obstacle", "Swing", "Sallanan engel"},
+    {"key_door", "Key and door", "Kilitli kapı"},
+    {"obstacle", "Swing", "Sallanan"},
     {"powder", "Powder", "Toz"},
     {"propeller", "Propeller", "Pervane"},
     {"shrinker", "Shrinker", "Küçültücü"},
     {"trampoline", "Trampoline", "Trambolin"},
     {"wind_area", "Wind", "Rüzgâr"},
-    {"wind_hazard", "Wind hazard", "Rüzgâr tehlikesi"},
+    {"wind_hazard", "Wind hazard", "Rüzgâr tuzağı"},
 };
 
 std::string shown_name(const std::string& item, bool turkish) {
@@ -82,7 +82,7 @@ void Workshop_Screen::build_palette() {
     SceneObject* tile = Tile.get();
     SceneObject* part = Tile_part.get();
     if (!palette || !tile || !part) return;
-    constexpr float kColumn = 124, kRow = 80, kTop = 366;
+    constexpr float kColumn = 127, kRow = 80, kTop = 366;
     constexpr float kPictureWidth = 96, kPictureHeight = 44, kPictureRise = 10;
     const auto& items = desk_->palette();
     for (size_t i = 0; i < items.size(); ++i) {
