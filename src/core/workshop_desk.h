@@ -43,7 +43,9 @@ enum class WorkshopFieldKind { Number, Flag };
 
 /// One row of the selection's fields panel: a number stepped by −/+, or a flag flipped.
 struct WorkshopField {
-    std::string label;  // "Length", "Trampoline target x", "Obstacle_move negative"
+    std::string part;   // the prefab's child the field is on ("Barrier"), "" for the piece itself
+    std::string field;  // "length" (a wall's), or the component's field ("target", "negative")
+    int axis = -1;      // a point's x (0) or y (1); -1 for a number or a flag
     WorkshopFieldKind kind = WorkshopFieldKind::Number;
     float value = 0;    // a flag: 0 or 1
 };

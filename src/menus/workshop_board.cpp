@@ -43,11 +43,15 @@ constexpr ItemName item_names[] = {
     {"wind_hazard", "Wind hazard", "Rüzgâr tuzağı"},
 };
 
-std::string shown_name(const std::string& item, bool turkish) {
-    for (auto& n : item_names)
+/// The name a table gives `item` in the language, or `item` itself.
+template <size_t N>
+std::string from_table(const ItemName (&table)[N], const std::string& item, bool turkish) {
+    for (auto& n : table)
         if (item == n.item) return turkish ? n.tr : n.en;
     return item;
 }
+
+std::string shown_name(const std::string& item, bool turkish) { return from_table(item_names, item, turkish); }
 
 Vec2 turned(Vec2 v, float degrees) {
     float r = degrees * std::numbers::pi_v<float> / 180.0f;
@@ -64,6 +68,25 @@ void set_picture(SceneObject& o, const WorkshopPicture& p, Vec2 size, int order_
     o.sprite->sorting_order = order_base + p.order;
     o.sprite->ui = ui;
     o.sprite->enabled = true;
+}
+
+// What the fields panel calls the parts of a piece and the fields it shows; another shows its own name.
+constexpr ItemName part_names[] = {
+    {"Barrier", "Barrier", "Engel"},
+    {"Star", "Star", "Yıldız"},
+    {"Key", "Key", "Anahtar"},
+    {"Door", "Door", "Kapı"},
+};
+constexpr ItemName field_names[] = {
+    {"length", "Length", "Uzunluk"},
+    {"target", "Target", "Hedef"},
+    {"speed", "Speed", "Hız"},
+    {"negative", "Swings the other way", "Ters yöne sallanır"},
+};
+
+std::string field_label(const WorkshopField& f, bool turkish) {
+    std::string part = f.part.empty() ? "" : from_table(part_names, f.part, turkish) + ": ";
+    return part + from_table(field_names, f.field, turkish) + (f.axis == 0 ? " x" : f.axis == 1 ? " y" : "");
 }
 
 std::string number_text(float v) {
@@ -160,7 +183,7 @@ void Workshop_Screen::draw_fields() {
         if (row->active_self() != shown) row->set_active(shown);
         if (!shown) continue;
         const WorkshopField& f = rows[i];
-        set_label(row->find_child("Label"), f.label == "Length" ? (tr ? "Uzunluk" : "Length") : f.label);
+        set_label(row->find_child("Label"), field_label(f, tr));
         std::string value = f.kind == WorkshopFieldKind::Flag ? (f.value != 0 ? (tr ? "Açık" : "On") : (tr ? "Kapalı" : "Off"))
                                                               : number_text(f.value);
         set_label(row->find_child("Value"), value);
@@ -178,12 +201,37 @@ void Workshop_Screen::draw_names() {
     show(Name_tr.get(), 1, "Turkish name: ", "Türkçe ad: ");
 }
 
+/// The board's own reasons in Turkish ("Food_3: outside the walls" -> "Food_3: duvarların
+/// dışında"); the scene loader's lines stay as the loader wrote them.
+std::string problem_in(const std::string& problem, bool turkish) {
+    if (!turkish) return problem;
+    constexpr ItemName reasons[] = {
+        {"no ball", "", "top yok"},
+        {"no hole", "", "delik yok"},
+        {"no star", "", "yıldız yok"},
+        {"more than one ball", "", "birden çok top"},
+        {"more than one hole", "", "birden çok delik"},
+        {"outside the walls", "", "duvarların dışında"},
+    };
+    size_t colon = problem.find(": ");
+    std::string head = colon == std::string::npos ? "" : problem.substr(0, colon + 2);
+    std::string reason = colon == std::string::npos ? problem : problem.substr(colon + 2);
+    for (auto& r : reasons)
+        if (reason == r.item) return head + r.tr;
+    const std::string overlaps = "overlaps ", at_start = " at the start";
+    if (reason.rfind(overlaps, 0) == 0 && reason.size() > overlaps.size() + at_start.size() &&
+        reason.compare(reason.size() - at_start.size(), at_start.size(), at_start) == 0)
+        return head + "başlangıçta " +
+               reason.substr(overlaps.size(), reason.size() - overlaps.size() - at_start.size()) + " ile çakışıyor";
+    return problem;
+}
+
 void Workshop_Screen::draw_state() {
     SceneObject* line = State.get();
     if (!line) return;
     const bool tr = turkish();
     WorkshopStatus s = desk_->status();
-    std::string text = s.valid ? (tr ? "Geçerli" : "Valid") : (tr ? "Geçersiz: " : "Not valid: ") + s.problem;
+    std::string text = s.valid ? (tr ? "Geçerli" : "Valid") : (tr ? "Geçersiz: " : "Not valid: ") + problem_in(s.problem, tr);
     text += s.proven ? (tr ? "  ·  Kanıtlandı" : "  ·  Proven")
                      : (tr ? "  ·  Kanıtlanmadı: Dene ile her yıldızla kazan" : "  ·  Not proven: win it with every star in Test");
     set_label(line, text);

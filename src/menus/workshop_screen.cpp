@@ -151,31 +151,45 @@ void Workshop_Screen::heard(InputDevice device, const std::string& name) {
 
 void Workshop_Screen::Place(const std::string& item) {
     if (ready() && !desk_->place(item)) say("The level holds no more pieces.", "Bölüme daha fazla parça sığmaz.");
+    show_changes();
 }
 void Workshop_Screen::Undo() {
     if (ready()) desk_->undo();
+    show_changes();
 }
 void Workshop_Screen::Redo() {
     if (ready()) desk_->redo();
+    show_changes();
 }
 void Workshop_Screen::Turn_left() {
     if (ready()) desk_->turn(1);
+    show_changes();
 }
 void Workshop_Screen::Turn_right() {
     if (ready()) desk_->turn(-1);
+    show_changes();
 }
 void Workshop_Screen::Duplicate() {
     if (ready()) desk_->duplicate();
+    show_changes();
 }
 void Workshop_Screen::Delete() {
     if (ready()) desk_->remove();
+    show_changes();
 }
 void Workshop_Screen::Field_less(int32_t row) {
     if (ready() && row >= 0) desk_->change_field(static_cast<size_t>(row), -1);
+    show_changes();
 }
 void Workshop_Screen::Field_more(int32_t row) {
     if (ready() && row >= 0) desk_->change_field(static_cast<size_t>(row), 1);
+    show_changes();
 }
+void Workshop_Screen::show_changes() {
+    // At once, not at the next tick: the fields panel's rows a change brings are pressable now.
+    if (desk_ && desk_->revision() != drawn_) draw();
+}
+
 WorkshopDesk* Workshop_Screen::ready() {
     finish_name();  // a button pressed while a name takes typing ends the typing first
     return desk_;

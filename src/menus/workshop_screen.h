@@ -68,6 +68,8 @@ public:
 private:
     /// The desk, once any typing is done; nullptr without one.
     WorkshopDesk* ready();
+    /// Draws a change a button made.
+    void show_changes();
     bool turkish() const;
     void say(const std::string& en, const std::string& tr);
     void follow_pointer();

@@ -153,6 +153,8 @@ std::vector<Workshop::PrefabField> Workshop::prefab_fields(const EditPiece& piec
         for (const json& c : components) {
             const json& fields = c.value("fields", json());
             if (!c.value("class", json()).is_string() || !fields.is_object()) continue;
+            // A star's flight to the counter belongs to the level's canvas, not to the piece.
+            if (c["class"] == "Food_Count") continue;
             std::string head = (child.empty() ? "" : child + ":") + c["class"].get<std::string>() + ".";
             for (auto& [field, value] : fields.items()) {
                 if (value.is_number() || value.is_boolean()) out.push_back({head + field, value, -1});
@@ -174,11 +176,14 @@ std::vector<WorkshopField> Workshop::fields() {
     std::vector<WorkshopField> rows;
     const EditPiece* s = edit_.selection();
     if (!s) return rows;
-    if (s->kind == PieceKind::Wall) rows.push_back({"Length", WorkshopFieldKind::Number, s->length});
+    if (s->kind == PieceKind::Wall) rows.push_back({"", "length", -1, WorkshopFieldKind::Number, s->length});
     for (auto& f : prefab_fields(*s)) {
         const json& value = s->fields.contains(f.key) ? s->fields[f.key] : f.fallback;
         WorkshopField row;
-        row.label = f.key + (f.axis < 0 ? "" : f.axis == 0 ? " x" : " y");
+        size_t colon = f.key.find(':'), dot = f.key.rfind('.');
+        row.part = colon == std::string::npos ? "" : f.key.substr(0, colon);
+        row.field = f.key.substr(dot + 1);
+        row.axis = f.axis;
         row.kind = value.is_boolean() ? WorkshopFieldKind::Flag : WorkshopFieldKind::Number;
         if (value.is_boolean()) row.value = value.get<bool>() ? 1.0f : 0.0f;
         else if (f.axis < 0 && value.is_number()) row.value = value.get<float>();
