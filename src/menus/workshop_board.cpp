@@ -138,21 +138,29 @@ void Workshop_Screen::draw() {
 }
 
 void Workshop_Screen::draw_pieces(const std::vector<WorkshopPieceView>& pieces) {
-    for (auto& ref : drawn_parts_)
-        if (SceneObject* o = ref.get()) world().destroy(*o);
-    drawn_parts_.clear();
     SceneObject* board = Pieces.get();
     SceneObject* part = Part.get();
     if (!board || !part) return;
+    // The pictures drawn before are used again, in order, so a drag moves objects rather than
+    // making new ones every frame; the ones left over go.
     constexpr int kAboveGrid = 10;
+    size_t used = 0;
     for (const WorkshopPieceView& piece : pieces)
         for (const WorkshopPicture& p : piece.pictures) {
+            SceneObject* o = used < drawn_parts_.size() ? drawn_parts_[used].get() : nullptr;
+            if (!o) {
+                o = world().instantiate(*part, {}, board);
+                if (used < drawn_parts_.size()) drawn_parts_[used] = o;
+                else drawn_parts_.emplace_back(o);
+            }
+            ++used;
             Vec2 at = turned(p.offset, piece.degrees);
-            SceneObject* o = world().instantiate(*part, {}, board);
             o->set_local_transform({piece.at.x + at.x, piece.at.y + at.y, 0}, piece.degrees + p.degrees, {1, 1, 1});
             set_picture(*o, p, p.size, kAboveGrid);
-            drawn_parts_.emplace_back(o);
         }
+    for (size_t i = used; i < drawn_parts_.size(); ++i)
+        if (SceneObject* o = drawn_parts_[i].get()) world().destroy(*o);
+    drawn_parts_.resize(used);
 }
 
 void Workshop_Screen::draw_frame(SceneObject* frame, const std::vector<WorkshopPieceView>& pieces, int index) {
