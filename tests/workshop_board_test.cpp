@@ -126,6 +126,12 @@ TEST(WorkshopDesk, ADragIsOneChangeAndTheCursorIsWhereTheEmptyBoardWasPressed) {
     f.desk.pointer_release({2, -0.8f});
     ASSERT_TRUE(f.desk.undo());
     EXPECT_TRUE(f.desk.edit().state().pieces.empty());
+    // A press beyond the walls leaves the cursor where a piece still lands inside them.
+    f.desk.pointer_press({30, -12});
+    f.desk.pointer_release({30, -12});
+    ASSERT_TRUE(f.desk.place("star"));
+    EXPECT_FLOAT_EQ(f.desk.edit().state().pieces[0].x, 7.5f);
+    EXPECT_FLOAT_EQ(f.desk.edit().state().pieces[0].y, -4.0f);
 }
 
 TEST(WorkshopKeys, EachKeyAndPadButtonDoesItsOneThing) {

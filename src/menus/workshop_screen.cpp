@@ -88,7 +88,7 @@ bool run_workshop_key(WorkshopDesk& desk, WorkshopKey key) {
     return false;
 }
 
-bool Workshop_Screen::turkish() const { return const_cast<Workshop_Screen*>(this)->store().get_string(keys::language) == "tr"; }
+bool Workshop_Screen::turkish() { return store().get_string(keys::language) == "tr"; }
 
 void Workshop_Screen::say(const std::string& en, const std::string& tr) { set_label(Notice.get(), turkish() ? tr : en); }
 

@@ -70,7 +70,7 @@ private:
     WorkshopDesk* ready();
     /// Draws a change a button made.
     void show_changes();
-    bool turkish() const;
+    bool turkish();
     void say(const std::string& en, const std::string& tr);
     void follow_pointer();
     void type_into_name();

@@ -1,6 +1,6 @@
 #include "workshop/workshop.h"
 
-#include <fstream>
+#include <algorithm>
 
 #include "core/world.h"
 #include "workshop/board_drag.h"
@@ -89,7 +89,11 @@ void Workshop::pointer_press(Vec2 at) {
         }
     }
     if (drag_ == Drag::None && edit_.select_at(at.x, at.y)) drag_ = Drag::Piece;
-    if (drag_ == Drag::None) cursor_ = {snap_to_grid(at.x), snap_to_grid(at.y)};
+    // The cursor stays where a new piece lands inside the walls, whatever was pressed.
+    constexpr float kCursorHalfWidth = 7.5f, kCursorHalfHeight = 4.0f;
+    if (drag_ == Drag::None)
+        cursor_ = {snap_to_grid(std::clamp(at.x, -kCursorHalfWidth, kCursorHalfWidth)),
+                   snap_to_grid(std::clamp(at.y, -kCursorHalfHeight, kCursorHalfHeight))};
     drag_from_ = drag_to_ = at;
     changed(true);
 }
