@@ -203,6 +203,7 @@ void Workshop_Screen::start_name(int which) {
     finish_name();
     naming_ = which;
     typing_ = desk_->name(which == 1);
+    world().app().want_text(true);
     draw_names();
 }
 
@@ -218,6 +219,7 @@ void Workshop_Screen::finish_name() {
     if (naming_ < 0 || !desk_) return;
     int which = naming_;
     naming_ = -1;
+    world().app().want_text(false);
     std::string problem = desk_->set_name(which == 1, typing_);
     if (!problem.empty()) say("The name was not taken: " + problem, "Ad alınmadı: " + problem);
     draw_names();

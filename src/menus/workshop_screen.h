@@ -45,6 +45,8 @@ public:
 
     void start() override;
     void tick(float dt) override;
+    /// Leaving the screen (the Menu button, Escape) keeps a name being typed.
+    void on_disable() override { finish_name(); }
     void heard(InputDevice device, const std::string& name) override;
     bool takes(InputDevice device, const std::string& name) const override;
     static ComponentType describe();
