@@ -1,5 +1,8 @@
 #include "app/my_level_shelf.h"
 
+#include <algorithm>
+#include <tuple>
+
 #include "engine/runtime/game.h"
 #include "workshop/my_levels.h"
 
@@ -11,6 +14,10 @@ const std::vector<ShelfLevel>& MyLevelShelf::levels() {
     levels_.clear();
     for (MyLevel& level : my_levels(player_folder_, game_.build_list().data_dir))
         levels_.push_back({level.key, std::move(level.level.name_en), std::move(level.level.name_tr)});
+    // By name, as the player finds them; one name twice (two levels of that name) by key.
+    std::sort(levels_.begin(), levels_.end(), [](const ShelfLevel& a, const ShelfLevel& b) {
+        return std::tie(a.name_en, a.key) < std::tie(b.name_en, b.key);
+    });
     return levels_;
 }
 

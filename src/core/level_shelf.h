@@ -17,7 +17,7 @@ struct ShelfLevel {
 class LevelShelf {
 public:
     virtual ~LevelShelf() = default;
-    /// The player's levels, in a steady order (by key).
+    /// The player's levels, in a steady order (by name).
     virtual const std::vector<ShelfLevel>& levels() = 0;
     /// Goes up whenever a level is added: a page showing the levels reads them again.
     virtual uint64_t revision() const = 0;
