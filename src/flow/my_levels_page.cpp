@@ -38,14 +38,25 @@ std::string My_Levels_Page::stars_text(int32_t stars) {
     return text;
 }
 
-const std::vector<ShelfLevel>& My_Levels_Page::levels() {
+void My_Levels_Page::read_levels() {
+    turkish_ = store().get_string(keys::language) == "tr";
     LevelShelf* shelf = world().level_shelf();
-    return shelf ? shelf->levels() : none_;
+    if (!shelf) return levels_.clear();
+    filled_revision_ = shelf->revision();
+    levels_ = shelf->levels();
+    std::sort(levels_.begin(), levels_.end(), [this](const ShelfLevel& a, const ShelfLevel& b) {
+        const std::string &name_a = shown_name(a), &name_b = shown_name(b);
+        return name_a != name_b ? name_a < name_b : a.key < b.key;
+    });
 }
 
-int32_t My_Levels_Page::page_count() {
+const std::string& My_Levels_Page::shown_name(const ShelfLevel& level) const {
+    return turkish_ && !level.name_tr.empty() ? level.name_tr : level.name_en;
+}
+
+int32_t My_Levels_Page::page_count() const {
     size_t per_page = std::max<size_t>(1, Rows.size());
-    return static_cast<int32_t>(std::max<size_t>(1, (levels().size() + per_page - 1) / per_page));
+    return static_cast<int32_t>(std::max<size_t>(1, (levels_.size() + per_page - 1) / per_page));
 }
 
 void My_Levels_Page::start() {
@@ -53,17 +64,20 @@ void My_Levels_Page::start() {
     // Back from one of the player's levels: the page that lists it.
     const std::string left = world().left_own_level();
     if (left.empty() || !world().level_shelf()) return;
-    const auto& all = levels();
-    auto found = std::find_if(all.begin(), all.end(), [&](const ShelfLevel& l) { return l.key == left; });
-    if (found == all.end()) return;
-    page_ = static_cast<int32_t>(static_cast<size_t>(found - all.begin()) / std::max<size_t>(1, Rows.size()));
+    read_levels();
+    auto found = std::find_if(levels_.begin(), levels_.end(), [&](const ShelfLevel& l) { return l.key == left; });
+    if (found == levels_.end()) return;
+    page_ = static_cast<int32_t>(static_cast<size_t>(found - levels_.begin()) / std::max<size_t>(1, Rows.size()));
     Show_my_levels();
 }
 
 void My_Levels_Page::tick(float) {
     // A level added while the page is shown (a file dropped on the window) shows at once.
     LevelShelf* shelf = world().level_shelf();
-    if (shown_ && shelf && shelf->revision() != filled_revision_) fill();
+    if (shown_ && shelf && shelf->revision() != filled_revision_) {
+        read_levels();
+        fill();
+    }
 }
 
 void My_Levels_Page::Show_my_levels() {
@@ -75,6 +89,7 @@ void My_Levels_Page::Show_my_levels() {
         set_active(o.get(), false);
     }
     set_active(Page.get(), true);
+    read_levels();
     fill();
 }
 
@@ -98,25 +113,22 @@ void My_Levels_Page::Previous_page() {
 void My_Levels_Page::Play(int32_t row) {
     if (row < 1 || static_cast<size_t>(row) > Rows.size()) return;
     size_t index = static_cast<size_t>(page_) * Rows.size() + static_cast<size_t>(row - 1);
-    const auto& all = levels();
-    if (index >= all.size()) return;
+    LevelShelf* shelf = world().level_shelf();
+    if (index >= levels_.size() || !shelf) return;
     world().set_time_scale(1.0f);
-    world().level_shelf()->play(all[index].key);
+    shelf->play(levels_[index].key);
 }
 
 void My_Levels_Page::fill() {
-    if (LevelShelf* shelf = world().level_shelf()) filled_revision_ = shelf->revision();
-    const auto& all = levels();
     page_ = std::clamp(page_, 0, page_count() - 1);
-    bool turkish = store().get_string(keys::language) == "tr";
     size_t first = static_cast<size_t>(page_) * Rows.size();
     for (size_t i = 0; i < Rows.size(); ++i) {
         SceneObject* row = Rows[i].get();
-        bool used = first + i < all.size();
+        bool used = first + i < levels_.size();
         set_active(row, used);
-        if (used && row) fill_row(*row, all[first + i], turkish);
+        if (used && row) fill_row(*row, levels_[first + i]);
     }
-    set_active(Empty.get(), all.empty());
+    set_active(Empty.get(), levels_.empty());
     bool pages = page_count() > 1;
     set_active(Previous.get(), pages);
     set_active(Next.get(), pages);
@@ -124,15 +136,14 @@ void My_Levels_Page::fill() {
     set_label(Page_label.get(), std::to_string(page_ + 1) + " / " + std::to_string(page_count()));
 }
 
-void My_Levels_Page::fill_row(SceneObject& row, const ShelfLevel& level, bool turkish) {
+void My_Levels_Page::fill_row(SceneObject& row, const ShelfLevel& level) {
     PreferenceStore& prefs = store();
-    const std::string& name = turkish && !level.name_tr.empty() ? level.name_tr : level.name_en;
-    set_label(row.find_child("Name"), name);
+    set_label(row.find_child("Name"), shown_name(level));
     int32_t stars = std::clamp(prefs.get_int(keys::own_level_stars(level.key)), 0, 3);
     set_label(row.find_child("Stars"), stars_text(stars));
     float best = prefs.get_float(keys::own_level_time(level.key));
-    std::string time = best > 0.0f ? (turkish ? best_tr : best_en) + " " + Best_Run::time_text(best, turkish)
-                                   : (turkish ? unplayed_tr : unplayed_en);
+    std::string time = best > 0.0f ? (turkish_ ? best_tr : best_en) + " " + Best_Run::time_text(best, turkish_)
+                                   : (turkish_ ? unplayed_tr : unplayed_en);
     set_label(row.find_child("Time"), time);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The level map's "My levels" page: the player's own levels (built in the workshop or imported),
-// a page of rows at a time, each with its name in the stored language, its stars and its fastest
-// win; a row plays its level as a level of the map plays. Showing the page hides the map's own
+// a page of rows at a time, by the name in the stored language (the English one where a level
+// has none), each with its stars and its fastest win; a row plays its level as a level of the map plays. Showing the page hides the map's own
 // objects and going back shows again those that were shown. The map opens on this page when the
 // player comes back from one of their levels.
 #include <string>
@@ -42,13 +42,16 @@ public:
     static std::string stars_text(int32_t stars);
 
 private:
-    const std::vector<ShelfLevel>& levels();
-    int32_t page_count();
+    /// Reads the shelf again: its levels by the name shown in the stored language.
+    void read_levels();
+    const std::string& shown_name(const ShelfLevel& level) const;
+    int32_t page_count() const;
     void fill();
-    void fill_row(SceneObject& row, const ShelfLevel& level, bool turkish);
+    void fill_row(SceneObject& row, const ShelfLevel& level);
 
     std::vector<bool> map_shown_;  // the map objects' own flags when the page was shown
-    std::vector<ShelfLevel> none_;
+    std::vector<ShelfLevel> levels_;
+    bool turkish_ = false;
     int32_t page_ = 0;
     uint64_t filled_revision_ = 0;
     bool shown_ = false;
