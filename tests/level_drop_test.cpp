@@ -6,7 +6,10 @@
 
 #include <filesystem>
 
+#include "app/file_drop.h"
 #include "app/level_import.h"
+#include "app/my_level_shelf.h"
+#include "harness.h"
 
 namespace marbelo {
 namespace {
@@ -69,6 +72,23 @@ TEST(LevelDrop, ARefusedFileAddsNothingAndSaysWhyInOneLine) {
     EXPECT_FALSE(fs::exists(folder.path / "levels"));
     // The same import can be given the next file.
     EXPECT_TRUE(import.start(kProven));
+}
+
+TEST(LevelDrop, FilesDroppedTogetherAreImportedInTurnEachWithItsNotice) {
+    Folder folder;
+    Harness h;
+    MyLevelShelf shelf(*h.game, folder.path);
+    std::vector<std::string> notices;
+    FileDrop drops(*h.game, shelf, [&](const std::string& line) { notices.push_back(line); });
+    uint64_t before = shelf.revision();
+    drops.dropped(fs::path(MARBELO_TEST_DATA) / "workshop");  // a folder
+    drops.dropped(kProven);
+    for (int frame = 0; frame < 600 && notices.size() < 2; ++frame) drops.frame();
+    ASSERT_EQ(notices, (std::vector<std::string>{"Not added: workshop: a folder, not a regular file",
+                                                 "Added to My levels: First Proof"}));
+    EXPECT_NE(shelf.revision(), before) << "a page shown would not list the level";
+    ASSERT_EQ(shelf.levels().size(), 1u);
+    EXPECT_EQ(shelf.levels()[0].name_tr, "İlk Kanıt");
 }
 
 }  // namespace

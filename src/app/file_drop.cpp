@@ -23,7 +23,7 @@ void FileDrop::begin_next() {
     if (waiting_.empty()) return;
     import_.start(std::move(waiting_.front()));
     waiting_.pop_front();
-    show_notice_(turkish() ? "İçe aktarılıyor…" : "Importing…");
+    importing_shown_ = false;
 }
 
 void FileDrop::frame() {
@@ -31,6 +31,10 @@ void FileDrop::frame() {
     if (auto result = import_.step(frame_budget)) {
         finished(*result);
         begin_next();
+    } else if (!importing_shown_) {
+        // Most imports end within their first slice; one that takes longer says it is at work.
+        importing_shown_ = true;
+        show_notice_(turkish() ? "İçe aktarılıyor…" : "Importing…");
     }
 }
 

@@ -23,7 +23,8 @@ public:
 
     FileDrop(Game& game, MyLevelShelf& shelf, std::function<void(const std::string&)> show_notice);
 
-    /// The window: the file waits its turn; "Importing…" shows while it is imported.
+    /// The window: the file waits its turn; "Importing…" shows while an import outlasts its
+    /// first frame's slice.
     void dropped(std::filesystem::path file);
     /// One frame's slice of the imports waiting; each shows its notice as it ends.
     void frame();
@@ -41,6 +42,7 @@ private:
     SlicedImport import_;
     std::deque<std::filesystem::path> waiting_;
     std::string last_notice_;
+    bool importing_shown_ = false;
 };
 
 }  // namespace marbelo

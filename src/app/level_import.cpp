@@ -1,5 +1,7 @@
 #include "app/level_import.h"
 
+#include <exception>
+
 #include "app/headless_game.h"
 #include "replay/own_level_proof.h"
 #include "replay/replay_desk.h"
@@ -56,7 +58,13 @@ bool SlicedImport::start(fs::path file) {
             std::unique_lock lock(mutex_);
             turn_changed_.wait(lock, [this] { return turn_ == Turn::Worker; });
         }
-        LevelImport result = import_own_level(file_, list_, player_folder_, [this] { hand_back_when_due(); });
+        LevelImport result;
+        try {
+            result = import_own_level(file_, list_, player_folder_, [this] { hand_back_when_due(); });
+        } catch (const std::exception& e) {
+            // Nothing of an untrusted file may end the game: the import is refused instead.
+            result.reason = std::string("the import failed: ") + e.what();
+        }
         std::lock_guard lock(mutex_);
         result_ = std::move(result);
         turn_ = Turn::Done;
