@@ -78,8 +78,12 @@ TEST(LevelDrop, FilesDroppedTogetherAreImportedInTurnEachWithItsNotice) {
     Folder folder;
     Harness h;
     MyLevelShelf shelf(*h.game, folder.path);
+    // "Importing…" shows only while an import outlasts a frame's slice (on a slow machine):
+    // the lines that say how each ended are the ones that count.
     std::vector<std::string> notices;
-    FileDrop drops(*h.game, shelf, [&](const std::string& line) { notices.push_back(line); });
+    FileDrop drops(*h.game, shelf, [&](const std::string& line) {
+        if (line != "Importing…") notices.push_back(line);
+    });
     uint64_t before = shelf.revision();
     drops.dropped(fs::path(MARBELO_TEST_DATA) / "workshop");  // a folder
     drops.dropped(kProven);
