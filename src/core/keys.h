@@ -58,6 +58,8 @@ inline std::string best_score(int build_index) { return "point_for_" + std::to_s
 /// shipped level's keys, whatever the level is called.
 inline std::string own_level_stars(const std::string& level) { return "my_level_stars_" + level; }
 inline std::string own_level_best(const std::string& level) { return "my_level_point_" + level; }
+/// The fastest win of the player's own level, in seconds (a float; absent until it is won).
+inline std::string own_level_time(const std::string& level) { return "my_level_time_" + level; }
 
 /// The own level a workshop's test play runs as (its results under "my_level_stars_workshop").
 inline constexpr const char* workshop_test_play = "workshop";

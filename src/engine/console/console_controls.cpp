@@ -64,6 +64,8 @@ void type(Session& s) {
     s.c.game.input_state().typed += s.rest(1);
     s.frames(1, 1.0f / 60.0f);
 }
+/// The player drops a file on the window: it is imported into My levels to its end.
+void drop(Session& s) { s.print_line(json{{"drop", s.word(1)}, {"notice", player(s).drop(s.word(1))}}); }
 
 /// "Set level here" once its hold is over: the acceleration held now becomes the neutral pose.
 void calibrate(Session& s) { store_neutral_pose(s.c.store, s.c.game.input_state().acceleration); }
@@ -79,19 +81,21 @@ const std::vector<Command>& control_commands() {
         {"click", 3, 3, "click X Y", click},
         {"drag", 5, 5, "drag X1 Y1 X2 Y2", drag},
         {"type", 2, std::numeric_limits<size_t>::max(), "type TEXT", type},
+        {"drop", 2, 2, "drop FILE", drop},
     };
     return commands;
 }
 
 std::optional<json> control_subject(Session& s, const std::vector<Token>& t) {
     const std::string& w = t[0].text;
-    if (w != "focus" && w != "tilt") return std::nullopt;
+    if (w != "focus" && w != "tilt" && w != "notice") return std::nullopt;
     if (t.size() != 1) throw ScriptError("usage: " + w);
     if (w == "tilt") {
         SceneObject* ball = s.c.game.find_any("ball");
         if (!ball || !ball->component("Ball_Movement")) return json(nullptr);
         return evaluate(s, "field ball Ball_Movement input");
     }
+    if (w == "notice") return json(player(s).notice());
     std::string path = player(s).focus();
     return path.empty() ? json(nullptr) : json(path);
 }
