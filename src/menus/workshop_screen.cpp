@@ -153,30 +153,12 @@ void Workshop_Screen::Place(const std::string& item) {
     if (ready() && !desk_->place(item)) say("The level holds no more pieces.", "Bölüme daha fazla parça sığmaz.");
     show_changes();
 }
-void Workshop_Screen::Undo() {
-    if (ready()) desk_->undo();
-    show_changes();
-}
-void Workshop_Screen::Redo() {
-    if (ready()) desk_->redo();
-    show_changes();
-}
-void Workshop_Screen::Turn_left() {
-    if (ready()) desk_->turn(1);
-    show_changes();
-}
-void Workshop_Screen::Turn_right() {
-    if (ready()) desk_->turn(-1);
-    show_changes();
-}
-void Workshop_Screen::Duplicate() {
-    if (ready()) desk_->duplicate();
-    show_changes();
-}
-void Workshop_Screen::Delete() {
-    if (ready()) desk_->remove();
-    show_changes();
-}
+void Workshop_Screen::Undo() { tool(WorkshopKey::Undo); }
+void Workshop_Screen::Redo() { tool(WorkshopKey::Redo); }
+void Workshop_Screen::Turn_left() { tool(WorkshopKey::TurnLeft); }
+void Workshop_Screen::Turn_right() { tool(WorkshopKey::TurnRight); }
+void Workshop_Screen::Duplicate() { tool(WorkshopKey::Duplicate); }
+void Workshop_Screen::Delete() { tool(WorkshopKey::Remove); }
 void Workshop_Screen::Field_less(int32_t row) {
     if (ready() && row >= 0) desk_->change_field(static_cast<size_t>(row), -1);
     show_changes();
@@ -185,6 +167,12 @@ void Workshop_Screen::Field_more(int32_t row) {
     if (ready() && row >= 0) desk_->change_field(static_cast<size_t>(row), 1);
     show_changes();
 }
+void Workshop_Screen::tool(WorkshopKey key) {
+    // A tool button does what its key does.
+    if (ready()) run_workshop_key(*desk_, key);
+    show_changes();
+}
+
 void Workshop_Screen::show_changes() {
     // At once, not at the next tick: the fields panel's rows a change brings are pressable now.
     if (desk_ && desk_->revision() != drawn_) draw();

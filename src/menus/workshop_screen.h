@@ -70,6 +70,7 @@ public:
 private:
     /// The desk, once any typing is done; nullptr without one.
     WorkshopDesk* ready();
+    void tool(WorkshopKey key);
     /// Draws a change a button made.
     void show_changes();
     bool turkish();
