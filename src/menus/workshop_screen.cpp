@@ -229,7 +229,7 @@ void Workshop_Screen::Save() {
 void Workshop_Screen::Export() {
     if (!ready()) return;
     WorkshopResult r = desk_->export_level();
-    if (r.ok) say("Exported: " + r.detail, "Dışa aktarıldı: " + r.detail);
+    if (r.ok) say("Exported and added to My levels: " + r.detail, "Dışa aktarıldı, Bölümlerime eklendi: " + r.detail);
     else say("Not exported: " + r.detail, "Dışa aktarılmadı: " + r.detail);
 }
 

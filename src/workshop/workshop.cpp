@@ -189,7 +189,18 @@ WorkshopResult Workshop::save() {
 
 WorkshopResult Workshop::export_level() {
     std::string problem = export_to(exported_file());
+    if (problem.empty()) problem = publish();
     return {problem.empty(), problem.empty() ? exported_file().string() : problem};
+}
+
+std::string Workshop::publish() {
+    // Only a proven level gets here (export_to refused the rest), and its proof was won in this
+    // game on this level, so it joins My levels without being played again as an import is.
+    std::string reason;
+    LevelFile file{edit_.state(), edit_.proof()->get<std::string>()};
+    if (!add_my_level(player_folder_, my_level_key(edit_.state()), file, limits(), reason)) return reason;
+    if (on_published) on_published();
+    return "";
 }
 
 }  // namespace marbelo

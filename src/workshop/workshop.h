@@ -45,6 +45,10 @@ public:
     std::string save_to(const std::filesystem::path& file);
     /// Writes the shared level file to `file`; "" or why not.
     std::string export_to(const std::filesystem::path& file);
+    /// Adds the proven level to the player's My levels; "" or why not.
+    std::string publish();
+    /// Told when a level joins My levels, so a page listing them reads them again.
+    std::function<void()> on_published;
     std::filesystem::path saved_file() const;
     std::filesystem::path exported_file() const;
 
