@@ -7,6 +7,7 @@
 
 #include "app/commands.h"
 #include "core/fields.h"
+#include "front/drawn_lines.h"
 #include "front/frame_pacer.h"
 #include "front/front_end.h"
 #include "front/media_libraries.h"
@@ -57,9 +58,9 @@ bool waits_for_vsync(SDL_Renderer* renderer) {
 
 /// Frames until the player closes the window (or `frames` of them, when not 0): one a refresh
 /// of the display, paced by vsync or, where vsync does not wait, by the loop itself. Sound,
-/// gamepads and the accelerometer start once the first frame is on screen, and the store's
-/// launch backup is taken then (or by an earlier save).
-void run_frames(FrontEnd& front, SqliteStore& store, DeviceAudio& audio, int frames) {
+/// gamepads and the accelerometer start once the first frame is on screen, SDL2_ttf loads then,
+/// and the store's launch backup is taken then (or by an earlier save).
+void run_frames(FrontEnd& front, SqliteStore& store, DeviceAudio& audio, MediaPreload& media, int frames) {
     FramePacer pacer(FramePacer::refresh_rate_of(front.window()), waits_for_vsync(front.renderer()));
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
@@ -76,6 +77,7 @@ void run_frames(FrontEnd& front, SqliteStore& store, DeviceAudio& audio, int fra
             store.back_up_launch_state();
             audio.start();
             front.start_devices();
+            media.open_text_library();
         }
         pacer.frame_done(front.presented());
     }
@@ -151,12 +153,18 @@ int run_play_command(const CommandLine& cl) {
         return 1;
     }
     // The pictures of the first frame are decoded on the media worker while the scene renderer
-    // starts, and its lines of text rendered there after them.
+    // starts, with those of its lines of text drawn ahead; its other lines are rendered there.
     std::vector<fs::path> pictures;
-    for (const auto& root : game.roots()) shown_pictures(*root, game.build_list().data_dir, pictures);
+    const fs::path& data_dir = game.build_list().data_dir;
+    for (const auto& root : game.roots()) shown_pictures(*root, data_dir, pictures);
     int width = options.width, height = options.height;
     if (screen.ok()) SDL_GetRendererOutputSize(screen.renderer(), &width, &height);
-    media.prepare_first_frame(std::move(pictures), MARBELO_FONT_PATH, label_lines(game, make_view(game, width, height)));
+    std::vector<TextLine> lines = label_lines(game, make_view(game, width, height));
+    std::string not_drawn;  // the text cache tells why
+    const DrawnLines drawn = DrawnLines::load(drawn_lines_dir(data_dir), MARBELO_FONT_PATH, not_drawn);
+    for (const auto& [text, pixels] : lines)
+        if (const DrawnLine* line = drawn.find(text, pixels)) pictures.push_back(drawn.picture_file(*line));
+    media.prepare_first_frame(std::move(pictures), MARBELO_FONT_PATH, lines_not_drawn(drawn, std::move(lines)));
 
     int status = 0;
     {
@@ -167,7 +175,7 @@ int run_play_command(const CommandLine& cl) {
             app.log("marbelo: " + front.error());
             status = 1;
         } else {
-            run_frames(front, *store, audio, cl.frames);
+            run_frames(front, *store, audio, media, cl.frames);
         }
         shown_on = nullptr;
     }

@@ -359,18 +359,24 @@ void MediaPreload::prepare_first_frame(std::vector<std::filesystem::path> files,
 }
 
 void MediaPreload::run() {
-    std::string ignored;  // a failure is told by the first picture or text that needs it
-    text_library(ignored);
-    // The first frame's lines of text are rendered beside its pictures, on a thread of their own
-    // started while this one decodes the pictures: the frame takes its pictures before its
-    // text, and would wait for both were they made one after the other.
-    std::thread liner([this] { render_asked_lines(); });
     std::vector<std::filesystem::path> files;
+    std::vector<TextLine> lines;
+    std::string font_path;
     {
         std::unique_lock lock(mutex_);
         wake_.wait(lock, [this] { return files_.has_value() || closing_; });
         if (files_) files = std::move(*files_);
+        lines = std::move(lines_);
+        font_path = font_path_;
     }
+    // The first frame's lines of text that were not drawn ahead are rendered beside its pictures,
+    // on a thread of their own: the frame takes its pictures before its text, and would wait for
+    // both were they made one after the other. Without such lines SDL2_ttf waits for the first frame.
+    std::thread liner;
+    if (!lines.empty()) liner = std::thread([&] {
+        render_lines(font_path, std::move(lines));
+        SDL_TLSCleanup();
+    });
     // Each picture is handed over as soon as it is decoded: the first frame takes its pictures in
     // about the order of the scene, and makes each one's texture while the next one decodes.
     PreparedPictures& p = prepared();
@@ -382,21 +388,24 @@ void MediaPreload::run() {
         if (surface) p.hand_over(path.string(), surface);
     }
     p.finish();
-    liner.join();
+    if (liner.joinable()) liner.join();
+    bool open_text = false;
+    {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return text_wanted_ || closing_; });
+        open_text = !closing_;
+    }
+    std::string ignored;  // a failure is told by the first text that needs the library
+    if (open_text) text_library(ignored);
     SDL_TLSCleanup();  // SDL keeps an error line for each thread that set one; one it did not start frees its own
 }
 
-void MediaPreload::render_asked_lines() {
-    std::vector<TextLine> lines;
-    std::string font_path;
+void MediaPreload::open_text_library() {
     {
-        std::unique_lock lock(mutex_);
-        wake_.wait(lock, [this] { return files_.has_value() || closing_; });
-        lines = std::move(lines_);
-        font_path = font_path_;
+        std::lock_guard lock(mutex_);
+        text_wanted_ = true;
     }
-    if (!lines.empty()) render_lines(font_path, std::move(lines));
-    SDL_TLSCleanup();
+    wake_.notify_all();
 }
 
 }  // namespace marbelo

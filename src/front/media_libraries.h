@@ -1,11 +1,11 @@
 #pragma once
 // SDL2_image (pictures) and SDL2_ttf (text) opened with dlopen instead of linked: linked, they
 // and the libraries behind them (the JPEG, TIFF, WebP, Lerc and JBIG decoders; FreeType,
-// HarfBuzz, GLib) load before the game's first line runs. The game starts opening them on a
-// worker at once (MediaPreload) while it opens its store and its window, and the worker then
-// decodes the first scene's pictures; the first line of text waits for the library, a picture
-// for its own decoding. Their
-// headers still give the types; the few functions the game uses are looked up into these tables.
+// HarfBuzz, GLib) load before the game's first line runs. SDL2_ttf is opened on a worker
+// (MediaPreload) once the first frame is shown, whose lines of text were drawn ahead
+// (DrawnLines), or at once for first lines that were not; SDL2_image only to save a screenshot.
+// The worker decodes the first scene's pictures while the window opens. Their headers still give
+// the types; the few functions the game uses are looked up into these tables.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -105,9 +105,9 @@ using TextLine = std::pair<std::string, int>;
 /// null when none was asked for. While the worker is still rendering its lines, waits for that one.
 SDL_Surface* take_prepared_line(const std::string& font_path, const std::string& text, int pixel_size);
 
-/// Opens both libraries on a worker from construction, then decodes the pictures asked for with
-/// prepare_pictures() and renders the lines of text asked for with them; the destructor waits for
-/// it and frees what nobody took.
+/// A worker that decodes the pictures asked for with prepare_pictures() and renders the lines of
+/// text asked for with them (opening SDL2_ttf only for those), then opens SDL2_ttf when asked;
+/// the destructor waits for it and frees what nobody took.
 class MediaPreload {
 public:
     MediaPreload();
@@ -122,10 +122,12 @@ public:
     /// `font_path`, so the first frame's text is ready or on its way when it is drawn.
     void prepare_first_frame(std::vector<std::filesystem::path> files, std::string font_path,
                              std::vector<TextLine> lines);
+    /// Opens SDL2_ttf on the worker (once its list is done): called once the first frame is shown,
+    /// so that the next screen's text does not wait for the library to load.
+    void open_text_library();
 
 private:
     void run();
-    void render_asked_lines();
 
     std::mutex mutex_;
     std::condition_variable wake_;
@@ -133,6 +135,7 @@ private:
     std::string font_path_;
     std::vector<TextLine> lines_;
     bool closing_ = false;
+    bool text_wanted_ = false;
     std::thread worker_;  // last: it starts once the members above exist
 };
 

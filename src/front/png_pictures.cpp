@@ -35,4 +35,21 @@ SDL_Surface* read_png(const std::string& bytes, const std::string& name, std::st
     return surface;
 }
 
+bool write_png(SDL_Surface* surface, const std::string& file, std::string& error) {
+    if (!surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        error = file + ": only ARGB8888 pixels are written";
+        return false;
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(surface->w);
+    image.height = static_cast<png_uint_32>(surface->h);
+    image.format = SDL_BYTEORDER == SDL_LIL_ENDIAN ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+    if (!png_image_write_to_file(&image, file.c_str(), 0, surface->pixels, surface->pitch, nullptr)) {
+        error = file + ": " + image.message;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace marbelo

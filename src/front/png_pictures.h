@@ -12,4 +12,8 @@ namespace marbelo {
 /// when they are not a PNG it can read.
 SDL_Surface* read_png(const std::string& bytes, const std::string& name, std::string& error);
 
+/// An ARGB8888 surface written to `file` as a PNG with its alpha, colours as they are; false with
+/// `error` saying why.
+bool write_png(SDL_Surface* surface, const std::string& file, std::string& error);
+
 }  // namespace marbelo
