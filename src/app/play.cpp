@@ -110,9 +110,10 @@ void shown_pictures(const SceneObject& o, const fs::path& data_dir, std::vector<
 }  // namespace
 
 int run_play_command(const CommandLine& cl) {
-    // The picture and text libraries load on a worker while the store and the window open. A new
-    // thread often waits a millisecond or more for a processor: SDL's video starts meanwhile.
-    MediaPreload media;
+    // The media worker decodes the title screen's lines drawn ahead while the store and the window
+    // open, then the first scene's pictures. A new thread often waits a millisecond or more for a
+    // processor: SDL's video starts meanwhile.
+    MediaPreload media([&cl] { return drawn_line_pictures(drawn_lines_dir(data_dir_of(cl)), MARBELO_FONT_PATH); });
     EarlyVideo video;
     auto list = load_build_list(cl);
     if (!list) return 2;
@@ -153,18 +154,16 @@ int run_play_command(const CommandLine& cl) {
         return 1;
     }
     // The pictures of the first frame are decoded on the media worker while the scene renderer
-    // starts, with those of its lines of text drawn ahead; its other lines are rendered there.
+    // starts, and its lines of text that were not drawn ahead are rendered there.
     std::vector<fs::path> pictures;
     const fs::path& data_dir = game.build_list().data_dir;
     for (const auto& root : game.roots()) shown_pictures(*root, data_dir, pictures);
     int width = options.width, height = options.height;
     if (screen.ok()) SDL_GetRendererOutputSize(screen.renderer(), &width, &height);
-    std::vector<TextLine> lines = label_lines(game, make_view(game, width, height));
     std::string not_drawn;  // the text cache tells why
     const DrawnLines drawn = DrawnLines::load(drawn_lines_dir(data_dir), MARBELO_FONT_PATH, not_drawn);
-    for (const auto& [text, pixels] : lines)
-        if (const DrawnLine* line = drawn.find(text, pixels)) pictures.push_back(drawn.picture_file(*line));
-    media.prepare_first_frame(std::move(pictures), MARBELO_FONT_PATH, lines_not_drawn(drawn, std::move(lines)));
+    media.prepare_first_frame(std::move(pictures), MARBELO_FONT_PATH,
+                              lines_not_drawn(drawn, label_lines(game, make_view(game, width, height))));
 
     int status = 0;
     {

@@ -121,6 +121,14 @@ SDL_Surface* DrawnLines::picture(const DrawnLine& line, std::string& error) cons
 
 fs::path drawn_lines_dir(const fs::path& data_dir) { return picture_path(data_dir, "text"); }
 
+std::vector<fs::path> drawn_line_pictures(const fs::path& dir, const std::string& font_path) {
+    std::string error;
+    const DrawnLines drawn = DrawnLines::load(dir, font_path, error);
+    std::vector<fs::path> files;
+    for (const DrawnLine& line : drawn.lines()) files.push_back(drawn.picture_file(line));
+    return files;
+}
+
 std::vector<TextLine> lines_not_drawn(const DrawnLines& drawn, std::vector<TextLine> lines) {
     std::erase_if(lines, [&](const TextLine& l) { return drawn.find(l.first, l.second) != nullptr; });
     return lines;

@@ -52,6 +52,10 @@ private:
 /// The folder of the drawn lines: text/ of the data folder, else of the game's own assets.
 std::filesystem::path drawn_lines_dir(const std::filesystem::path& data_dir);
 
+/// The pictures of the lines drawn ahead in `dir` from the font at `font_path` (none when they
+/// cannot be used: the text cache says why).
+std::vector<std::filesystem::path> drawn_line_pictures(const std::filesystem::path& dir, const std::string& font_path);
+
 /// `lines` less those drawn ahead in `drawn`.
 std::vector<TextLine> lines_not_drawn(const DrawnLines& drawn, std::vector<TextLine> lines);
 

@@ -324,7 +324,10 @@ SDL_Surface* take_prepared_picture(const std::filesystem::path& path) {
     return prepared().take(path.string());
 }
 
-MediaPreload::MediaPreload() : worker_([this] { run(); }) {}
+MediaPreload::MediaPreload(std::function<std::vector<std::filesystem::path>()> early)
+    : early_(std::move(early)), worker_([this] { run(); }) {
+    prepared().start();  // a taker waits for the worker from now on: it always finishes its list
+}
 
 MediaPreload::~MediaPreload() {
     {
@@ -345,7 +348,6 @@ void MediaPreload::prepare_first_frame(std::vector<std::filesystem::path> files,
                                        std::vector<TextLine> lines) {
     std::lock_guard lock(mutex_);
     if (files_ || closing_) return;  // the worker decodes one list; a second would never be done
-    prepared().start();
     if (!lines.empty()) {
         PreparedLines& p = prepared_lines();
         std::lock_guard taking(p.mutex);
@@ -358,7 +360,23 @@ void MediaPreload::prepare_first_frame(std::vector<std::filesystem::path> files,
     wake_.notify_all();
 }
 
+namespace {
+
+/// Decodes each of `files` not decoded before and hands it over.
+void decode_each(const std::vector<std::filesystem::path>& files, std::set<std::string>& seen) {
+    for (const auto& path : files) {
+        std::string error;  // a picture that fails here is decoded again by its taker, who tells why
+        if (!seen.insert(path.string()).second) continue;
+        SDL_Surface* surface = decode_picture(path, error);
+        if (surface) prepared().hand_over(path.string(), surface);
+    }
+}
+
+}  // namespace
+
 void MediaPreload::run() {
+    std::set<std::string> seen;
+    if (early_) decode_each(early_(), seen);
     std::vector<std::filesystem::path> files;
     std::vector<TextLine> lines;
     std::string font_path;
@@ -379,15 +397,8 @@ void MediaPreload::run() {
     });
     // Each picture is handed over as soon as it is decoded: the first frame takes its pictures in
     // about the order of the scene, and makes each one's texture while the next one decodes.
-    PreparedPictures& p = prepared();
-    std::set<std::string> seen;
-    for (const auto& path : files) {
-        std::string error;  // a picture that fails here is decoded again by its taker, who tells why
-        if (!seen.insert(path.string()).second) continue;
-        SDL_Surface* surface = decode_picture(path, error);
-        if (surface) p.hand_over(path.string(), surface);
-    }
-    p.finish();
+    decode_each(files, seen);
+    prepared().finish();
     if (liner.joinable()) liner.join();
     bool open_text = false;
     {

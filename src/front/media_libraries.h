@@ -11,6 +11,7 @@
 
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -110,13 +111,16 @@ SDL_Surface* take_prepared_line(const std::string& font_path, const std::string&
 /// the destructor waits for it and frees what nobody took.
 class MediaPreload {
 public:
-    MediaPreload();
+    /// Pictures known before the first scene is (`early`, called on the worker: the title
+    /// screen's lines drawn ahead) are decoded while the window opens, before the scene's own.
+    explicit MediaPreload(std::function<std::vector<std::filesystem::path>()> early = {});
     ~MediaPreload();
     MediaPreload(const MediaPreload&) = delete;
     MediaPreload& operator=(const MediaPreload&) = delete;
 
     /// The first scene's pictures, decoded on the worker while the first frame starts. Only the first
-    /// list counts; a picture that fails is left to its taker to decode and report.
+    /// list counts; a picture that fails is left to its taker to decode and report. Until the list
+    /// is given, a taker of a picture waits for it.
     void prepare_pictures(std::vector<std::filesystem::path> files);
     /// The same, and after the pictures the first frame's lines of text in the font at
     /// `font_path`, so the first frame's text is ready or on its way when it is drawn.
@@ -131,6 +135,7 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::function<std::vector<std::filesystem::path>()> early_;
     std::optional<std::vector<std::filesystem::path>> files_;
     std::string font_path_;
     std::vector<TextLine> lines_;
