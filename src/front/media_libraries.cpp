@@ -25,17 +25,6 @@ namespace {
 constexpr const char* image_soname = "libSDL2_image-2.0.so.0";
 constexpr const char* text_soname = "libSDL2_ttf-2.0.so.0";
 
-template <typename Function>
-bool look_up(void* handle, const char* soname, const char* name, Function& slot, std::string& error) {
-    void* symbol = dlsym(handle, name);
-    if (!symbol) {
-        error = std::string(soname) + " lacks " + name;
-        return false;
-    }
-    slot = reinterpret_cast<Function>(symbol);
-    return true;
-}
-
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int own_symbols_first = 0;  // AddressSanitizer must keep its malloc ahead of every library's
 #elif defined(__has_feature)
@@ -48,10 +37,12 @@ constexpr int own_symbols_first = RTLD_DEEPBIND;
 constexpr int own_symbols_first = RTLD_DEEPBIND;
 #endif
 
+}  // namespace
+
 // The libraries find each other's symbols in their own group before the game's (the game's are
 // some fifty libraries SDL brings, searched in vain for every FreeType or libpng function):
 // about a third of the time their loading takes. They resolve to the same loaded copies either way.
-void* open_library(const char* soname, std::string& error) {
+void* open_media_library(const char* soname, std::string& error) {
     void* handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL | own_symbols_first);
     if (!handle) {
         const char* why = dlerror();
@@ -60,11 +51,19 @@ void* open_library(const char* soname, std::string& error) {
     return handle;
 }
 
+void* look_up_symbol(void* handle, const char* soname, const char* name, std::string& error) {
+    void* symbol = dlsym(handle, name);
+    if (!symbol) error = std::string(soname) + " lacks " + name;
+    return symbol;
+}
+
+namespace {
+
 /// Opens `soname` and fills a new table with `fill`; null (library closed) when it fails. Kept for
 /// the life of the process: its surfaces and fonts may outlive any one user.
 template <typename Table, typename Fill>
 const Table* open_table(const char* soname, std::string& error, Fill fill) {
-    void* handle = open_library(soname, error);
+    void* handle = open_media_library(soname, error);
     if (!handle) return nullptr;
     auto table = std::make_unique<Table>();
     if (!fill(handle, *table)) {

@@ -38,6 +38,19 @@ struct TextLibrary {
     int (*font_line_skip)(const TTF_Font* font) = nullptr;
 };
 
+inline constexpr const char* png_soname = "libpng16.so.16";
+
+/// Opens a shared library with its own symbols searched first; null with `error` saying why.
+void* open_media_library(const char* soname, std::string& error);
+/// A function of a library opened so, or null with `error` saying which is missing.
+void* look_up_symbol(void* handle, const char* soname, const char* name, std::string& error);
+template <typename Function>
+bool look_up(void* handle, const char* soname, const char* name, Function& slot, std::string& error) {
+    void* symbol = look_up_symbol(handle, soname, name, error);
+    if (symbol) slot = reinterpret_cast<Function>(symbol);
+    return symbol != nullptr;
+}
+
 /// Opens `soname` and looks up the table's functions. Null, with `error` saying why, when the
 /// library or one of its functions is missing. The library stays loaded.
 const ImageLibrary* open_image_library(const char* soname, std::string& error);

@@ -1,6 +1,8 @@
 #pragma once
 // The game's pictures are PNG files, read with libpng alone: SDL2_image would bring its JPEG,
 // TIFF and WebP decoders (and what they need) into the process for pictures the game never has.
+// libpng itself is opened with dlopen on the first picture (a missing one is refused with its
+// reason, and the picture drawn as a box, as a missing file is).
 #include <SDL.h>
 
 #include <string>
