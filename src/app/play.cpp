@@ -84,8 +84,8 @@ void run_frames(FrontEnd& front, SqliteStore& store, DeviceAudio& audio, MediaPr
 }
 
 /// SDL's video, started first thing: starting it opens libudev with dlopen, which started later
-/// would wait behind the media worker loading the picture and text libraries (one dlopen at a
-/// time in a process). The front end starts it again (SDL counts) and says why when it cannot.
+/// would wait behind the media worker loading libpng (one dlopen at a time in a process). The
+/// front end starts it again (SDL counts) and says why when it cannot.
 class EarlyVideo {
 public:
     EarlyVideo() : started_(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {}
@@ -110,11 +110,11 @@ void shown_pictures(const SceneObject& o, const fs::path& data_dir, std::vector<
 }  // namespace
 
 int run_play_command(const CommandLine& cl) {
-    // The media worker decodes the title screen's lines drawn ahead while the store and the window
-    // open, then the first scene's pictures. A new thread often waits a millisecond or more for a
-    // processor: SDL's video starts meanwhile.
-    MediaPreload media([&cl] { return drawn_line_pictures(drawn_lines_dir(data_dir_of(cl)), MARBELO_FONT_PATH); });
+    // SDL's video starts first: its dlopen of libudev would otherwise wait behind the media
+    // worker's of libpng (one at a time in a process). The worker then decodes the title screen's
+    // lines drawn ahead while the store and the window open, then the first scene's pictures.
     EarlyVideo video;
+    MediaPreload media([&cl] { return drawn_line_pictures(drawn_lines_dir(data_dir_of(cl)), MARBELO_FONT_PATH); });
     auto list = load_build_list(cl);
     if (!list) return 2;
     const fs::path store_file = user_store_path(cl);
