@@ -61,6 +61,15 @@ struct TempDir {
 // with the font, and needs no font at all. A title changed without drawing its lines again, or a
 // font package that draws it otherwise, fails here.
 TEST(DrawnLines, TheTitleScreenIsDrawnFromThemAsTheFontDrawsIt) {
+    {
+        // The pictures noted with them are those the first frame shows, decoded early.
+        Harness h;
+        std::vector<std::string> errors;
+        ASSERT_TRUE(h.game->open_now(0, errors));
+        std::string error;
+        DrawnLines shipped = DrawnLines::load(fs::path(MARBELO_SOURCE_ASSETS) / "text", MARBELO_FONT_PATH, error);
+        EXPECT_EQ(shipped.shown(), shown_pictures(*h.game)) << "run scripts/draw-text";
+    }
     Frame drawn = title_frame(MARBELO_SOURCE_ASSETS);
     EXPECT_FALSE(drawn.opened_font) << "a line of the title screen is not drawn ahead: run scripts/draw-text";
     TempDir without;  // an empty text folder: no lines drawn ahead, every one from the font
@@ -112,7 +121,8 @@ TEST(DrawnLines, TheIndexKeepsItsTextsAndRefusesWhatItCannotRead) {
         size_t lines;  // 0: refused
     };
     const Case cases[] = {
-        {"# drawn ahead\nfont 100\r\n113 132 line_1.png Marbelo\r\n28 33 line_2.png I\xC5\x9F\xC4\xB1k ve g\xC3\xB6lge\n", 2},
+        {"# drawn ahead\nfont 100\r\n113 132 line_1.png Marbelo\r\n28 33 line_2.png I\xC5\x9F\xC4\xB1k ve g\xC3\xB6lge\n"
+         "shows sprites/ball.png\n", 2},
         {"font 100\n", 0},  // nothing drawn: nothing to use
         {"font 99\n113 132 line_1.png Marbelo\n", 0},
         {"font 100\n0 132 line_1.png Marbelo\n", 0},
@@ -120,6 +130,9 @@ TEST(DrawnLines, TheIndexKeepsItsTextsAndRefusesWhatItCannotRead) {
         {"font 100\n113 132 line_1.png\n", 0},
         {"font 100\n113 132 line_1.png \n", 0},
         {"font 1e2\n113 132 line_1.png Marbelo\n", 0},
+        {"font 100\n113 132 line_1.png Marbelo\nshows ../secret.png\n", 0},
+        {"font 100\n113 132 line_1.png Marbelo\nshows /etc/passwd\n", 0},
+        {"font 100\n113 132 line_1.png Marbelo\nshows \n", 0},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -133,6 +146,7 @@ TEST(DrawnLines, TheIndexKeepsItsTextsAndRefusesWhatItCannotRead) {
     EXPECT_EQ(drawn.find("Marbelo", 112), nullptr) << "another size";
     EXPECT_EQ(drawn.line_skip(113), 132);
     EXPECT_EQ(drawn.line_skip(114), 0);
+    EXPECT_EQ(drawn.shown(), std::vector<std::string>{"sprites/ball.png"});
 }
 
 }  // namespace

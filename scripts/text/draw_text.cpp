@@ -1,7 +1,8 @@
 // Draws the title screen's lines of text into pictures (scripts/draw-text runs it): the lines the
 // first scene of the build list shows in its first frame at the default window's size, rendered
-// by the font as the game renders them, with their index. The game then shows its first frame
-// without loading SDL2_ttf.
+// by the font as the game renders them, with their index, which names the pictures that frame
+// shows too. The game then shows its first frame without loading SDL2_ttf, and decodes its
+// pictures while the window opens.
 //
 //   marbelo_draw_text ASSETS_DIR     writes ASSETS_DIR/text/
 #include <SDL.h>
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
     const FrontOptions window;  // the size a game window opens at
     std::vector<TextLine> lines = label_lines(game, make_view(game, window.width, window.height));
     const std::filesystem::path out = assets / "text";
-    if (!draw_lines(out, MARBELO_FONT_PATH, lines, error)) {
+    if (!draw_lines(out, MARBELO_FONT_PATH, lines, shown_pictures(game), error)) {
         std::cerr << "marbelo_draw_text: " << error << '\n';
         return 1;
     }

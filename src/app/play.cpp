@@ -99,22 +99,15 @@ private:
     bool started_;
 };
 
-/// The pictures that the shown objects of the open scene draw.
-void shown_pictures(const SceneObject& o, const fs::path& data_dir, std::vector<fs::path>& out) {
-    if (!o.active_self()) return;
-    if (o.sprite && o.sprite->enabled && o.sprite->shape == SpriteShape::Image && !o.sprite->image.empty())
-        out.push_back(picture_path(data_dir, o.sprite->image));
-    for (const auto& child : o.children()) shown_pictures(*child, data_dir, out);
-}
-
 }  // namespace
 
 int run_play_command(const CommandLine& cl) {
     // SDL's video starts first: its dlopen of libudev would otherwise wait behind the media
     // worker's of libpng (one at a time in a process). The worker then decodes the title screen's
-    // lines drawn ahead while the store and the window open, then the first scene's pictures.
+    // lines drawn ahead and the pictures its first frame shows (as noted with them) while the
+    // store and the window open, then the first scene's pictures not decoded yet.
     EarlyVideo video;
-    MediaPreload media([&cl] { return drawn_line_pictures(drawn_lines_dir(data_dir_of(cl)), MARBELO_FONT_PATH); });
+    MediaPreload media([&cl] { return first_frame_pictures(data_dir_of(cl), MARBELO_FONT_PATH); });
     auto list = load_build_list(cl);
     if (!list) return 2;
     const fs::path store_file = user_store_path(cl);
@@ -157,7 +150,7 @@ int run_play_command(const CommandLine& cl) {
     // starts, and its lines of text that were not drawn ahead are rendered there.
     std::vector<fs::path> pictures;
     const fs::path& data_dir = game.build_list().data_dir;
-    for (const auto& root : game.roots()) shown_pictures(*root, data_dir, pictures);
+    for (const std::string& file : shown_pictures(game)) pictures.push_back(picture_path(data_dir, file));
     int width = options.width, height = options.height;
     if (screen.ok()) SDL_GetRendererOutputSize(screen.renderer(), &width, &height);
     std::string not_drawn;  // the text cache tells why

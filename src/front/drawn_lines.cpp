@@ -34,6 +34,14 @@ bool plain_file_name(std::string_view name) {
            name.find('\\') == std::string_view::npos;
 }
 
+/// A file of the data folder: a relative path that never steps out of it.
+bool data_file_name(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos) return false;
+    for (const auto& part : fs::path(name))
+        if (part == "..") return false;
+    return true;
+}
+
 /// One "PIXELS LINE_SKIP PICTURE TEXT" line; false when it is not one.
 bool parse_line(std::string_view rest, DrawnLine& out) {
     if (!take_number(rest, out.pixels) || !take_number(rest, out.line_skip)) return false;
@@ -69,6 +77,15 @@ DrawnLines DrawnLines::parse(std::string_view index, uintmax_t font_bytes, std::
                 return {};
             }
             font_seen = true;
+            continue;
+        }
+        if (line.rfind("shows ", 0) == 0) {
+            const std::string_view file = line.substr(6);
+            if (!data_file_name(file)) {
+                error = "line " + std::to_string(number) + ": not a picture of the data folder";
+                return {};
+            }
+            drawn.shown_.emplace_back(file);
             continue;
         }
         DrawnLine drawn_line;
@@ -121,10 +138,11 @@ SDL_Surface* DrawnLines::picture(const DrawnLine& line, std::string& error) cons
 
 fs::path drawn_lines_dir(const fs::path& data_dir) { return picture_path(data_dir, "text"); }
 
-std::vector<fs::path> drawn_line_pictures(const fs::path& dir, const std::string& font_path) {
+std::vector<fs::path> first_frame_pictures(const fs::path& data_dir, const std::string& font_path) {
     std::string error;
-    const DrawnLines drawn = DrawnLines::load(dir, font_path, error);
+    const DrawnLines drawn = DrawnLines::load(drawn_lines_dir(data_dir), font_path, error);
     std::vector<fs::path> files;
+    for (const std::string& file : drawn.shown()) files.push_back(picture_path(data_dir, file));
     for (const DrawnLine& line : drawn.lines()) files.push_back(drawn.picture_file(line));
     return files;
 }
@@ -136,12 +154,15 @@ std::vector<TextLine> lines_not_drawn(const DrawnLines& drawn, std::vector<TextL
 
 namespace {
 
-bool write_index(const fs::path& dir, uintmax_t font_bytes, const std::vector<DrawnLine>& lines, std::string& error) {
+bool write_index(const fs::path& dir, uintmax_t font_bytes, const std::vector<DrawnLine>& lines,
+                 const std::vector<std::string>& shown, std::string& error) {
     std::ofstream out(dir / index_name, std::ios::binary | std::ios::trunc);
     out << "# The title screen's lines drawn ahead by scripts/draw-text (do not edit; draw them again).\n"
         << "# PIXELS LINE_SKIP PICTURE TEXT, drawn from a font of this many bytes:\n"
         << "font " << font_bytes << '\n';
     for (const DrawnLine& l : lines) out << l.pixels << ' ' << l.line_skip << ' ' << l.picture << ' ' << l.text << '\n';
+    out << "# The pictures the first frame shows, decoded while the window opens:\n";
+    for (const std::string& file : shown) out << "shows " << file << '\n';
     out.close();
     if (!out) error = "cannot write " + (dir / index_name).string();
     return static_cast<bool>(out);
@@ -149,7 +170,8 @@ bool write_index(const fs::path& dir, uintmax_t font_bytes, const std::vector<Dr
 
 }  // namespace
 
-bool draw_lines(const fs::path& dir, const std::string& font_path, std::vector<TextLine> lines, std::string& error) {
+bool draw_lines(const fs::path& dir, const std::string& font_path, std::vector<TextLine> lines,
+                const std::vector<std::string>& shown, std::string& error) {
     std::error_code ec;
     const uintmax_t font_bytes = fs::file_size(font_path, ec);
     const TextLibrary* ttf = ec ? nullptr : text_library(error);
@@ -184,7 +206,7 @@ bool draw_lines(const fs::path& dir, const std::string& font_path, std::vector<T
         drawn.push_back(std::move(line));
     }
     ttf->quit();
-    return drawn.size() == lines.size() && write_index(dir, font_bytes, drawn, error);
+    return drawn.size() == lines.size() && write_index(dir, font_bytes, drawn, shown, error);
 }
 
 }  // namespace marbelo

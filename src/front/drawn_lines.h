@@ -5,10 +5,14 @@
 // at the pixel size it was drawn at and only while the font file is the one it was drawn from (of
 // the same size in bytes); any other line is rendered by the font as before.
 //
+// The index notes too which pictures that first frame shows, so that they are decoded while the
+// window opens, before the first scene is read.
+//
 // assets/text/lines.txt, one line each, "#" lines being comments:
 //   font BYTES                               the size of the font file the pictures were drawn from
 //   PIXELS LINE_SKIP PICTURE TEXT            a line at a pixel size, the font's line skip there,
 //                                            its picture in the same folder, the text (to the end)
+//   shows FILE                               a picture the first frame shows, as the scene names it
 #include <SDL.h>
 
 #include <filesystem>
@@ -37,6 +41,8 @@ public:
 
     bool empty() const { return lines_.empty(); }
     const std::vector<DrawnLine>& lines() const { return lines_; }
+    /// The pictures the first frame shows, as the scene names them (relative to the data folder).
+    const std::vector<std::string>& shown() const { return shown_; }
     const DrawnLine* find(std::string_view text, int pixels) const;
     /// The font's line skip at `pixels` as noted with a line of that size; 0 when none was.
     int line_skip(int pixels) const;
@@ -47,21 +53,24 @@ public:
 private:
     std::filesystem::path dir_;
     std::vector<DrawnLine> lines_;
+    std::vector<std::string> shown_;
 };
 
 /// The folder of the drawn lines: text/ of the data folder, else of the game's own assets.
 std::filesystem::path drawn_lines_dir(const std::filesystem::path& data_dir);
 
-/// The pictures of the lines drawn ahead in `dir` from the font at `font_path` (none when they
-/// cannot be used: the text cache says why).
-std::vector<std::filesystem::path> drawn_line_pictures(const std::filesystem::path& dir, const std::string& font_path);
+/// The pictures of the lines drawn ahead for the data folder `data_dir` from the font at
+/// `font_path`, and those the first frame shows (none when they cannot be used: the text cache
+/// says why).
+std::vector<std::filesystem::path> first_frame_pictures(const std::filesystem::path& data_dir,
+                                                        const std::string& font_path);
 
 /// `lines` less those drawn ahead in `drawn`.
 std::vector<TextLine> lines_not_drawn(const DrawnLines& drawn, std::vector<TextLine> lines);
 
 /// Renders `lines` in the font at `font_path` as the text cache does and writes each as a PNG in
-/// `dir`, with the index; false with `error` saying why.
+/// `dir`, with the index, which notes the `shown` pictures too; false with `error` saying why.
 bool draw_lines(const std::filesystem::path& dir, const std::string& font_path, std::vector<TextLine> lines,
-                std::string& error);
+                const std::vector<std::string>& shown, std::string& error);
 
 }  // namespace marbelo

@@ -887,6 +887,23 @@ void SceneRenderer::draw_cue_disc(const Transform& t, float size, Color c) {
     draw_image(disc, {size, size}, t, to_sdl(c), true);
 }
 
+namespace {
+
+void collect_pictures(const SceneObject& o, std::vector<std::string>& out) {
+    if (!o.active_self()) return;
+    if (o.sprite && o.sprite->enabled && o.sprite->shape == SpriteShape::Image && !o.sprite->image.empty())
+        out.push_back(o.sprite->image);
+    for (const auto& child : o.children()) collect_pictures(*child, out);
+}
+
+}  // namespace
+
+std::vector<std::string> shown_pictures(Game& game) {
+    std::vector<std::string> out;
+    for (const auto& root : game.roots()) collect_pictures(*root, out);
+    return out;
+}
+
 std::vector<TextLine> label_lines(Game& game, const View& view) {
     std::vector<TextLine> out;
     for (SceneObject* o : canvas_objects(game)) {
