@@ -103,6 +103,20 @@ private:
     bool started_;
 };
 
+/// The pictures of the first frame are decoded on the media worker while the scene renderer
+/// starts, and its lines of text that were not drawn ahead are rendered there.
+void prepare_first_frame(MediaPreload& media, Game& game, const Screen& screen, const FrontOptions& options) {
+    std::vector<fs::path> pictures;
+    const fs::path& data_dir = game.build_list().data_dir;
+    for (const std::string& file : shown_pictures(game)) pictures.push_back(picture_path(data_dir, file));
+    int width = options.width, height = options.height;
+    if (screen.ok()) SDL_GetRendererOutputSize(screen.renderer(), &width, &height);
+    std::string not_drawn;  // the text cache tells why
+    const DrawnLines drawn = DrawnLines::load(drawn_lines_dir(data_dir), MARBELO_FONT_PATH, not_drawn);
+    media.prepare_first_frame(std::move(pictures), MARBELO_FONT_PATH,
+                              lines_not_drawn(drawn, label_lines(game, make_view(game, width, height))));
+}
+
 }  // namespace
 
 int run_play_command(const CommandLine& cl) {
@@ -152,17 +166,7 @@ int run_play_command(const CommandLine& cl) {
         for (auto& e : errors) app.log(e);
         return 1;
     }
-    // The pictures of the first frame are decoded on the media worker while the scene renderer
-    // starts, and its lines of text that were not drawn ahead are rendered there.
-    std::vector<fs::path> pictures;
-    const fs::path& data_dir = game.build_list().data_dir;
-    for (const std::string& file : shown_pictures(game)) pictures.push_back(picture_path(data_dir, file));
-    int width = options.width, height = options.height;
-    if (screen.ok()) SDL_GetRendererOutputSize(screen.renderer(), &width, &height);
-    std::string not_drawn;  // the text cache tells why
-    const DrawnLines drawn = DrawnLines::load(drawn_lines_dir(data_dir), MARBELO_FONT_PATH, not_drawn);
-    media.prepare_first_frame(std::move(pictures), MARBELO_FONT_PATH,
-                              lines_not_drawn(drawn, label_lines(game, make_view(game, width, height))));
+    prepare_first_frame(media, game, screen, options);
 
     int status = 0;
     {
