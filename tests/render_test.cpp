@@ -237,8 +237,10 @@ TEST(ConsoleScreenshot, PicturesDecodedAheadOnTheWorkerAreDrawnAndAMissingOneIsS
         {"name": "Missing", "position": [2, 0],
          "sprite": {"shape": "image", "image": "no_such_picture.png", "size": [2, 2], "color": [0, 0, 1, 1]}}]})");
     const auto& data_dir = h.game->build_list().data_dir;
-    MediaPreload media;
-    media.prepare_pictures({picture_path(data_dir, red_file.string()), picture_path(data_dir, "no_such_picture.png")});
+    // Red is known before the scene (as the title screen's pictures are), and named again with it.
+    const auto red_path = picture_path(data_dir, red_file.string());
+    MediaPreload media([&red_path] { return std::vector<std::filesystem::path>{red_path}; });
+    media.prepare_pictures({red_path, picture_path(data_dir, "no_such_picture.png")});
     EXPECT_EQ(take_prepared_picture(dir / "not-asked-for.png"), nullptr);  // returns once the worker is done
     std::filesystem::remove(red_file);  // from here on only the worker's copy is left to draw
 

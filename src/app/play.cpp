@@ -9,6 +9,7 @@
 #include "app/file_drop.h"
 #include "app/my_level_shelf.h"
 #include "core/fields.h"
+#include "front/drawn_lines.h"
 #include "front/frame_pacer.h"
 #include "front/front_end.h"
 #include "front/media_libraries.h"
@@ -60,9 +61,10 @@ bool waits_for_vsync(SDL_Renderer* renderer) {
 
 /// Frames until the player closes the window (or `frames` of them, when not 0): one a refresh
 /// of the display, paced by vsync or, where vsync does not wait, by the loop itself. Sound,
-/// gamepads and the accelerometer start once the first frame is on screen, and the store's
-/// launch backup is taken then (or by an earlier save).
-void run_frames(FrontEnd& front, SqliteStore& store, DeviceAudio& audio, FileDrop& drops, int frames) {
+/// gamepads and the accelerometer start once the first frame is on screen, SDL2_ttf loads then,
+/// and the store's launch backup is taken then (or by an earlier save).
+void run_frames(FrontEnd& front, SqliteStore& store, DeviceAudio& audio, MediaPreload& media, FileDrop& drops,
+                int frames) {
     FramePacer pacer(FramePacer::refresh_rate_of(front.window()), waits_for_vsync(front.renderer()));
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
@@ -80,14 +82,15 @@ void run_frames(FrontEnd& front, SqliteStore& store, DeviceAudio& audio, FileDro
             store.back_up_launch_state();
             audio.start();
             front.start_devices();
+            media.open_text_library();
         }
         pacer.frame_done(front.presented());
     }
 }
 
 /// SDL's video, started first thing: starting it opens libudev with dlopen, which started later
-/// would wait behind the media worker loading the picture and text libraries (one dlopen at a
-/// time in a process). The front end starts it again (SDL counts) and says why when it cannot.
+/// would wait behind the media worker loading libpng (one dlopen at a time in a process). The
+/// front end starts it again (SDL counts) and says why when it cannot.
 class EarlyVideo {
 public:
     EarlyVideo() : started_(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {}
@@ -101,21 +104,29 @@ private:
     bool started_;
 };
 
-/// The pictures that the shown objects of the open scene draw.
-void shown_pictures(const SceneObject& o, const fs::path& data_dir, std::vector<fs::path>& out) {
-    if (!o.active_self()) return;
-    if (o.sprite && o.sprite->enabled && o.sprite->shape == SpriteShape::Image && !o.sprite->image.empty())
-        out.push_back(picture_path(data_dir, o.sprite->image));
-    for (const auto& child : o.children()) shown_pictures(*child, data_dir, out);
+/// The pictures of the first frame are decoded on the media worker while the scene renderer
+/// starts, and its lines of text that were not drawn ahead are rendered there.
+void prepare_first_frame(MediaPreload& media, Game& game, const Screen& screen, const FrontOptions& options) {
+    std::vector<fs::path> pictures;
+    const fs::path& data_dir = game.build_list().data_dir;
+    for (const std::string& file : shown_pictures(game)) pictures.push_back(picture_path(data_dir, file));
+    int width = options.width, height = options.height;
+    if (screen.ok()) SDL_GetRendererOutputSize(screen.renderer(), &width, &height);
+    std::string not_drawn;  // the text cache tells why
+    const DrawnLines drawn = DrawnLines::load(drawn_lines_dir(data_dir), MARBELO_FONT_PATH, not_drawn);
+    media.prepare_first_frame(std::move(pictures), MARBELO_FONT_PATH,
+                              lines_not_drawn(drawn, label_lines(game, make_view(game, width, height))));
 }
 
 }  // namespace
 
 int run_play_command(const CommandLine& cl) {
-    // The picture and text libraries load on a worker while the store and the window open. A new
-    // thread often waits a millisecond or more for a processor: SDL's video starts meanwhile.
-    MediaPreload media;
+    // SDL's video starts first: its dlopen of libudev would otherwise wait behind the media
+    // worker's of libpng (one at a time in a process). The worker then decodes the title screen's
+    // lines drawn ahead and the pictures its first frame shows (as noted with them) while the
+    // store and the window open, then the first scene's pictures not decoded yet.
     EarlyVideo video;
+    MediaPreload media([&cl] { return first_frame_pictures(data_dir_of(cl), MARBELO_FONT_PATH); });
     auto list = load_build_list(cl);
     if (!list) return 2;
     const fs::path store_file = user_store_path(cl);
@@ -158,13 +169,7 @@ int run_play_command(const CommandLine& cl) {
         for (auto& e : errors) app.log(e);
         return 1;
     }
-    // The pictures of the first frame are decoded on the media worker while the scene renderer
-    // starts, and its lines of text rendered there after them.
-    std::vector<fs::path> pictures;
-    for (const auto& root : game.roots()) shown_pictures(*root, game.build_list().data_dir, pictures);
-    int width = options.width, height = options.height;
-    if (screen.ok()) SDL_GetRendererOutputSize(screen.renderer(), &width, &height);
-    media.prepare_first_frame(std::move(pictures), MARBELO_FONT_PATH, label_lines(game, make_view(game, width, height)));
+    prepare_first_frame(media, game, screen, options);
 
     int status = 0;
     {
@@ -177,7 +182,7 @@ int run_play_command(const CommandLine& cl) {
             app.log("marbelo: " + front.error());
             status = 1;
         } else {
-            run_frames(front, *store, audio, drops, cl.frames);
+            run_frames(front, *store, audio, media, drops, cl.frames);
         }
         shown_on = nullptr;
     }

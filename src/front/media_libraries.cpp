@@ -25,17 +25,6 @@ namespace {
 constexpr const char* image_soname = "libSDL2_image-2.0.so.0";
 constexpr const char* text_soname = "libSDL2_ttf-2.0.so.0";
 
-template <typename Function>
-bool look_up(void* handle, const char* soname, const char* name, Function& slot, std::string& error) {
-    void* symbol = dlsym(handle, name);
-    if (!symbol) {
-        error = std::string(soname) + " lacks " + name;
-        return false;
-    }
-    slot = reinterpret_cast<Function>(symbol);
-    return true;
-}
-
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int own_symbols_first = 0;  // AddressSanitizer must keep its malloc ahead of every library's
 #elif defined(__has_feature)
@@ -48,10 +37,12 @@ constexpr int own_symbols_first = RTLD_DEEPBIND;
 constexpr int own_symbols_first = RTLD_DEEPBIND;
 #endif
 
+}  // namespace
+
 // The libraries find each other's symbols in their own group before the game's (the game's are
 // some fifty libraries SDL brings, searched in vain for every FreeType or libpng function):
 // about a third of the time their loading takes. They resolve to the same loaded copies either way.
-void* open_library(const char* soname, std::string& error) {
+void* open_media_library(const char* soname, std::string& error) {
     void* handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL | own_symbols_first);
     if (!handle) {
         const char* why = dlerror();
@@ -60,11 +51,19 @@ void* open_library(const char* soname, std::string& error) {
     return handle;
 }
 
+void* look_up_symbol(void* handle, const char* soname, const char* name, std::string& error) {
+    void* symbol = dlsym(handle, name);
+    if (!symbol) error = std::string(soname) + " lacks " + name;
+    return symbol;
+}
+
+namespace {
+
 /// Opens `soname` and fills a new table with `fill`; null (library closed) when it fails. Kept for
 /// the life of the process: its surfaces and fonts may outlive any one user.
 template <typename Table, typename Fill>
 const Table* open_table(const char* soname, std::string& error, Fill fill) {
-    void* handle = open_library(soname, error);
+    void* handle = open_media_library(soname, error);
     if (!handle) return nullptr;
     auto table = std::make_unique<Table>();
     if (!fill(handle, *table)) {
@@ -324,7 +323,10 @@ SDL_Surface* take_prepared_picture(const std::filesystem::path& path) {
     return prepared().take(path.string());
 }
 
-MediaPreload::MediaPreload() : worker_([this] { run(); }) {}
+MediaPreload::MediaPreload(std::function<std::vector<std::filesystem::path>()> early)
+    : early_(std::move(early)), worker_([this] { run(); }) {
+    prepared().start();  // a taker waits for the worker from now on: it always finishes its list
+}
 
 MediaPreload::~MediaPreload() {
     {
@@ -345,7 +347,6 @@ void MediaPreload::prepare_first_frame(std::vector<std::filesystem::path> files,
                                        std::vector<TextLine> lines) {
     std::lock_guard lock(mutex_);
     if (files_ || closing_) return;  // the worker decodes one list; a second would never be done
-    prepared().start();
     if (!lines.empty()) {
         PreparedLines& p = prepared_lines();
         std::lock_guard taking(p.mutex);
@@ -358,45 +359,63 @@ void MediaPreload::prepare_first_frame(std::vector<std::filesystem::path> files,
     wake_.notify_all();
 }
 
-void MediaPreload::run() {
-    std::string ignored;  // a failure is told by the first picture or text that needs it
-    text_library(ignored);
-    // The first frame's lines of text are rendered beside its pictures, on a thread of their own
-    // started while this one decodes the pictures: the frame takes its pictures before its
-    // text, and would wait for both were they made one after the other.
-    std::thread liner([this] { render_asked_lines(); });
-    std::vector<std::filesystem::path> files;
-    {
-        std::unique_lock lock(mutex_);
-        wake_.wait(lock, [this] { return files_.has_value() || closing_; });
-        if (files_) files = std::move(*files_);
-    }
-    // Each picture is handed over as soon as it is decoded: the first frame takes its pictures in
-    // about the order of the scene, and makes each one's texture while the next one decodes.
-    PreparedPictures& p = prepared();
-    std::set<std::string> seen;
+namespace {
+
+/// Decodes each of `files` not decoded before and hands it over.
+void decode_each(const std::vector<std::filesystem::path>& files, std::set<std::string>& seen) {
     for (const auto& path : files) {
         std::string error;  // a picture that fails here is decoded again by its taker, who tells why
         if (!seen.insert(path.string()).second) continue;
         SDL_Surface* surface = decode_picture(path, error);
-        if (surface) p.hand_over(path.string(), surface);
+        if (surface) prepared().hand_over(path.string(), surface);
     }
-    p.finish();
-    liner.join();
-    SDL_TLSCleanup();  // SDL keeps an error line for each thread that set one; one it did not start frees its own
 }
 
-void MediaPreload::render_asked_lines() {
+}  // namespace
+
+void MediaPreload::run() {
+    std::set<std::string> seen;
+    if (early_) decode_each(early_(), seen);
+    std::vector<std::filesystem::path> files;
     std::vector<TextLine> lines;
     std::string font_path;
     {
         std::unique_lock lock(mutex_);
         wake_.wait(lock, [this] { return files_.has_value() || closing_; });
+        if (files_) files = std::move(*files_);
         lines = std::move(lines_);
         font_path = font_path_;
     }
-    if (!lines.empty()) render_lines(font_path, std::move(lines));
-    SDL_TLSCleanup();
+    // The first frame's lines of text that were not drawn ahead are rendered beside its pictures,
+    // on a thread of their own: the frame takes its pictures before its text, and would wait for
+    // both were they made one after the other. Without such lines SDL2_ttf waits for the first frame.
+    std::thread liner;
+    if (!lines.empty()) liner = std::thread([&] {
+        render_lines(font_path, std::move(lines));
+        SDL_TLSCleanup();
+    });
+    // Each picture is handed over as soon as it is decoded: the first frame takes its pictures in
+    // about the order of the scene, and makes each one's texture while the next one decodes.
+    decode_each(files, seen);
+    prepared().finish();
+    if (liner.joinable()) liner.join();
+    bool open_text = false;
+    {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return text_wanted_ || closing_; });
+        open_text = !closing_;
+    }
+    std::string ignored;  // a failure is told by the first text that needs the library
+    if (open_text) text_library(ignored);
+    SDL_TLSCleanup();  // SDL keeps an error line for each thread that set one; one it did not start frees its own
+}
+
+void MediaPreload::open_text_library() {
+    {
+        std::lock_guard lock(mutex_);
+        text_wanted_ = true;
+    }
+    wake_.notify_all();
 }
 
 }  // namespace marbelo

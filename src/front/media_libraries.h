@@ -1,16 +1,17 @@
 #pragma once
 // SDL2_image (pictures) and SDL2_ttf (text) opened with dlopen instead of linked: linked, they
 // and the libraries behind them (the JPEG, TIFF, WebP, Lerc and JBIG decoders; FreeType,
-// HarfBuzz, GLib) load before the game's first line runs. The game starts opening them on a
-// worker at once (MediaPreload) while it opens its store and its window, and the worker then
-// decodes the first scene's pictures; the first line of text waits for the library, a picture
-// for its own decoding. Their
-// headers still give the types; the few functions the game uses are looked up into these tables.
+// HarfBuzz, GLib) load before the game's first line runs. SDL2_ttf is opened on a worker
+// (MediaPreload) once the first frame is shown, whose lines of text were drawn ahead
+// (DrawnLines), or at once for first lines that were not; SDL2_image only to save a screenshot.
+// The worker decodes the first scene's pictures while the window opens. Their headers still give
+// the types; the few functions the game uses are looked up into these tables.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -36,6 +37,19 @@ struct TextLibrary {
     SDL_Surface* (*render_utf8_blended)(TTF_Font* font, const char* text, SDL_Color color) = nullptr;
     int (*font_line_skip)(const TTF_Font* font) = nullptr;
 };
+
+inline constexpr const char* png_soname = "libpng16.so.16";
+
+/// Opens a shared library with its own symbols searched first; null with `error` saying why.
+void* open_media_library(const char* soname, std::string& error);
+/// A function of a library opened so, or null with `error` saying which is missing.
+void* look_up_symbol(void* handle, const char* soname, const char* name, std::string& error);
+template <typename Function>
+bool look_up(void* handle, const char* soname, const char* name, Function& slot, std::string& error) {
+    void* symbol = look_up_symbol(handle, soname, name, error);
+    if (symbol) slot = reinterpret_cast<Function>(symbol);
+    return symbol != nullptr;
+}
 
 /// Opens `soname` and looks up the table's functions. Null, with `error` saying why, when the
 /// library or one of its functions is missing. The library stays loaded.
@@ -105,34 +119,41 @@ using TextLine = std::pair<std::string, int>;
 /// null when none was asked for. While the worker is still rendering its lines, waits for that one.
 SDL_Surface* take_prepared_line(const std::string& font_path, const std::string& text, int pixel_size);
 
-/// Opens both libraries on a worker from construction, then decodes the pictures asked for with
-/// prepare_pictures() and renders the lines of text asked for with them; the destructor waits for
-/// it and frees what nobody took.
+/// A worker that decodes the pictures asked for with prepare_pictures() and renders the lines of
+/// text asked for with them (opening SDL2_ttf only for those), then opens SDL2_ttf when asked;
+/// the destructor waits for it and frees what nobody took.
 class MediaPreload {
 public:
-    MediaPreload();
+    /// Pictures known before the first scene is (`early`, called on the worker: the title
+    /// screen's lines drawn ahead) are decoded while the window opens, before the scene's own.
+    explicit MediaPreload(std::function<std::vector<std::filesystem::path>()> early = {});
     ~MediaPreload();
     MediaPreload(const MediaPreload&) = delete;
     MediaPreload& operator=(const MediaPreload&) = delete;
 
     /// The first scene's pictures, decoded on the worker while the first frame starts. Only the first
-    /// list counts; a picture that fails is left to its taker to decode and report.
+    /// list counts; a picture that fails is left to its taker to decode and report. Until the list
+    /// is given, a taker of a picture waits for it.
     void prepare_pictures(std::vector<std::filesystem::path> files);
     /// The same, and after the pictures the first frame's lines of text in the font at
     /// `font_path`, so the first frame's text is ready or on its way when it is drawn.
     void prepare_first_frame(std::vector<std::filesystem::path> files, std::string font_path,
                              std::vector<TextLine> lines);
+    /// Opens SDL2_ttf on the worker (once its list is done): called once the first frame is shown,
+    /// so that the next screen's text does not wait for the library to load.
+    void open_text_library();
 
 private:
     void run();
-    void render_asked_lines();
 
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::function<std::vector<std::filesystem::path>()> early_;
     std::optional<std::vector<std::filesystem::path>> files_;
     std::string font_path_;
     std::vector<TextLine> lines_;
     bool closing_ = false;
+    bool text_wanted_ = false;
     std::thread worker_;  // last: it starts once the members above exist
 };
 

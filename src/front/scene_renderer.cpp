@@ -172,7 +172,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::filesystem::path data_
     : renderer_(renderer),
       data_dir_(std::move(data_dir)),
       log_(app, "renderer"),
-      text_(renderer, std::move(font_path), Log(app, "text")),
+      text_(renderer, std::move(font_path), Log(app, "text"), drawn_lines_dir(data_dir_)),
       shapes_(renderer),
       fills_(renderer),
       turned_(renderer),
@@ -827,8 +827,7 @@ float SceneRenderer::fitted_size(const std::string& text, float canvas_size, flo
 
 float SceneRenderer::text_height(const std::string& text, float canvas_size) {
     int px = text_pixels(canvas_size, view_);
-    TTF_Font* font = px >= 1 ? text_.font(px) : nullptr;
-    return font ? static_cast<float>(text_.line_skip(font)) * static_cast<float>(line_count(text)) : 0.0f;
+    return px >= 1 ? static_cast<float>(text_.line_skip(px)) * static_cast<float>(line_count(text)) : 0.0f;
 }
 
 float SceneRenderer::widest_line(const std::string& text, float canvas_size) {
@@ -889,6 +888,23 @@ void SceneRenderer::draw_cue_disc(const Transform& t, float size, Color c) {
     draw_image(disc, {size, size}, t, to_sdl(c), true);
 }
 
+namespace {
+
+void collect_pictures(const SceneObject& o, std::vector<std::string>& out) {
+    if (!o.active_self()) return;
+    if (o.sprite && o.sprite->enabled && o.sprite->shape == SpriteShape::Image && !o.sprite->image.empty())
+        out.push_back(o.sprite->image);
+    for (const auto& child : o.children()) collect_pictures(*child, out);
+}
+
+}  // namespace
+
+std::vector<std::string> shown_pictures(Game& game) {
+    std::vector<std::string> out;
+    for (const auto& root : game.roots()) collect_pictures(*root, out);
+    return out;
+}
+
 std::vector<TextLine> label_lines(Game& game, const View& view) {
     std::vector<TextLine> out;
     for (SceneObject* o : canvas_objects(game)) {
@@ -935,10 +951,10 @@ void SceneRenderer::draw_text(const std::string& text, float canvas_size, Color 
                               const PixelRect& box) {
     int px = text_pixels(canvas_size, view_);
     if (px < 1 || text.empty() || color.a <= 0.0f) return;
-    TTF_Font* font = text_.font(px);
-    if (!font) return;
+    const int skip = text_.line_skip(px);
+    if (skip <= 0) return;  // no font
     flush_triangles();
-    float line_height = static_cast<float>(text_.line_skip(font));
+    float line_height = static_cast<float>(skip);
     float top = box.y + box.h * 0.5f - line_height * static_cast<float>(line_count(text)) * 0.5f;
     SDL_Color c = to_sdl(color);
     int i = 0;

@@ -49,6 +49,10 @@ std::vector<PixelRect> option_rects(const SceneObject& dropdown, const View& vie
 /// what a first frame will ask the text cache for, so that they can be rendered ahead.
 std::vector<TextLine> label_lines(Game& game, const View& view);
 
+/// The picture files the shown objects of the open scene draw (as the scene names them), in the
+/// order of the scene: what a first frame will decode.
+std::vector<std::string> shown_pictures(Game& game);
+
 class SceneRenderer {
 public:
     /// Problems (a sprite file that will not load, no font) go to `app`'s log.

@@ -1,15 +1,18 @@
 #pragma once
 // UTF-8 text through SDL2_ttf and DejaVu Sans: fonts by pixel size, rendered lines cached as
-// white textures that are tinted when drawn.
+// white textures that are tinted when drawn. A line drawn ahead (DrawnLines: the title screen's)
+// comes from its picture, and SDL2_ttf is opened only once a line needs the font.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "front/drawn_lines.h"
 #include "front/media_libraries.h"
 #include "engine/runtime/log.h"
 
@@ -18,7 +21,8 @@ namespace marbelo {
 class TextCache {
 public:
     /// `font_path` is the TrueType file; a missing font leaves text undrawn, with one log line.
-    TextCache(SDL_Renderer* renderer, std::string font_path, Log log);
+    /// `drawn_dir` holds the lines drawn ahead from it (none: every line is rendered).
+    TextCache(SDL_Renderer* renderer, std::string font_path, Log log, std::filesystem::path drawn_dir = {});
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -28,9 +32,11 @@ public:
     SDL_Texture* line(const std::string& text, int pixel_size, int& width, int& height);
     /// The font at a pixel size, or nullptr.
     TTF_Font* font(int pixel_size);
-    /// The distance from one line's top to the next one's at `font` (one of this cache's).
-    int line_skip(TTF_Font* font) const { return ttf_->font_line_skip(font); }
+    /// The distance from one line's top to the next one's at `pixel_size`; 0 without a font.
+    int line_skip(int pixel_size);
     bool has_font() const { return font_ok_; }
+    /// Whether SDL2_ttf was opened (a frame of lines drawn ahead only needs none).
+    bool opened_library() const { return ttf_ != nullptr; }
 
 private:
     struct Line {
@@ -49,10 +55,17 @@ private:
     };
 
     void evict_old();
+    /// Opens SDL2_ttf on the first line that needs the font; false (logged once) when it cannot be.
+    bool start();
+    const DrawnLines& drawn();
+    /// The line's picture drawn ahead, or null.
+    SDL_Surface* drawn_picture(const std::string& text, int pixel_size);
 
     SDL_Renderer* renderer_;
     std::string font_path_;
     Log log_;
+    std::filesystem::path drawn_dir_;
+    std::optional<DrawnLines> drawn_;  // read on the first line asked for
     bool font_ok_ = true;
     std::unique_ptr<MappedFont> font_file_;  // mapped on the first font asked for
     const TextLibrary* ttf_ = nullptr;  // SDL2_ttf once it started
