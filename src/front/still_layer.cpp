@@ -10,6 +10,10 @@ namespace {
 // An item goes into the layer once it has stood still this many frames in a row: a piece that
 // moves now and then is not drawn into a new layer each time it moves.
 constexpr int frames_before_holding = 8;
+// Each time an item changes while the layer holds it (a timer's text that changes every second,
+// a piece that moves now and then), it waits twice as long before the layer takes it again, up
+// to this many frames: the layer is not drawn again every time it changes.
+constexpr int longest_wait = 240;
 // A layer is drawn again at most this often: a ball rolling along a wall drawn above it would
 // otherwise have the layer drawn again every few frames.
 constexpr int frames_between_builds = 8;
@@ -50,7 +54,8 @@ StillLayer::~StillLayer() {
 
 bool StillLayer::same(const Mark& a, const Mark& b) {
     const Sprite &s = a.sprite, &t = b.sprite;
-    return a.object == b.object && a.placement == b.placement && a.can_hold == b.can_hold && s.enabled == t.enabled &&
+    return a.object == b.object && a.placement == b.placement && a.look == b.look && a.can_hold == b.can_hold &&
+           s.enabled == t.enabled &&
            s.shape == t.shape && s.size.x == t.size.x && s.size.y == t.size.y && same_color(s.color, t.color) &&
            s.sorting_order == t.sorting_order && s.image == t.image && same_points(s.points, t.points);
 }
@@ -76,7 +81,7 @@ size_t StillLayer::pick_items() {
     size_t n = 0;
     for (size_t i = 0; i < current_.size(); ++i) {
         const Mark& m = current_[i];
-        bool pick = m.can_hold && m.steady >= frames_before_holding && !meets_any(m.box, drawn_, room_to_move);
+        bool pick = m.can_hold && m.steady >= m.wait && !meets_any(m.box, drawn_, room_to_move);
         if (pick) ++n;
         else drawn_.push_back(m.box);
         picks_[i] = pick;
@@ -101,7 +106,12 @@ size_t StillLayer::held(const Frame& frame, bool& rebuild) {
     }
     for (size_t i = 0; i < current_.size(); ++i) {
         Mark& m = current_[i];
-        m.steady = frame == last_frame_ && i < last_.size() && same(m, last_[i]) ? last_[i].steady + 1 : 0;
+        const bool known = i < last_.size() && last_[i].object == m.object;
+        const bool unchanged = frame == last_frame_ && i < last_.size() && same(m, last_[i]);
+        m.steady = unchanged ? last_[i].steady + 1 : 0;
+        m.wait = known ? last_[i].wait : frames_before_holding;
+        const bool was_held = copied_last_ && i < holds_.size() && holds_[i];
+        if (!unchanged && was_held && frame == last_frame_) m.wait = std::min(2 * m.wait, longest_wait);
     }
     last_frame_ = frame;
     holds_.resize(current_.size(), 0);
@@ -128,6 +138,7 @@ size_t StillLayer::held(const Frame& frame, bool& rebuild) {
     }
     // The marks of this frame become last frame's; both keep their room.
     std::swap(current_, last_);
+    copied_last_ = result > 0;
     return result;
 }
 
