@@ -27,10 +27,12 @@ public:
         std::uint64_t look = 0;
         SDL_FRect box{};
         bool can_hold = false;  // neither an effect nor animated
-        // Worked out by the layer: frames in a row it was the same, and how many it must stand
-        // still before the layer takes it (more for one that changed while the layer held it).
+        // Worked out by the layer: frames in a row it was the same, how many it must stand still
+        // before the layer takes it (more for one that changed while the layer held it), and
+        // how far its box moved since the last frame, in pixels.
         int steady = 0;
         int wait = 0;
+        float moved = 0.0f;
     };
     /// Whatever is the same for every item of a frame (window size, view, background colour,
     /// the readable look's contrast and text size).
