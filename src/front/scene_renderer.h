@@ -67,8 +67,10 @@ public:
     /// The view the last frame was drawn with.
     const View& view() const { return view_; }
     TextCache& text() { return text_; }
-    /// How many world items the last frame copied from the still layer instead of drawing them.
+    /// How many items (world and canvas) the last frame copied from the still layer instead of
+    /// drawing them, and whether one of them was the object's.
     size_t still_items() const { return still_items_; }
+    bool in_still_layer(const void* object) const { return still_items_ > 0 && still_.held_last(object); }
 
 private:
     friend struct FrontBenchSeam;  // the benchmarks draw bare what the game drew

@@ -163,6 +163,13 @@ size_t StillLayer::held(const Frame& frame, bool& rebuild) {
     return result;
 }
 
+bool StillLayer::held_last(const void* object) const {
+    // held() made this frame's marks the last frame's.
+    for (size_t i = 0; i < last_.size() && i < holds_.size(); ++i)
+        if (holds_[i] && last_[i].object == object) return true;
+    return false;
+}
+
 bool StillLayer::begin_build(int w, int h) {
     if (!texture_ || w != w_ || h != h_) {
         if (texture_) SDL_DestroyTexture(texture_);

@@ -56,6 +56,8 @@ public:
     size_t held(const Frame& frame, bool& rebuild);
     /// Whether item `i` of this frame is in the layer (when held() said the layer holds any).
     bool holds(size_t i) const { return i < holds_.size() && holds_[i]; }
+    /// After held(): whether an item of `object` is in the layer (when it said the layer holds any).
+    bool held_last(const void* object) const;
     /// Makes the layer's texture the target (the caller draws the held items, then calls finish).
     bool begin_build(int w, int h);
     void finish_build();
