@@ -80,6 +80,24 @@ TEST(WindowControls, ALevelPausesWhenTheWindowLosesTheFocus) {
     EXPECT_EQ(h.game->time_scale(), 0.0f);
 }
 
+TEST(WindowControls, AFileDroppedOnTheWindowGoesToTheListenerWithItsPath) {
+    FrontHarness h;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(h.game->open_now("Level_Scene", errors));
+    h.open_window();
+    std::vector<std::string> dropped;
+    h.front->on_file_dropped([&](const std::string& path) { dropped.push_back(path); });
+    // Two files at once come as two events, in the order the desktop sends them.
+    for (const char* path : {"/home/a/First Proof.marbelo", "/home/a/levels"}) {
+        SDL_Event drop{};
+        drop.type = SDL_DROPFILE;
+        drop.drop.file = SDL_strdup(path);  // freed by the window, as SDL's own are
+        SDL_PushEvent(&drop);
+    }
+    h.step(2);
+    EXPECT_EQ(dropped, (std::vector<std::string>{"/home/a/First Proof.marbelo", "/home/a/levels"}));
+}
+
 }  // namespace
 
 }  // namespace marbelo

@@ -10,6 +10,8 @@
 #include <iostream>
 #include <map>
 
+#include "app/file_drop.h"
+#include "app/my_level_shelf.h"
 #include "app/scripted_player.h"
 #include "app/solution.h"
 #include "core/fields.h"
@@ -112,9 +114,15 @@ static int run_script(const CommandLine& cl, std::istream& in) {
     // the keys' focus ring, from the front end's software renderer.
     ScriptedPlayer player(game);
     auto draw_frame_to_png = [&player](Game& g, const std::string& file, std::string& error) {
-        return render_to_png(g, file, ScriptedPlayer::width, ScriptedPlayer::height, error, player.shown());
+        return render_to_png(g, file, ScriptedPlayer::width, ScriptedPlayer::height, error, player.shown(),
+                             player.notice());
     };
     ReplayDesk runs(game, *store, {where.path.parent_path(), [&store] { return store->entries(); }, {}});
+    // The player's levels beside the store, and a file dropped on the window imported among them.
+    MyLevelShelf shelf(game, where.path.parent_path());
+    game.set_level_shelf(&shelf);
+    FileDrop drops(game, shelf, [&player](const std::string& line) { player.show_notice(line); });
+    player.set_drop([&drops](const std::string& file) { return drops.drop_now(file); });
     ConsoleContext context{game, *store, app, audio, scripted.social, draw_frame_to_png};
     context.player = &player;
     return run_script(in, context, std::cout, std::cerr);

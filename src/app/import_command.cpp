@@ -4,12 +4,10 @@
 #include <iostream>
 
 #include "app/commands.h"
-#include "app/headless_game.h"
+#include "app/level_import.h"
 #include "engine/scene/program_paths.h"
 #include "engine/store/store_lock.h"
 #include "front/sdl_app.h"
-#include "replay/own_level_proof.h"
-#include "replay/replay_desk.h"
 #include "workshop/my_levels.h"
 
 namespace marbelo {
@@ -23,31 +21,16 @@ int run_import_command(const CommandLine& cl) {
     }
     auto list = load_build_list(cl);
     if (!list) return 2;
-    fs::path data_dir = list->data_dir;
-    // The proof plays on the store it was recorded with; the player's is not touched.
-    HeadlessGame headless(std::move(*list));
-    Game& game = headless.game;
-    ReplayDesk runs(game, headless.store, {});
-    float time = 0.0f;
-    ProofCheck proof = [&](const nlohmann::json& scene, const std::string& run) {
-        return play_own_level_proof(game, runs, scene.dump(), run, time);
-    };
-    std::string reason;
-    auto file = import_level_file(cl.level_file, data_dir, game, headless.registry, proof, reason);
-    if (!file) {
-        std::cout << cl.level_file << ": refused: " << reason << '\n';
-        return 1;
-    }
     fs::path folder = real_store_path(cl.store_path.empty() ? game_pref_dir() / "prefs.sqlite" : fs::path(cl.store_path))
                           .parent_path();
-    std::string key = my_level_key(file->level);
-    if (!add_my_level(folder, key, *file, limits_from_time(time), reason)) {
-        std::cout << cl.level_file << ": refused: " << reason << '\n';
+    LevelImport result = import_own_level(cl.level_file, *list, folder);
+    if (!result.added) {
+        std::cout << cl.level_file << ": refused: " << result.reason << '\n';
         return 1;
     }
-    std::cout << "imported " << key << ": " << file->level.name_en << '\n';
+    std::cout << "imported " << result.key << ": " << result.name_en << '\n';
     std::cout << "My levels:\n";
-    for (const MyLevel& level : my_levels(folder, data_dir))
+    for (const MyLevel& level : my_levels(folder, list->data_dir))
         std::cout << "  " << level.key << "  " << level.level.name_en << " / " << level.level.name_tr << '\n';
     return 0;
 }

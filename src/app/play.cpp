@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "app/commands.h"
+#include "app/file_drop.h"
+#include "app/my_level_shelf.h"
 #include "core/fields.h"
 #include "front/frame_pacer.h"
 #include "front/front_end.h"
@@ -59,7 +61,7 @@ bool waits_for_vsync(SDL_Renderer* renderer) {
 /// of the display, paced by vsync or, where vsync does not wait, by the loop itself. Sound,
 /// gamepads and the accelerometer start once the first frame is on screen, and the store's
 /// launch backup is taken then (or by an earlier save).
-void run_frames(FrontEnd& front, SqliteStore& store, DeviceAudio& audio, int frames) {
+void run_frames(FrontEnd& front, SqliteStore& store, DeviceAudio& audio, FileDrop& drops, int frames) {
     FramePacer pacer(FramePacer::refresh_rate_of(front.window()), waits_for_vsync(front.renderer()));
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
@@ -71,6 +73,7 @@ void run_frames(FrontEnd& front, SqliteStore& store, DeviceAudio& audio, int fra
         // What the store has to tell the player (a repaired file, saving held up) shows on screen.
         if (std::string notice = store.take_notice(); !notice.empty()) front.show_notice(notice);
         store.retry_failed_save();
+        drops.frame();  // a level file dropped on the window: a slice of its import
         if (!front.step(dt) || frame == frames) break;
         if (frame == 1) {
             store.back_up_launch_state();
@@ -145,6 +148,8 @@ int run_play_command(const CommandLine& cl) {
     FrontEnd* shown_on = nullptr;  // refusals of a best run are shown once the window draws
     ReplayDesk runs(game, *store, {store_file.parent_path(), [&store] { return store->entries(); },
                                    [&shown_on](const std::string& line) { if (shown_on) shown_on->show_notice(line); }});
+    MyLevelShelf shelf(game, store_file.parent_path());
+    game.set_level_shelf(&shelf);
     std::vector<std::string> errors;
     if (!game.open_now(0, errors)) {
         for (auto& e : errors) app.log(e);
@@ -163,11 +168,13 @@ int run_play_command(const CommandLine& cl) {
         FrontEnd front(game, options, std::move(screen), &app);
         shown_on = &front;
         front.on_focus_change([&facebook](bool focused) { facebook.window_focus(focused); });
+        FileDrop drops(game, shelf, [&front](const std::string& line) { front.show_notice(line); });
+        front.on_file_dropped([&drops](const std::string& path) { drops.dropped(path); });
         if (!front.ok()) {
             app.log("marbelo: " + front.error());
             status = 1;
         } else {
-            run_frames(front, *store, audio, cl.frames);
+            run_frames(front, *store, audio, drops, cl.frames);
         }
         shown_on = nullptr;
     }

@@ -40,6 +40,17 @@ bool ScriptedPlayer::window(const std::string& change, std::string& error) {
     return true;
 }
 
+void ScriptedPlayer::before_frame() {
+    notice_.advance(game_.real_delta_time());
+    controls_.frame(view());
+}
+
+std::string ScriptedPlayer::drop(const std::string& file) {
+    if (!drop_) show_notice("Not added: nothing here imports a dropped file");
+    else drop_(file);
+    return notice_.line();
+}
+
 std::string ScriptedPlayer::focus() {
     // The video covers the screen: its close button is the one control the keys reach.
     if (controls_.on_video()) return video_close_focus;

@@ -58,6 +58,8 @@ inline std::string best_score(int build_index) { return "point_for_" + std::to_s
 /// shipped level's keys, whatever the level is called.
 inline std::string own_level_stars(const std::string& level) { return "my_level_stars_" + level; }
 inline std::string own_level_best(const std::string& level) { return "my_level_point_" + level; }
+/// The fastest win of the player's own level, in seconds (a float; absent until it is won).
+inline std::string own_level_time(const std::string& level) { return "my_level_time_" + level; }
 
 /// Whether a shop button was shown: the button's own object name.
 inline std::string visibility(const std::string& button_name) { return button_name; }

@@ -10,6 +10,7 @@
 #include "core/game_links.h"
 #include "core/input.h"
 #include "core/json_value.h"
+#include "core/level_shelf.h"
 #include "core/run_desk.h"
 #include "core/math.h"
 #include "core/social_network.h"
@@ -52,6 +53,11 @@ public:
     virtual std::string own_level() const { return {}; }
     /// Opens the own level that is open again, from its start, at the end of the frame ("retry").
     virtual void open_own_level_again() {}
+    /// The key of the own level that was open before this scene ("" when the last scene was not
+    /// one): the level map opens on "My levels" when a player comes back from one of theirs.
+    virtual std::string left_own_level() const { return {}; }
+    /// The player's own levels; nullptr where the game keeps none (tests, checks).
+    virtual LevelShelf* level_shelf() { return nullptr; }
 
     // Time.
     virtual float time_scale() const = 0;

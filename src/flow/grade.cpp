@@ -115,6 +115,10 @@ void Grade::finish(float dt) {
         prefs.set_int(keys::level_stars(level), star_Win->star_win_state);
     } else {
         prefs.set_int(keys::own_level_stars(own), star_Win->star_win_state);
+        // The fastest win, for "My levels"; a level never won has no time.
+        const std::string time_key = keys::own_level_time(own);
+        float best = prefs.get_float(time_key);
+        if (!(best > 0.0f) || level_time < best) prefs.set_float(time_key, level_time);
     }
     prefs.save();
     set_label(time_text.get(), whole_seconds(level_time) + "sn");

@@ -173,6 +173,13 @@ void FrontEnd::handle_event(const SDL_Event& event) {
         input_->handle_event(e);  // the mouse's place still tilts the game under --tilt-mouse
         return;
     }
+    if (e.type == SDL_DROPFILE || e.type == SDL_DROPTEXT) {
+        // Taken even under a playing video: SDL hands over the path (or a dragged text, which
+        // is no level) for us to free.
+        if (e.type == SDL_DROPFILE && e.drop.file && drop_listener_) drop_listener_(e.drop.file);
+        SDL_free(e.drop.file);
+        return;
+    }
     if (e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT && handle_ad_event(e)) {
         input_->handle_event(e);  // keys released under the video are released for the game too
         return;

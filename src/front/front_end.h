@@ -86,6 +86,8 @@ public:
     void draw();
     /// Called with true when the window gets the keyboard focus, false when it loses it.
     void on_focus_change(std::function<void(bool focused)> listener) { focus_listener_ = std::move(listener); }
+    /// A file (or a folder) dropped on the window: its path, as the desktop gave it.
+    void on_file_dropped(std::function<void(const std::string& path)> listener) { drop_listener_ = std::move(listener); }
     /// Shows one line for the player across the top of the screen for a few seconds.
     void show_notice(std::string line) { notice_.show(std::move(line)); }
     const NoticeBanner& notice() const { return notice_; }
@@ -148,6 +150,7 @@ private:
     bool presented_ = false;         // the last step presented a frame
     float since_present_ = 0.0f;     // seconds
     std::function<void(bool)> focus_listener_;
+    std::function<void(const std::string&)> drop_listener_;
 };
 
 /// Whether SDL runs without a display (SDL_VIDEODRIVER=dummy or offscreen).

@@ -6,6 +6,7 @@
 
 #include "core/math.h"
 #include "front/ad_overlay.h"
+#include "front/notice_banner.h"
 #include "engine/runtime/game.h"
 
 namespace marbelo {
@@ -993,7 +994,7 @@ bool save_png(SDL_Renderer* renderer, const std::filesystem::path& file, std::st
 }
 
 bool render_to_png(Game& game, const std::filesystem::path& file, int width, int height, std::string& error,
-                   const PointerState& shown) {
+                   const PointerState& shown, const std::string& notice) {
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!target) {
         error = SDL_GetError();
@@ -1005,6 +1006,9 @@ bool render_to_png(Game& game, const std::filesystem::path& file, int width, int
             SceneRenderer scene(renderer, game.build_list().data_dir, game.app());
             scene.draw(game, shown);
             draw_ad_overlay_of(game, renderer, scene.text(), width, height, shown.video_close_focused);
+            NoticeBanner banner;
+            banner.show(notice);
+            banner.draw(renderer, scene.text(), width, height);
             ok = save_png(renderer, file, error);
         }
         SDL_DestroyRenderer(renderer);

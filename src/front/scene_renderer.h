@@ -213,8 +213,9 @@ private:
 bool save_png(SDL_Renderer* renderer, const std::filesystem::path& file, std::string& error);
 
 /// Draws the current frame of a game into a fresh software-rendered image of the given size and
-/// saves it as a PNG (no window needed); false with a reason.
+/// saves it as a PNG (no window needed), with the window's notice line `notice` over it when
+/// one shows; false with a reason.
 bool render_to_png(Game& game, const std::filesystem::path& file, int width, int height, std::string& error,
-                   const PointerState& shown = {});
+                   const PointerState& shown = {}, const std::string& notice = {});
 
 }  // namespace marbelo

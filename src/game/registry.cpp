@@ -26,6 +26,7 @@
 #include "flow/level_best.h"
 #include "flow/level_stars.h"
 #include "flow/level_text.h"
+#include "flow/my_levels_page.h"
 #include "flow/rating_limits.h"
 #include "flow/scene_manager.h"
 #include "flow/star_win.h"
@@ -117,6 +118,7 @@ void register_all_components(ComponentRegistry& registry) {
     registry.add<Ball_selection>();
     registry.add<Stored_Count>();
     registry.add<World_Pages>();
+    registry.add<My_Levels_Page>();
     // Start-up, languages and the menus.
     registry.add<Start_Language>();
     registry.add<Loading_Text>();

@@ -30,6 +30,11 @@ public:
     virtual bool window(const std::string& change, std::string& error) = 0;
     /// The path of the focused widget, "" when none.
     virtual std::string focus() = 0;
+    /// The player drops a file (or a folder) on the window: it is imported into "My levels"
+    /// as the window imports it, to its end; the notice line it ends with.
+    virtual std::string drop(const std::string& file) = 0;
+    /// The window's notice line shown now, "" when none.
+    virtual std::string notice() = 0;
     /// Runs before each of the script's frames, as the window does before the game's.
     virtual void before_frame() = 0;
 };

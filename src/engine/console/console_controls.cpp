@@ -33,6 +33,9 @@ void window(Session& s) {
     if (!player(s).window(s.word(1), error)) throw ScriptError("window: " + error);
 }
 
+/// The player drops a file on the window: it is imported into My levels to its end.
+void drop(Session& s) { s.print_line(json{{"drop", s.word(1)}, {"notice", player(s).drop(s.word(1))}}); }
+
 /// "Set level here" once its hold is over: the acceleration held now becomes the neutral pose.
 void calibrate(Session& s) { store_neutral_pose(s.c.store, s.c.game.input_state().acceleration); }
 
@@ -44,19 +47,21 @@ const std::vector<Command>& control_commands() {
         {"pad", 2, 2, "pad NAME", pad},
         {"window", 2, 2, "window minimize|restore|blur|focus", window},
         {"calibrate", 1, 1, "calibrate", calibrate},
+        {"drop", 2, 2, "drop FILE", drop},
     };
     return commands;
 }
 
 std::optional<json> control_subject(Session& s, const std::vector<Token>& t) {
     const std::string& w = t[0].text;
-    if (w != "focus" && w != "tilt") return std::nullopt;
+    if (w != "focus" && w != "tilt" && w != "notice") return std::nullopt;
     if (t.size() != 1) throw ScriptError("usage: " + w);
     if (w == "tilt") {
         SceneObject* ball = s.c.game.find_any("ball");
         if (!ball || !ball->component("Ball_Movement")) return json(nullptr);
         return evaluate(s, "field ball Ball_Movement input");
     }
+    if (w == "notice") return json(player(s).notice());
     std::string path = player(s).focus();
     return path.empty() ? json(nullptr) : json(path);
 }

@@ -69,6 +69,7 @@ bool Game::open_json(const std::string& json, int index, std::vector<std::string
 void Game::enter(LoadedScene& scene, int index, const std::string& name) {
     clear_scene();
     build_index_ = index;
+    left_own_level_ = std::move(own_level_);
     own_level_.clear();
     scene_name_ = name;
     theme_ = scene.theme;
@@ -80,6 +81,14 @@ void Game::enter(LoadedScene& scene, int index, const std::string& name) {
 void Game::choose_languages() {
     std::string language = store().get_string(keys::language);
     for (auto& r : roots_) choose_label_texts(*r, language);
+}
+
+void Game::open_own_level_again() {
+    if (!own_level_.empty()) open_own_level_later(own_level_text_, own_level_, scene_name_);
+}
+
+void Game::open_own_level_later(std::string json, std::string key, std::string name) {
+    pending_own_ = PendingOwnLevel{std::move(json), std::move(key), std::move(name)};
 }
 
 bool Game::open_own_level(const std::string& json, const std::string& key, std::vector<std::string>& errors,
@@ -107,7 +116,7 @@ void Game::clear_scene() {
     passes_.reset_physics_time();
     clock_ = 0.0;
     pending_scene_ = -1;
-    pending_own_level_again_ = false;
+    pending_own_.reset();
     ++scenes_opened_;
 }
 
@@ -129,10 +138,12 @@ void Game::open_scene(int index) {
 }
 
 void Game::apply_pending_scene() {
-    if (pending_own_level_again_) {
-        pending_own_level_again_ = false;
+    if (pending_own_) {
+        PendingOwnLevel own = std::move(*pending_own_);
+        pending_own_.reset();
+        pending_scene_ = -1;
         std::vector<std::string> errors;
-        if (!open_own_level(own_level_text_, own_level_, errors, scene_name_))
+        if (!open_own_level(own.text, own.key, errors, own.name))
             for (auto& e : errors) app_.log(e);
         return;
     }

@@ -9,6 +9,7 @@
 // The benchmarks reach below it through BenchSeam.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,11 +49,18 @@ public:
     std::string own_level() const override { return own_level_; }
     /// The scene text of the own level that is open ("" for the game's own scenes).
     const std::string& own_level_text() const { return own_level_text_; }
-    void open_own_level_again() override { pending_own_level_again_ = !own_level_.empty(); }
+    void open_own_level_again() override;
+    /// Builds the player's own level at the end of the frame (a button pressed in a scene cannot
+    /// end that scene mid-frame); the loader's lines go to the log when it is refused.
+    void open_own_level_later(std::string json, std::string key, std::string name);
+    std::string left_own_level() const override { return left_own_level_; }
+    LevelShelf* level_shelf() override { return level_shelf_; }
+    /// The player's own levels, for the level map's "My levels" (none: the page is empty).
+    void set_level_shelf(LevelShelf* shelf) { level_shelf_ = shelf; }
     /// Builds a scene from JSON text, as the tests do; `build_index` is the index it pretends to have.
     bool open_json(const std::string& json, int build_index, std::vector<std::string>& errors,
                    const std::string& name = "Test");
-    bool has_pending_scene() const { return pending_scene_ >= 0; }
+    bool has_pending_scene() const { return pending_scene_ >= 0 || pending_own_.has_value(); }
     const BuildList& build_list() const { return build_list_; }
     const ComponentRegistry& registry() const { return registry_; }
 
@@ -176,7 +184,12 @@ private:
     int build_index_ = -1;
     std::string own_level_;  // "" but while an own level is open
     std::string own_level_text_;  // its scene text, for a retry
-    bool pending_own_level_again_ = false;
+    struct PendingOwnLevel {
+        std::string text, key, name;
+    };
+    std::optional<PendingOwnLevel> pending_own_;  // opens at the end of the frame
+    std::string left_own_level_;  // the own level open before this scene
+    LevelShelf* level_shelf_ = nullptr;
     std::string scene_name_;
     int pending_scene_ = -1;
     int theme_ = 1;
