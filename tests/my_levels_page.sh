@@ -31,11 +31,10 @@ fail() { echo "FAIL: $*"; failed=1; }
         echo "expect active Canvas/Panel_Win_2 = true"
         echo "edit export $dir/roll_$n.marbelo"
     done
-    # a test play is none of the player's levels: its win goes back to the worlds
+    # a test play is none of the player's levels: its win goes back to the workshop, not My levels
     echo "press Canvas/Panel_Win_2/Button_map"
     echo "tick 2"
-    echo "expect active Canvas/My_Levels = false"
-    echo "expect active Canvas/Levels = true"
+    echo 'expect scene = {"name": "Workshop", "index": 26}'
 } | "$marbelo" script --store "$dir/author/prefs.sqlite" - >"$dir/author.txt" 2>&1 || fail "making the levels: $(cat "$dir/author.txt")"
 
 # Files that are no level, each refused with its reason; nothing is added.

@@ -18,8 +18,7 @@ public:
     uint64_t revision() const override { return revision_; }
     bool play(const std::string& key) override;
 
-    /// A level was added: the list is read again when next asked for.
-    void changed();
+    void changed() override;
     const std::filesystem::path& player_folder() const { return player_folder_; }
 
 private:

@@ -23,6 +23,7 @@
 #include "engine/store/store_opening.h"
 #include "engine/store/store_lock.h"
 #include "replay/replay_desk.h"
+#include "engine/console/game_workshop.h"
 
 namespace marbelo {
 
@@ -148,6 +149,8 @@ int run_play_command(const CommandLine& cl) {
     FrontEnd* shown_on = nullptr;  // refusals of a best run are shown once the window draws
     ReplayDesk runs(game, *store, {store_file.parent_path(), [&store] { return store->entries(); },
                                    [&shown_on](const std::string& line) { if (shown_on) shown_on->show_notice(line); }});
+    Workshop workshop = make_game_workshop(game, store_file.parent_path());  // the main menu's Workshop
+    game.set_workshop(&workshop);
     MyLevelShelf shelf(game, store_file.parent_path());
     game.set_level_shelf(&shelf);
     std::vector<std::string> errors;

@@ -2,6 +2,7 @@
 
 #include "core/scene_object.h"
 #include "engine/runtime/game.h"
+#include "engine/runtime/widget_actions.h"
 
 namespace marbelo {
 
@@ -37,6 +38,38 @@ bool ScriptedPlayer::window(const std::string& change, std::string& error) {
         return false;
     }
     controls_.window(c, view());
+    return true;
+}
+
+bool ScriptedPlayer::pointer(const std::string& phase, float x, float y, std::string& error) {
+    View v = view();
+    Vec2 world{x, y};
+    Vec2 p = v.world_to_screen(world);
+    InputState::BoardPointer& board = game_.input_state().board;
+    if (phase == "down") {
+        controls_.pointer_pressed();
+        if (SceneObject* element = ui_element_at(game_, v, p)) {
+            pressed_ = widget_of(element);  // a panel or image under the pointer just eats it
+            return true;
+        }
+        board.press(world);
+        if (SceneObject* hit = game_.physics().pick(world)) game_.tap(*hit);
+    } else if (phase == "move") {
+        controls_.pointer_moved();
+        board.move(world);
+    } else if (phase == "up") {
+        SceneObject* pressed = pressed_.get();
+        pressed_ = nullptr;
+        board.release(world);
+        // A click is a press and a release on the same widget.
+        if (pressed && widget_of(ui_element_at(game_, v, p)) == pressed) {
+            if (pressed->button) press(game_, *pressed);
+            else if (pressed->toggle) flip_toggle(game_, *pressed);
+        }
+    } else {
+        error = "usage: down|move|up";
+        return false;
+    }
     return true;
 }
 

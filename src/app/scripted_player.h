@@ -20,6 +20,7 @@ public:
     bool key(const std::string& name, std::string& error) override;
     bool pad(const std::string& name, std::string& error) override;
     bool window(const std::string& change, std::string& error) override;
+    bool pointer(const std::string& phase, float x, float y, std::string& error) override;
     std::string focus() override;
     std::string drop(const std::string& file) override;
     std::string notice() override { return notice_.line(); }
@@ -38,6 +39,7 @@ private:
 
     Game& game_;
     PlayerControls controls_;
+    ObjectRef pressed_;  // the widget the pointer went down on
     NoticeBanner notice_;
     std::function<std::string(const std::string&)> drop_;
 };

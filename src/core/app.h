@@ -19,6 +19,9 @@ public:
     virtual void capture_screen(std::string_view file_name) = 0;
     virtual LocalTime local_time() const = 0;
     virtual void log(std::string_view line) = 0;
+    /// While a field takes typing: the platform's text entry is on (a phone's on-screen
+    /// keyboard shows). Where there is none, nothing happens.
+    virtual void want_text(bool on) { (void)on; }
 };
 
 }  // namespace marbelo

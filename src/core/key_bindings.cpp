@@ -43,7 +43,9 @@ std::optional<PlayerAction> action_of_word(std::string_view word) {
 
 bool known_key(std::string_view name) {
     static const std::set<std::string, std::less<>> named{"up", "down", "left", "right", "enter", "space",
-                                                          "escape", "tab", "shift+tab", "backspace"};
+                                                          "escape", "tab", "shift+tab", "backspace", "delete"};
+    // Ctrl with a letter: the workshop's undo (ctrl+z) and redo (ctrl+y).
+    if (name.size() == 6 && name.substr(0, 5) == "ctrl+") return name[5] >= 'a' && name[5] <= 'z';
     if (name.size() == 1) return (name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9');
     return named.count(name) > 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A rebinding button waiting for the player's next key: while `listening`, the front end hands
-// it the next key or pad button instead of steering the menus with it.
+// it the next key or pad button instead of steering the menus with it. A screen that takes a
+// few keys of its own (the workshop's turns and undo) listens too, and leaves the others.
 #include <string>
 
 #include "core/component.h"
@@ -13,6 +14,12 @@ public:
     bool listening = false;
     /// The key ("w", "escape") or pad button ("x") the player pressed while it listened.
     virtual void heard(InputDevice device, const std::string& name) = 0;
+    /// Whether it takes this key while it listens; one it leaves steers the menus as ever.
+    virtual bool takes(InputDevice device, const std::string& name) const {
+        (void)device;
+        (void)name;
+        return true;
+    }
 };
 
 }  // namespace marbelo

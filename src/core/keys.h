@@ -61,6 +61,13 @@ inline std::string own_level_best(const std::string& level) { return "my_level_p
 /// The fastest win of the player's own level, in seconds (a float; absent until it is won).
 inline std::string own_level_time(const std::string& level) { return "my_level_time_" + level; }
 
+/// The own level a workshop's test play runs as (its results under "my_level_stars_workshop").
+inline constexpr const char* workshop_test_play = "workshop";
+/// The scene an own level's ways out lead to: the workshop after a test play, else the level map.
+inline const char* own_level_exit(const std::string& level) {
+    return level == workshop_test_play ? "Workshop" : "Level_Scene";
+}
+
 /// Whether a shop button was shown: the button's own object name.
 inline std::string visibility(const std::string& button_name) { return button_name; }
 

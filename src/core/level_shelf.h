@@ -24,6 +24,8 @@ public:
     /// Opens the level at the end of the frame, as a level of the map opens; false (and a log
     /// line) when it cannot be read.
     virtual bool play(const std::string& key) = 0;
+    /// A level was added: the list is read again when next asked for.
+    virtual void changed() = 0;
 };
 
 }  // namespace marbelo

@@ -16,6 +16,7 @@
 #include "core/social_network.h"
 #include "core/store.h"
 #include "core/video_ads.h"
+#include "core/workshop_desk.h"
 
 namespace marbelo {
 
@@ -82,6 +83,8 @@ public:
     virtual const GameLinks& links() const = 0;
     /// The player's recorded runs; nullptr where the game keeps none (tests, checks).
     virtual RunDesk* run_desk() { return nullptr; }
+    /// The level workshop; nullptr where the game has none (tests, checks).
+    virtual WorkshopDesk* workshop() { return nullptr; }
     /// Reads JSON text; nullopt when it is not JSON (or nests deeper than any answer the game reads).
     virtual std::optional<JsonValue> read_json(std::string_view text) const = 0;
 

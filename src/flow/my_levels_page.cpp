@@ -51,7 +51,12 @@ void My_Levels_Page::read_levels() {
 }
 
 const std::string& My_Levels_Page::shown_name(const ShelfLevel& level) const {
-    return turkish_ && !level.name_tr.empty() ? level.name_tr : level.name_en;
+    // A level its author never named still needs a line the player can read on its row.
+    static const std::string untitled_en = "Untitled level", untitled_tr = "Adsız bölüm";
+    if (turkish_ && !level.name_tr.empty()) return level.name_tr;
+    if (!level.name_en.empty()) return level.name_en;
+    if (turkish_ && level.name_tr.empty()) return untitled_tr;
+    return level.name_tr.empty() ? untitled_en : level.name_tr;
 }
 
 int32_t My_Levels_Page::page_count() const {

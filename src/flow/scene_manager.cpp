@@ -67,6 +67,9 @@ void Scene_Manager::Exit_Game() {
 void Scene_Manager::Who_Scene2(const std::string& scene_name) {
     click();
     time_flows();
+    // The level map's way out of a test play leads back to the workshop.
+    const std::string own = world().own_level();
+    if (!own.empty() && scene_name == "Level_Scene") return world().open_scene(keys::own_level_exit(own));
     world().open_scene(scene_name);
 }
 
@@ -76,7 +79,7 @@ void Scene_Manager::Who_Scene(int32_t scene_num) {
     if (!star_Win) return;
     // An own level is not in the run of levels, and its stars earn no coins (a level of one
     // star beside the ball would be a mint): its results are already under its own keys.
-    if (!world().own_level().empty()) return world().open_scene("Level_Scene");
+    if (!world().own_level().empty()) return world().open_scene(keys::own_level_exit(world().own_level()));
     PreferenceStore& prefs = store();
     prefs.set_int(keys::g_coin, saturating_add(prefs.get_int(keys::g_coin), star_Win->star_win_state));
     world().open_scene(level_build_index(scene_num));
@@ -86,7 +89,7 @@ void Scene_Manager::Level_End(int32_t scene_num) {
     click();
     time_flows();
     if (!star_Win) return;
-    if (!world().own_level().empty()) return world().open_scene("Level_Scene");
+    if (!world().own_level().empty()) return world().open_scene(keys::own_level_exit(world().own_level()));
     PreferenceStore& prefs = store();
     int32_t stars = star_Win->star_win_state;
     // "scene" counts levels, not build indices, and never goes down: finishing level 3 opens

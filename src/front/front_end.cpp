@@ -225,6 +225,7 @@ void FrontEnd::handle_event(const SDL_Event& event) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: handle_finger(e.tfinger); break;
+        case SDL_TEXTINPUT: game_.input_state().typed += e.text.text; break;  // a name field takes it
         default: break;
     }
     input_->handle_event(e);
@@ -294,6 +295,7 @@ void FrontEnd::stick_step(const SDL_ControllerAxisEvent& axis) {
 
 void FrontEnd::pointer_moved(Vec2 p) {
     View view = current_view();
+    game_.input_state().board.move(view.screen_to_world(p));
     pointer_.hovered = widget_of(ui_element_at(game_, view, p));
     pointer_.hovered_option = -1;
     if (SceneObject* open = pointer_.open_dropdown.get()) {
@@ -317,10 +319,12 @@ void FrontEnd::pointer_down(Vec2 p) {
         pointer_.pressed = widget_of(element);  // a panel or image under the pointer just eats it
         return;
     }
+    game_.input_state().board.press(view.screen_to_world(p));  // a screen drawn on (the workshop's board) takes it
     if (SceneObject* hit = game_.physics().pick(view.screen_to_world(p))) game_.tap(*hit);
 }
 
 void FrontEnd::pointer_up(Vec2 p) {
+    game_.input_state().board.release(current_view().screen_to_world(p));
     SceneObject* pressed = pointer_.pressed.get();
     pointer_.pressed = nullptr;
     if (!pressed) return;

@@ -1,6 +1,7 @@
 #include "front/player_controls.h"
 
 #include "core/key_listener.h"
+#include "core/keys.h"
 #include "engine/runtime/game.h"
 #include "engine/runtime/screen_widgets.h"
 
@@ -29,12 +30,13 @@ std::optional<NavDirection> direction_of(PlayerAction action) {
     }
 }
 
-KeyListener* listening_in(SceneObject& o) {
+KeyListener* listening_in(SceneObject& o, InputDevice device, const std::string& name) {
     if (!o.active_self() || o.destroyed()) return nullptr;
     for (auto& c : o.components())
-        if (auto* l = dynamic_cast<KeyListener*>(c.get()); l && l->listening && l->enabled()) return l;
+        if (auto* l = dynamic_cast<KeyListener*>(c.get()); l && l->listening && l->enabled() && l->takes(device, name))
+            return l;
     for (auto& child : o.children())
-        if (KeyListener* l = listening_in(*child)) return l;
+        if (KeyListener* l = listening_in(*child, device, name)) return l;
     return nullptr;
 }
 
@@ -77,9 +79,10 @@ void PlayerControls::frame(const View& view) {
 }
 
 bool PlayerControls::hand_to_listener(InputDevice device, std::string_view name) {
+    const std::string key(name);
     for (auto& root : game_.roots())
-        if (KeyListener* l = listening_in(*root)) {
-            l->heard(device, std::string(name));
+        if (KeyListener* l = listening_in(*root, device, key)) {
+            l->heard(device, key);
             return true;
         }
     return false;
@@ -100,7 +103,11 @@ void PlayerControls::pointer_pressed() {
 }
 
 void PlayerControls::back() {
-    if (!focus_.close_list()) game_.press_back();
+    if (focus_.close_list()) return;
+    // A test play of the workshop's level is left at once: back to building, as it was.
+    if (game_.own_level() == keys::workshop_test_play && !game_.has_pending_scene())
+        return game_.open_scene(std::string_view(keys::own_level_exit(game_.own_level())));
+    game_.press_back();
 }
 
 void PlayerControls::navigate(NavDirection direction, const View& view) { focus_.move(game_, view, direction); }

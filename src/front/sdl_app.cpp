@@ -31,6 +31,12 @@ void SdlApp::open_url(std::string_view url) {
 
 void SdlApp::keep_screen_awake() { SDL_DisableScreenSaver(); }
 
+void SdlApp::want_text(bool on) {
+    // A desktop takes text all along; a phone shows its keyboard only while asked to.
+    if (on) SDL_StartTextInput();
+    else if (SDL_HasScreenKeyboardSupport()) SDL_StopTextInput();
+}
+
 void SdlApp::capture_screen(std::string_view file_name) {
     // Only a file name: a capture never lands outside the game's own folder.
     std::filesystem::path name = std::filesystem::path(std::string(file_name)).filename();

@@ -26,6 +26,7 @@ public:
     void open_url(std::string_view url) override;
     void quit() override { quit_requested_ = true; }
     void keep_screen_awake() override;
+    void want_text(bool on) override;
     void capture_screen(std::string_view file_name) override;
     LocalTime local_time() const override;
     void log(std::string_view line) override;

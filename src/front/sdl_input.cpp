@@ -43,6 +43,7 @@ std::string key_name(const SDL_Keysym& key) {
     }
     std::string name = SDL_GetScancodeName(key.scancode);
     for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if ((key.mod & KMOD_CTRL) && name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') name = "ctrl+" + name;
     return known_key(name) ? name : std::string();
 }
 

@@ -21,6 +21,7 @@
 #include "flow/level_manager.h"
 #include "flow/best_run.h"
 #include "menus/ghost_setting.h"
+#include "menus/workshop_screen.h"
 #include "menus/readable_setting.h"
 #include "flow/pause_clock.h"
 #include "flow/level_best.h"
@@ -102,6 +103,7 @@ void register_all_components(ComponentRegistry& registry) {
     registry.add<Level_Best>();
     registry.add<Best_Run>();
     registry.add<Ghost_Setting>();
+    registry.add<Workshop_Screen>();
     registry.add<Readable_Setting>();
     registry.add<Pause_Clock>();
     registry.add<Level_Text>();

@@ -35,10 +35,13 @@ const EditPiece* EditLevel::selection() const {
 }
 
 void EditLevel::reset() {
+    uint64_t version = version_;
     *this = EditLevel{};
+    version_ = version + 1;
 }
 
 void EditLevel::before_change() {
+    ++version_;
     undo_.push_back(state_);
     redo_.clear();
     proof_.reset();
@@ -56,6 +59,7 @@ bool EditLevel::place(EditPiece piece) {
 }
 
 bool EditLevel::select_at(float x, float y) {
+    ++version_;
     selected_ = -1;
     float best = kSelectRadius;
     for (size_t i = 0; i < state_.pieces.size(); ++i) {
@@ -115,6 +119,18 @@ bool EditLevel::set_length(float length) {
     return true;
 }
 
+bool EditLevel::reshape(EditPiece piece) {
+    if (!selection()) return false;
+    piece.x = snap_to_grid(piece.x);
+    piece.y = snap_to_grid(piece.y);
+    piece.degrees = snap_degrees(piece.degrees);
+    if (piece.kind == PieceKind::Wall) piece.length = snap_to_grid(piece.length);
+    if (piece == *selection()) return false;
+    before_change();
+    state_.pieces[static_cast<size_t>(selected_)] = std::move(piece);
+    return true;
+}
+
 void EditLevel::set_name(bool turkish, const std::string& text) {
     before_change();
     (turkish ? state_.name_tr : state_.name_en) = text;
@@ -128,12 +144,18 @@ void EditLevel::replace(EditState state) {
 
 bool EditLevel::step_back(std::vector<EditState>& from, std::vector<EditState>& to) {
     if (from.empty()) return false;
+    ++version_;
     to.push_back(std::move(state_));
     state_ = std::move(from.back());
     from.pop_back();
     proof_.reset();  // the proof was of the state left
     if (!selection()) selected_ = -1;
     return true;
+}
+
+void EditLevel::deselect() {
+    ++version_;
+    selected_ = -1;
 }
 
 bool EditLevel::undo() { return step_back(undo_, redo_); }

@@ -1,6 +1,7 @@
 #pragma once
 // The level being built in the workshop: plain pieces on the board of a level, every change
 // undoable, and the proof run that a change throws away.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,6 +56,7 @@ public:
     bool place(EditPiece piece);
     /// Selects the piece nearest to (x, y) within kSelectRadius; false (nothing selected) if none.
     bool select_at(float x, float y);
+    void deselect();
     // Changes of the selection; each is false (and changes nothing) when nothing is selected.
     bool move(float dx, float dy);
     bool rotate(float degrees);
@@ -62,6 +64,10 @@ public:
     bool remove();
     bool set_field(const std::string& key, const nlohmann::json& value);
     bool set_length(float length);
+    /// Puts `piece` in the selection's place, snapped: one change however much of it differs
+    /// (a drag that moves, stretches and turns a wall at once); false when nothing is selected
+    /// or nothing would change.
+    bool reshape(EditPiece piece);
     void set_name(bool turkish, const std::string& text);
     /// Replaces the whole state (an imported level): undoable like any change.
     void replace(EditState state);
@@ -69,9 +75,15 @@ public:
     bool undo();
     bool redo();
 
+    /// Goes up with every change of the level, its selection or its proof.
+    uint64_t version() const { return version_; }
+
     /// The winning run that proves the level, kept until the next change.
     const std::optional<nlohmann::json>& proof() const { return proof_; }
-    void set_proof(nlohmann::json run) { proof_ = std::move(run); }
+    void set_proof(nlohmann::json run) {
+        proof_ = std::move(run);
+        ++version_;
+    }
 
 private:
     /// Remembers the state for undo; every change goes through it and drops the proof.
@@ -83,6 +95,7 @@ private:
     int selected_ = -1;
     std::vector<EditState> undo_, redo_;
     std::optional<nlohmann::json> proof_;
+    uint64_t version_ = 0;
 };
 
 }  // namespace marbelo

@@ -26,6 +26,16 @@ bool write_file(const fs::path& file, const std::string& text) {
 
 }  // namespace
 
+bool write_whole_file(const fs::path& file, const std::string& text, std::string& reason) {
+    std::error_code ec;
+    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+    if (!write_file(file, text)) {
+        reason = "cannot write " + file.string();
+        return false;
+    }
+    return true;
+}
+
 fs::path my_levels_dir(const fs::path& player_folder) { return player_folder / "levels"; }
 
 std::string my_level_key(const EditState& level) {

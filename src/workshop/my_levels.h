@@ -11,6 +11,10 @@
 
 namespace marbelo {
 
+/// Writes `text` as the whole of `file` (its folder made if need be), through a temporary file so
+/// that a crash leaves the old file or the new one, never half; false with the reason.
+bool write_whole_file(const std::filesystem::path& file, const std::string& text, std::string& reason);
+
 std::filesystem::path my_levels_dir(const std::filesystem::path& player_folder);
 
 /// The key a level is kept under: from its pieces and names, so one level imported twice is

@@ -28,6 +28,9 @@ public:
     virtual bool key(const std::string& name, std::string& error) = 0;
     virtual bool pad(const std::string& name, std::string& error) = 0;
     virtual bool window(const std::string& change, std::string& error) = 0;
+    /// The pointer pressed ("down"), moved ("move") or lifted ("up") at a world point, as the
+    /// window takes the mouse: on a widget it clicks it, elsewhere it works the world.
+    virtual bool pointer(const std::string& phase, float x, float y, std::string& error) = 0;
     /// The path of the focused widget, "" when none.
     virtual std::string focus() = 0;
     /// The player drops a file (or a folder) on the window: it is imported into "My levels"

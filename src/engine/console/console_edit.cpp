@@ -1,5 +1,4 @@
 // `edit ...`: the level workshop driven from a script, and `print edit` (docs/console.md).
-#include <fstream>
 #include <limits>
 
 #include "engine/console/console_session.h"
@@ -16,20 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// The own-level key a test play's results go under: none of the player's published levels.
-constexpr const char* kTestPlayKey = "workshop";
-
 const fs::path& data_dir_of(Session& s) { return s.c.game.build_list().data_dir; }
-
-std::vector<LevelProblem> problems_of(Session& s) {
-    return check_level(s.edit.state(), s.c.game, s.c.game.registry(), data_dir_of(s));
-}
-
-/// "Wall_3: outside the walls", or the line alone for the level as a whole.
-std::string problem_line(const EditState& level, const LevelProblem& p) {
-    if (p.piece < 0 || p.message.rfind(kWorkshopFileLabel, 0) == 0) return p.message;
-    return scene_name_of(level, static_cast<size_t>(p.piece)) + ": " + p.message;
-}
 
 EditPiece piece_named(Session& s, const std::string& what) {
     const std::pair<const char*, PieceKind> kinds[] = {{"wall", PieceKind::Wall},   {"star", PieceKind::Star},
@@ -53,26 +39,7 @@ void place(Session& s) {
     p.x = script_float(s.word(3));
     p.y = script_float(s.word(4));
     if (s.words.size() == 6) p.degrees = script_float(s.word(5));
-    if (!s.edit.place(std::move(p))) throw ScriptError("edit place: the level holds " + std::to_string(kMaxPieces) + " pieces");
-}
-
-/// A test play that ended since, won with every star in the level as it is now, becomes its
-/// proof (a change since leaves the level another one, and its win proves nothing).
-void take_up_won_test_play(Session& s) {
-    RunDesk* desk = s.c.game.run_desk();
-    if (!desk || !desk->last_own_level_run()) return;
-    const OwnLevelRun& run = *desk->last_own_level_run();
-    if (run.serial == s.proof_seen) return;
-    s.proof_seen = run.serial;
-    if (run.key != kTestPlayKey || run.result.stars < 3 || !s.test_play_fair) return;
-    if (run.scene_text != level_scene(s.edit.state(), kUnprovenLimits).dump()) return;
-    s.edit.set_proof(json(run.run_file));
-    s.proof_seconds = run.result.time;
-}
-
-/// The limits the level is saved with: its author's time once it is proven.
-LevelLimits limits_of(Session& s) {
-    return s.edit.proof() ? limits_from_time(s.proof_seconds) : kUnprovenLimits;
+    if (!s.workshop.edit().place(std::move(p))) throw ScriptError("edit place: the level holds " + std::to_string(kMaxPieces) + " pieces");
 }
 
 /// Plays one of the player's levels (My levels) under its own key.
@@ -92,51 +59,34 @@ void change_selection(Session& s, bool done) {
 
 void save(Session& s) {
     s.need(2, 3, "edit save [FILE]");
-    auto problems = problems_of(s);
-    if (!problems.empty()) throw ScriptError("edit save: " + problem_line(s.edit.state(), problems.front()));
-    fs::path file = s.words.size() == 3 ? fs::path(s.word(2)) : s.c.store.path().parent_path() / "levels" / "workshop.json";
-    std::error_code ec;
-    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << level_scene(s.edit.state(), limits_of(s)).dump(2) << '\n';
-    if (!out.flush()) throw ScriptError("edit save: cannot write " + file.string());
+    fs::path file = s.words.size() == 3 ? fs::path(s.word(2)) : s.workshop.saved_file();
+    if (std::string problem = s.workshop.save_to(file); !problem.empty()) throw ScriptError("edit save: " + problem);
     s.print_line(json{{"edit", "save"}, {"file", file.string()}});
 }
 
 void export_level(Session& s) {
     s.need(3, 3, "edit export FILE");
-    auto problems = problems_of(s);
-    if (!problems.empty()) throw ScriptError("edit export: " + problem_line(s.edit.state(), problems.front()));
-    if (!s.edit.proof() || !s.edit.proof()->is_string())
-        throw ScriptError("edit export: the level is not proven: win it with every star in a test play first");
-    std::ofstream out(s.word(2), std::ios::binary | std::ios::trunc);
-    out << level_file_text(s.edit.state(), s.edit.proof()->get<std::string>());
-    if (!out.flush()) throw ScriptError("edit export: cannot write " + s.word(2));
+    if (std::string problem = s.workshop.export_to(s.word(2)); !problem.empty())
+        throw ScriptError("edit export: " + problem);
 }
 
 /// Plays the level at once as the player's own level "workshop"; the workshop's level stays as it is.
 void test_play(Session& s) {
     s.need(2, 2, "edit test");
-    s.test_play_fair = true;
-    auto problems = problems_of(s);
-    if (!problems.empty()) throw ScriptError("edit test: " + problem_line(s.edit.state(), problems.front()));
-    std::vector<std::string> errors;
-    if (!s.c.game.open_own_level(level_scene(s.edit.state(), kUnprovenLimits).dump(), kTestPlayKey, errors,
-                                 kWorkshopFileLabel))
-        throw ScriptError("edit test: " + (errors.empty() ? std::string("the level did not open") : errors.front()));
+    if (std::string problem = s.workshop.test_play(); !problem.empty()) throw ScriptError("edit test: " + problem);
 }
 
 void name(Session& s) {
     s.need(4, std::numeric_limits<size_t>::max(), "edit name en|tr TEXT");
     if (s.word(2) != "en" && s.word(2) != "tr") throw ScriptError("usage: edit name en|tr TEXT");
     if (std::string problem = name_problem(s.rest(3)); !problem.empty()) throw ScriptError("edit name: " + problem);
-    s.edit.set_name(s.word(2) == "tr", s.rest(3));
+    s.workshop.edit().set_name(s.word(2) == "tr", s.rest(3));
 }
 
 /// Long on purpose: one table of the workshop's words, each a line or two.
 void edit(Session& s) {
     const std::string& what = s.word(1);
-    EditLevel& e = s.edit;
+    EditLevel& e = s.workshop.edit();
     take_up_proof(s);
     if (what == "new") {
         s.need(2, 2, "edit new");
@@ -185,16 +135,17 @@ void edit(Session& s) {
 
 }  // namespace
 
-void take_up_proof(Session& s) { take_up_won_test_play(s); }
+void take_up_proof(Session& s) { s.workshop.take_up_proof(); }
 
 void note_command_for_proof(Session& s, const std::string& command) {
     // What a player does in a level, which its run records, and what only looks on.
     static const char* const played[] = {"tick", "wait",  "axes",   "accel",  "device", "press",      "tap",  "back",
-                                         "key",  "pad",   "toggle", "choose", "print",  "expect", "screenshot", "edit"};
+                                         "key",  "pad",   "toggle", "choose", "print",  "expect", "screenshot", "edit",
+                                         "click", "drag", "type"};
     for (const char* p : played)
         if (command == p) return;
-    take_up_won_test_play(s);  // a win before this line still counts
-    s.test_play_fair = false;
+    take_up_proof(s);  // a win before this line still counts
+    s.workshop.test_play_fair = false;
 }
 
 const std::vector<Command>& edit_commands() {
@@ -209,17 +160,17 @@ std::optional<json> edit_subject(Session& s, const std::vector<Token>& words) {
     if (words.empty() || words[0].text != "edit") return std::nullopt;
     if (words.size() != 1) throw ScriptError("usage: print edit");
     take_up_proof(s);
-    const EditState& level = s.edit.state();
+    const EditState& level = s.workshop.edit().state();
     json errors = json::array();
-    for (auto& p : problems_of(s)) errors.push_back(problem_line(level, p));
+    for (auto& p : s.workshop.problems()) errors.push_back(s.workshop.problem_line(p));
     json selected = nullptr;
-    if (const EditPiece* p = s.edit.selection())
+    if (const EditPiece* p = s.workshop.edit().selection())
         selected = level_to_json(EditState{{*p}, "", ""})["pieces"][0];
     return json{{"objects", level.pieces.size()},
                 {"valid", errors.empty()},
                 {"errors", errors},
-                {"proven", s.edit.proof().has_value()},
-                {"limits", limits_of(s)},
+                {"proven", s.workshop.edit().proof().has_value()},
+                {"limits", s.workshop.limits()},
                 {"selected", selected},
                 {"name", {{"en", level.name_en}, {"tr", level.name_tr}}}};
 }

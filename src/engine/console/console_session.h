@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/console/console.h"
-#include "workshop/edit_level.h"
+#include "workshop/workshop.h"
 
 namespace marbelo {
 
@@ -41,6 +41,9 @@ nlohmann::json loose_json(const std::string& text);
 class Session {
 public:
     Session(ConsoleContext& context, std::ostream& out);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
     ConsoleContext& c;
     std::ostream& out;
@@ -51,14 +54,10 @@ public:
     size_t social_seen = 0;
     int saves_at_start = 0;
     int64_t frames_run = 0;
-    /// The level of the workshop (`edit ...`), kept across scenes: a test play leaves it as it was.
-    EditLevel edit;
-    /// The won test play last taken up as the proof (its serial), and the time it won in.
-    uint64_t proof_seen = 0;
-    float proof_seconds = 0.0f;
-    /// The test play so far was played as a player plays (no `put`, `set`, `pref` ...): only
-    /// then does its win prove the level, since its run holds nothing else.
-    bool test_play_fair = false;
+    /// The level workshop (`edit ...` and the Workshop screen), kept across scenes: a test play
+    /// leaves it as it was. Its `test_play_fair` says the test play so far was played as a player
+    /// plays (no `put`, `set`, `pref` ...): only then does its win prove the level.
+    Workshop workshop;
 
     // The line being run.
     std::string line;

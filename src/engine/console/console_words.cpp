@@ -5,6 +5,7 @@
 
 #include "core/scene_object.h"
 #include "engine/console/console_session.h"
+#include "engine/console/game_workshop.h"
 #include "engine/runtime/game.h"
 #include "engine/scene/json_values.h"
 #include "engine/scene/physical_limits.h"
@@ -93,7 +94,14 @@ json loose_json(const std::string& text) {
 }
 
 Session::Session(ConsoleContext& context, std::ostream& output)
-    : c(context), out(output), saves_at_start(context.store.committed_transactions()) {}
+    : c(context),
+      out(output),
+      saves_at_start(context.store.committed_transactions()),
+      workshop(make_game_workshop(context.game, context.store.path().parent_path())) {
+    c.game.set_workshop(&workshop);
+}
+
+Session::~Session() { c.game.set_workshop(nullptr); }
 
 std::string Session::rest(size_t i) const { return trim(line.substr(words[i].start)); }
 

@@ -370,6 +370,7 @@ void Game::run_frame(float real_dt, bool step_physics) {
     passes_.run_routines(clock_);
     passes_.run_animations(delta_time_, *this);
     remove_destroyed();
+    widgets_.state().typed.clear();  // typed text is for the frame it came in
     if (watcher_) watcher_->after_frame();
 }
 

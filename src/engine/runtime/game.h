@@ -80,6 +80,7 @@ public:
     /// Whether a player action may take effect: every one may unless the watcher turns it away.
     bool allows(const SceneAction& action) { return !watcher_ || watcher_->allows(action); }
     void set_run_desk(RunDesk* desk) { run_desk_ = desk; }
+    void set_workshop(WorkshopDesk* desk) { workshop_ = desk; }
     using World::use_store;
 
     // --- The service connections ----------------------------------------------------------
@@ -139,6 +140,7 @@ public:
     SocialNetwork& social() override { return *social_; }
     const GameLinks& links() const override { return links_; }
     RunDesk* run_desk() override { return run_desk_; }
+    WorkshopDesk* workshop() override { return workshop_; }
     std::optional<JsonValue> read_json(std::string_view text) const override;
     Body& add_body(SceneObject& object, BodyType type) override;
     Bounds bounds(const SceneObject& object) override { return physics_->bounds(object); }
@@ -211,6 +213,7 @@ private:
     uint64_t scenes_opened_ = 0;
     FrameWatcher* watcher_ = nullptr;
     RunDesk* run_desk_ = nullptr;
+    WorkshopDesk* workshop_ = nullptr;
 };
 
 }  // namespace marbelo
