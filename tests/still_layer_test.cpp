@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/keys.h"
 #include "front/scene_renderer.h"
 #include "front_harness.h"
 
@@ -260,6 +261,82 @@ TEST(StillLayerChoice, AMovingItemKeepsOutOfTheLayerWhatItNearsAtItsPaceAndNoMor
         EXPECT_FALSE(l.holds(1)) << "the moving piece";
         EXPECT_EQ(l.holds(2), c.wall_held) << "the wall beside it";
         EXPECT_TRUE(l.holds(3)) << "the wall beyond, which only a still wall keeps from the piece";
+    }
+}
+
+}  // namespace marbelo
+
+namespace marbelo {
+
+TEST(StillLayer, TheMainMenuHoldsWhatLiesUnderAndOverItsTurningMarble) {
+    // The marble beside the title turns all the time. The backdrop under it and the buttons stay
+    // in the layer, and so does a panel's veil drawn over it: every frame draws the marble's
+    // box again from what lies under it up, and must be the frame drawn whole.
+    struct Case { const char* what; bool tutorial_done; const char* shown; const char* over; };
+    const Case cases[] = {
+        {"the first start's tutorial over the menu", false, nullptr, "Canvas/Tutorial_1/Veil"},
+        {"the menu alone", true, nullptr, nullptr},
+        {"the quit panel over the menu", true, "Canvas/Panel_quit", "Canvas/Panel_quit/Veil"},
+        {"the settings panel over the menu", true, "Canvas/Panel_settings", nullptr},  // its list changes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrontHarness h;
+        if (c.tutorial_done) h.game->store().set_int(keys::tutmode, 1);
+        std::vector<std::string> errors;
+        ASSERT_TRUE(h.game->open_now("Main_Menu", errors)) << (errors.empty() ? "" : errors[0]);
+        h.open_window();
+        h.step();
+        if (c.shown) {
+            SceneObject* panel = h.game->find(c.shown);
+            ASSERT_NE(panel, nullptr);
+            panel->set_active(true);
+        }
+        SceneObject* marble = h.game->find("Canvas/Title_ball");
+        SceneObject* backdrop = h.game->find("Canvas/Backdrop");
+        SceneObject* play = h.game->find("Canvas/Menu/Button_play");
+        ASSERT_TRUE(marble && backdrop && play);
+        ASSERT_TRUE(layer_drawn_within(h, 40)) << "the menu stood still around its marble, but no layer was drawn";
+        EXPECT_TRUE(h.front->in_still_layer(*backdrop));
+        EXPECT_TRUE(h.front->in_still_layer(*play));
+        EXPECT_FALSE(h.front->in_still_layer(*marble)) << "the marble turns: it is drawn over the layer";
+        if (c.over) {
+            SceneObject* over = h.game->find(c.over);
+            ASSERT_NE(over, nullptr);
+            for (int i = 0; i < 40 && !h.front->in_still_layer(*over); ++i) h.step();
+            EXPECT_TRUE(h.front->in_still_layer(*over)) << c.over << " lies over the marble but stands still";
+        }
+        const float turned = marble->rotation();
+        for (int i = 0; i < 6; ++i) {
+            h.step(5);
+            EXPECT_GT(h.front->still_items(), 1u) << "frame " << 5 * i;
+            EXPECT_EQ(differing_from_fresh(h, 1280, 720), 0) << "the marble turning, frame " << 5 * i;
+        }
+        EXPECT_NE(marble->rotation(), turned) << "the marble turned";
+    }
+}
+
+}  // namespace marbelo
+
+namespace marbelo {
+
+TEST(StillLayer, EveryShippedSceneInTheWindowIsTheSceneDrawnWhole) {
+    // Whatever each screen keeps still or moving (a turning marble, a pulse, a panel over it),
+    // its frames copied from the layer are the frames drawn afresh.
+    std::vector<std::string> scenes;
+    {
+        FrontHarness list;
+        for (const SceneEntry& s : list.game->build_list().scenes) scenes.push_back(s.name);
+    }
+    ASSERT_FALSE(scenes.empty());
+    for (const std::string& scene : scenes) {
+        SCOPED_TRACE(scene);
+        FrontHarness h;
+        std::vector<std::string> errors;
+        ASSERT_TRUE(h.game->open_now(scene, errors)) << (errors.empty() ? "" : errors[0]);
+        h.open_window();
+        h.step(40);  // the layer is drawn within the first 8 frames of stillness
+        EXPECT_EQ(differing_from_fresh(h, 1280, 720), 0);
     }
 }
 

@@ -365,30 +365,81 @@ void SceneRenderer::draw(Game& game, const PointerState& pointer) {
     // What stood still is copied from the still layer in one go.
     bool rebuild = false;
     size_t held = still_held(rebuild);
-    if (rebuild && still_.begin_build(w, h)) {
-        draw_bottom(background, clip, w, h, true);
-        draw_canvas(pointer, CanvasPart::Held);
-        flush_triangles();
-        still_.finish_build();
-        drawn_.clear();
-    } else if (rebuild) {
-        held = 0;  // no layer after all: the frame is drawn whole
-    }
+    if (rebuild && !build_layer(pointer, background, clip, w, h)) held = 0;  // no layer after all: drawn whole
     still_items_ = held;
+    bool redrawn = false;  // the canvas's moving part was drawn again with what lies around it
     if (held > 0) {
         still_.copy(renderer_);
         note_drawn({0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)});
+        SDL_Rect region;
+        if (const SDL_Rect* moving = still_.region(); moving && SDL_IntersectRect(moving, &clip, &region)) {
+            // Where what moves meets what lies above it: drawn again from the lower layer up.
+            SDL_RenderSetClipRect(renderer_, &region);
+            still_.copy_lower(renderer_, region);
+            note_drawn({static_cast<float>(region.x), static_cast<float>(region.y), static_cast<float>(region.w),
+                        static_cast<float>(region.h)});
+            draw_world(Pass::Region, region);
+            draw_canvas(pointer, Pass::Region, &region);
+            redrawn = true;
+        } else {
+            SDL_RenderSetClipRect(renderer_, &clip);
+            draw_world(Pass::NotHeld, clip);
+        }
         SDL_RenderSetClipRect(renderer_, &clip);
-        for (size_t i = 0; i < items_.size(); ++i)
-            if (!still_.holds(i)) draw_item(items_[i], clip);
     } else {
-        draw_bottom(background, clip, w, h, false);
+        draw_bottom(background, clip, w, h, Pass::All);
     }
     draw_ghost(game);  // it moves while the level may stand still: never part of the still layer
     if (look_.cues) draw_cues(game);  // over the level, never in the still layer: doors turn
-    draw_canvas(pointer, held > 0 ? CanvasPart::NotHeld : CanvasPart::All);
+    if (!redrawn) draw_canvas(pointer, held > 0 ? Pass::NotHeld : Pass::All);
+    draw_canvas_top(pointer);
     flush_triangles();
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+bool SceneRenderer::build_layer(const PointerState& pointer, Color background, const SDL_Rect& clip, int w, int h) {
+    const bool two = still_.in_two();
+    if (!still_.begin_build(w, h, two)) return false;
+    draw_bottom(background, clip, w, h, two ? Pass::HeldBelow : Pass::Held);
+    draw_canvas(pointer, two ? Pass::HeldBelow : Pass::Held);
+    flush_triangles();
+    still_.finish_build();
+    if (two) {
+        // The whole layer: the lower one and the held items above the first moving one.
+        if (!still_.begin_build(w, h)) return false;
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        still_.copy_lower(renderer_, {0, 0, w, h});
+        SDL_RenderSetClipRect(renderer_, &clip);
+        draw_world(Pass::HeldAbove, clip);
+        draw_canvas(pointer, Pass::HeldAbove);
+        flush_triangles();
+        still_.finish_build();
+    }
+    drawn_.clear();
+    return true;
+}
+
+bool SceneRenderer::in_pass(size_t mark, Pass pass, const SDL_Rect* region) const {
+    switch (pass) {
+        case Pass::All: return true;
+        case Pass::Held: return still_.holds(mark);
+        case Pass::HeldBelow: return still_.holds(mark) && mark < still_.split();
+        case Pass::HeldAbove: return still_.holds(mark) && mark >= still_.split();
+        case Pass::NotHeld: return !still_.holds(mark);
+        case Pass::Region: {
+            if (mark < still_.split() || !region) return false;
+            const SDL_FRect& b = still_.box(mark);
+            return b.x < static_cast<float>(region->x + region->w) && static_cast<float>(region->x) < b.x + b.w &&
+                   b.y < static_cast<float>(region->y + region->h) && static_cast<float>(region->y) < b.y + b.h;
+        }
+    }
+    return false;
+}
+
+void SceneRenderer::draw_world(Pass pass, const SDL_Rect& clip) {
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (in_pass(i, pass, &clip)) draw_item(items_[i], clip);
+    flush_triangles();
 }
 
 size_t SceneRenderer::still_held(bool& rebuild) {
@@ -396,11 +447,11 @@ size_t SceneRenderer::still_held(bool& rebuild) {
     return still_.held(frame_, rebuild);
 }
 
-void SceneRenderer::draw_bottom(Color background, const SDL_Rect& clip, int w, int h, bool held_only) {
+void SceneRenderer::draw_bottom(Color background, const SDL_Rect& clip, int w, int h, Pass pass) {
     // The camera's colour shows only where the level leaves the view open: under a floor
     // picture without clear pixels it is not drawn for nothing, only in the strips around it.
     PixelRect floor;
-    bool floored = !items_.empty() && (!held_only || still_.holds(0)) && opaque_floor(items_.front(), floor);
+    bool floored = !items_.empty() && in_pass(0, pass) && opaque_floor(items_.front(), floor);
     clear_around(floored ? floor : PixelRect{}, clip, w, h);
     if (!floored) {
         fill(view_.area, background);
@@ -415,9 +466,7 @@ void SceneRenderer::draw_bottom(Color background, const SDL_Rect& clip, int w, i
         if (end < right) fill({end, top, right - end, low - top}, background);
     }
     SDL_RenderSetClipRect(renderer_, &clip);
-    for (size_t i = 0; i < items_.size(); ++i)
-        if (!held_only || still_.holds(i)) draw_item(items_[i], clip);
-    flush_triangles();
+    draw_world(pass, clip);
 }
 
 void SceneRenderer::draw_item(const WorldItem& item, const SDL_Rect& clip) {
@@ -727,10 +776,9 @@ Look SceneRenderer::look_of(const SceneObject& o, const PointerState& pointer) {
     return Look::Normal;
 }
 
-void SceneRenderer::draw_canvas(const PointerState& pointer, CanvasPart part) {
+void SceneRenderer::draw_canvas(const PointerState& pointer, Pass pass, const SDL_Rect* region) {
     for (size_t k = 0; k < canvas_.size(); ++k) {
-        const bool held = part != CanvasPart::All && still_.holds(canvas_first_ + k);
-        if (part == CanvasPart::Held ? !held : held) continue;
+        if (!in_pass(canvas_first_ + k, pass, region)) continue;
         const SceneObject* o = canvas_[k];
         PixelRect box = canvas_rect(*o, view_);
         Look look = look_of(*o, pointer);
@@ -739,7 +787,10 @@ void SceneRenderer::draw_canvas(const PointerState& pointer, CanvasPart part) {
         if (o->dropdown) draw_dropdown_value(*o, box);
         if (o->text) draw_label(*o, box);
     }
-    if (part == CanvasPart::Held) return;  // the focus ring and an open list are drawn over everything
+}
+
+void SceneRenderer::draw_canvas_top(const PointerState& pointer) {
+    // The focus ring and an open list are drawn over everything, never into the layer.
     if (SceneObject* f = pointer.focused.get(); f && f->active_in_hierarchy()) draw_focus_ring(canvas_rect(*f, view_));
     if (SceneObject* open = pointer.open_dropdown.get(); open && open->active_in_hierarchy())
         draw_open_dropdown(*open, pointer);

@@ -101,9 +101,17 @@ private:
     /// A hash of what one canvas object draws, and the window box it can reach (false: it can
     /// never be held, as an open list's box).
     uint64_t canvas_look(const SceneObject& o, const PointerState& pointer, SDL_FRect& reach, bool& can_hold);
-    /// Clears, fills the camera's colour and draws the world items (`held_only`: those the
-    /// still layer holds, into the layer).
-    void draw_bottom(Color background, const SDL_Rect& clip, int w, int h, bool held_only);
+    /// Which of a frame's items (world and canvas, by their place among the still layer's marks)
+    /// a drawing pass draws: all; those the layer holds (all, or those under or above the first
+    /// item drawn over it, for a layer drawn in two); those it does not; or, for the box drawn
+    /// again from the lower layer up, the items from the first one drawn over it that meet the box.
+    enum class Pass { All, Held, HeldBelow, HeldAbove, NotHeld, Region };
+    bool in_pass(size_t mark, Pass pass, const SDL_Rect* region = nullptr) const;
+    /// Draws the layer's held items into it (in two, when it is drawn in two); false without a layer.
+    bool build_layer(const PointerState& pointer, Color background, const SDL_Rect& clip, int w, int h);
+    /// Clears, fills the camera's colour and draws the world items of `pass`.
+    void draw_bottom(Color background, const SDL_Rect& clip, int w, int h, Pass pass);
+    void draw_world(Pass pass, const SDL_Rect& clip);
     void draw_item(const WorldItem& item, const SDL_Rect& clip);
     /// The window box a world sprite's pixels can fall in.
     SDL_FRect reach(const Sprite& s, const Transform& t) const;
@@ -140,9 +148,9 @@ private:
     Room label_room(const SceneObject& o, const PixelRect& box);
     float text_height(const std::string& text, float canvas_size);
     float widest_line(const std::string& text, float canvas_size);
-    /// The canvas objects the layer holds (drawn into it), those it does not, or all of them.
-    enum class CanvasPart { Held, NotHeld, All };
-    void draw_canvas(const PointerState& pointer, CanvasPart part);
+    /// The canvas objects of `pass`; then draw_canvas_top, the focus ring and an open list.
+    void draw_canvas(const PointerState& pointer, Pass pass, const SDL_Rect* region = nullptr);
+    void draw_canvas_top(const PointerState& pointer);
     static Look look_of(const SceneObject& o, const PointerState& pointer);
     struct LabelLook {
         float size;  // canvas units

@@ -29,6 +29,28 @@ constexpr size_t fewest_items = 2;
 constexpr float room_to_move = 24.0f;
 constexpr float least_room = 2.0f;
 
+// All that moves keeps to a box this share of the window at most, for the layer to hold what lies
+// above it: each frame draws that box again from the lower layer up.
+constexpr float largest_region_share = 0.25f;
+
+bool small_in(const SDL_FRect& box, const StillLayer::Frame& frame) {
+    return box.w * box.h <= largest_region_share * frame[0] * frame[1];
+}
+
+/// `into` grown to take in `box` too (`any`: whether it holds anything yet).
+void take_in(SDL_FRect& into, bool& any, const SDL_FRect& box) {
+    if (!any) {
+        into = box;
+        any = true;
+        return;
+    }
+    const float right = std::max(into.x + into.w, box.x + box.w), bottom = std::max(into.y + into.h, box.y + box.h);
+    into.x = std::min(into.x, box.x);
+    into.y = std::min(into.y, box.y);
+    into.w = right - into.x;
+    into.h = bottom - into.y;
+}
+
 float room_of(float moved) {
     return std::clamp(least_room + 2.0f * static_cast<float>(frames_between_builds) * moved, least_room, room_to_move);
 }
@@ -68,6 +90,7 @@ StillLayer::StillLayer(SDL_Renderer* renderer) : renderer_(renderer) {
 
 StillLayer::~StillLayer() {
     if (texture_) SDL_DestroyTexture(texture_);
+    if (lower_) SDL_DestroyTexture(lower_);
 }
 
 bool StillLayer::same(const Mark& a, const Mark& b) {
@@ -79,24 +102,79 @@ bool StillLayer::same(const Mark& a, const Mark& b) {
 }
 
 // The layer stands for its items while each is where and as it was drawn, and no item drawn
-// over the layer comes before one of them in the order and meets it on the screen.
+// over the layer comes before one of them in the order and meets it on the screen; or, for a
+// layer drawn in two, while all that moves keeps to a small box, drawn again each frame.
 bool StillLayer::still_valid(const Frame& frame) {
+    region_on_ = false;
     if (!texture_ || held_.empty() || frame != frame_) return false;
     for (size_t k = 0; k < held_.size(); ++k)
         if (held_at_[k] >= current_.size() || !same(current_[held_at_[k]], held_[k])) return false;
+    return find_region(frame);
+}
+
+bool StillLayer::find_region(const Frame& frame) {
+    region_on_ = false;
     drawn_.clear();
+    bool over = false, any = false;
+    SDL_FRect moving{};
     for (size_t i = 0; i < current_.size(); ++i) {
-        if (!holds_[i]) drawn_.push_back(current_[i].box);
-        else if (meets_any(current_[i].box, drawn_, 0.0f)) return false;
+        if (!holds_[i]) {
+            drawn_.push_back(current_[i].box);
+            take_in(moving, any, current_[i].box);
+        } else if (!over && meets_any(current_[i].box, drawn_, 0.0f)) {
+            over = true;
+        }
     }
+    if (!over) return true;
+    if (!two_ || !small_in(moving, frame)) return false;
+    // Whole pixels over every pixel a moving item can reach, inside the window.
+    const int x0 = static_cast<int>(std::floor(std::max(moving.x, 0.0f)));
+    const int y0 = static_cast<int>(std::floor(std::max(moving.y, 0.0f)));
+    const int x1 = static_cast<int>(std::ceil(std::min(moving.x + moving.w, frame[0])));
+    const int y1 = static_cast<int>(std::ceil(std::min(moving.y + moving.h, frame[1])));
+    region_ = {x0, y0, x1 - x0, y1 - y0};
+    region_on_ = region_.w > 0 && region_.h > 0;
+    return true;
+}
+
+// Where all that moves keeps to a small box and a still item above one of them meets it: every
+// still item, the layer drawn in two.
+bool StillLayer::pick_all_still(const Frame& frame, size_t& n) {
+    bool any = false;
+    SDL_FRect moving{};
+    size_t first_moving = current_.size();
+    for (size_t i = 0; i < current_.size(); ++i) {
+        const Mark& m = current_[i];
+        if (m.can_hold && m.steady >= m.wait) continue;
+        take_in(moving, any, grown(m.box, room_of(m.moved)));
+        first_moving = std::min(first_moving, i);
+    }
+    if (!any || !small_in(moving, frame)) return false;
+    picks_.assign(current_.size(), 0);
+    n = 0;
+    bool over = false;
+    for (size_t i = 0; i < current_.size(); ++i) {
+        const Mark& m = current_[i];
+        const bool still = m.can_hold && m.steady >= m.wait;
+        picks_[i] = still;
+        n += still;
+        over = over || (still && i > first_moving && meet(m.box, moving, 0.0f));
+    }
+    // With nothing above what moves meeting it, the usual choice holds as many, in one layer.
+    if (!over) return false;
+    picked_two_ = true;
+    picked_split_ = first_moving;
     return true;
 }
 
 // The items that stood still long enough and that nothing drawn before them comes near.
-size_t StillLayer::pick_items() {
+size_t StillLayer::pick_items(const Frame& frame) {
+    picked_two_ = false;
+    size_t n = 0;
+    if (pick_all_still(frame, n)) return n;
+    n = 0;
     picks_.assign(current_.size(), 0);
     drawn_.clear();
-    size_t n = 0;
     for (size_t i = 0; i < current_.size(); ++i) {
         const Mark& m = current_[i];
         const bool still = m.can_hold && m.steady >= m.wait;
@@ -140,7 +218,7 @@ size_t StillLayer::held(const Frame& frame, bool& rebuild) {
     ++frames_since_build_;
     size_t result = valid ? held_.size() : 0;
     if (frames_since_build_ >= frames_between_builds) {
-        size_t picked = pick_items();
+        size_t picked = pick_items(frame);
         if (picked >= fewest_items && picked > result) {
             rebuild = true;
             frames_since_build_ = 0;
@@ -154,7 +232,10 @@ size_t StillLayer::held(const Frame& frame, bool& rebuild) {
                     held_[held_at_.size()] = current_[i];
                     held_at_.push_back(i);
                 }
+            two_ = picked_two_;
+            split_ = picked_split_;
             result = picked;
+            find_region(frame);  // the new layer's, for this frame
         }
     }
     // The marks of this frame become last frame's; both keep their room.
@@ -170,20 +251,22 @@ bool StillLayer::held_last(const void* object) const {
     return false;
 }
 
-bool StillLayer::begin_build(int w, int h) {
-    if (!texture_ || w != w_ || h != h_) {
-        if (texture_) SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_TARGET, w, h);
-        w_ = w;
-        h_ = h;
-        if (!texture_) {
+bool StillLayer::begin_build(int w, int h, bool lower) {
+    SDL_Texture*& texture = lower ? lower_ : texture_;
+    int &tw = lower ? lower_w_ : w_, &th = lower ? lower_h_ : h_;
+    if (!texture || w != tw || h != th) {
+        if (texture) SDL_DestroyTexture(texture);
+        texture = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_TARGET, w, h);
+        tw = w;
+        th = h;
+        if (!texture) {
             usable_ = false;  // no room for a layer: every frame is drawn whole, as without one
             held_.clear();
             return false;
         }
-        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     }
-    if (SDL_SetRenderTarget(renderer_, texture_) != 0) {
+    if (SDL_SetRenderTarget(renderer_, texture) != 0) {
         usable_ = false;
         held_.clear();
         return false;
@@ -196,6 +279,10 @@ void StillLayer::finish_build() { SDL_SetRenderTarget(renderer_, nullptr); }
 void StillLayer::copy(SDL_Renderer* renderer) const {
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_RenderCopy(renderer, texture_, nullptr, nullptr);
+}
+
+void StillLayer::copy_lower(SDL_Renderer* renderer, const SDL_Rect& box) const {
+    SDL_RenderCopy(renderer, lower_, &box, &box);
 }
 
 }  // namespace marbelo

@@ -58,22 +58,45 @@ public:
     bool holds(size_t i) const { return i < holds_.size() && holds_[i]; }
     /// After held(): whether an item of `object` is in the layer (when it said the layer holds any).
     bool held_last(const void* object) const;
-    /// Makes the layer's texture the target (the caller draws the held items, then calls finish).
-    bool begin_build(int w, int h);
+    /// Whether the layer is drawn in two: the held items under the first item drawn over it (the
+    /// lower layer), then that and the held items above it (when held() asked for a rebuild).
+    bool in_two() const { return two_; }
+    /// The place of the first item drawn over the layer: every item before it is held.
+    size_t split() const { return split_; }
+    /// After held(): the window box that this frame draws again from the lower layer up (the
+    /// items from split() on that meet it, in order, clipped to it), or nullptr.
+    const SDL_Rect* region() const { return region_on_ ? &region_ : nullptr; }
+    /// After held(): item `i`'s box as this frame marked it.
+    const SDL_FRect& box(size_t i) const { return last_[i].box; }
+    /// Makes the layer's texture the target (the caller draws the held items, then calls
+    /// finish); `lower`: the lower layer's, when the layer is drawn in two.
+    bool begin_build(int w, int h, bool lower = false);
     void finish_build();
     /// Copies the layer over the whole target, without blending.
     void copy(SDL_Renderer* renderer) const;
+    /// Copies `box` of the lower layer to the same place, without blending.
+    void copy_lower(SDL_Renderer* renderer, const SDL_Rect& box) const;
 
 private:
     static bool same(const Mark& a, const Mark& b);
     bool still_valid(const Frame& frame);
-    size_t pick_items();
+    size_t pick_items(const Frame& frame);
+    /// Picks every item that stands still, when all that moves keeps to a small box; false if not.
+    bool pick_all_still(const Frame& frame, size_t& n);
+    /// Whether the held items still stand for themselves with this frame's moving ones, and the
+    /// box to draw again when they need it (region()).
+    bool find_region(const Frame& frame);
 
     SDL_Renderer* renderer_;
     bool usable_ = false;
     Uint32 format_ = SDL_PIXELFORMAT_UNKNOWN;
     SDL_Texture* texture_ = nullptr;
-    int w_ = 0, h_ = 0;
+    SDL_Texture* lower_ = nullptr;  // when the layer is drawn in two
+    int w_ = 0, h_ = 0, lower_w_ = 0, lower_h_ = 0;
+    bool two_ = false, picked_two_ = false;
+    size_t split_ = 0, picked_split_ = 0;
+    bool region_on_ = false;
+    SDL_Rect region_{};
     Frame frame_{}, last_frame_{};
     std::vector<Mark> current_, last_;
     std::vector<Mark> held_;          // as each held item was when the layer was drawn
