@@ -5,6 +5,8 @@
 // change of an item that keeps changing, nor kept from what a slow piece passes near.
 #include <unistd.h>
 
+#include <cmath>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -85,6 +87,30 @@ TEST(StillLayer, FramesCopiedFromTheLayerAreTheFramesDrawnAfresh) {
 }  // namespace marbelo
 
 namespace marbelo {
+
+TEST(StillLayer, APieceTravellingUnderAStillOneLeavesNothingBehind) {
+    // The bumper keeps moving about under the star drawn above it: the layer holds the star, and
+    // each frame copies again only where the bumper was and is. Nothing of it may stay behind.
+    FrontHarness h(std::string(MARBELO_TEST_DATA) + "/render");
+    std::vector<std::string> errors;
+    ASSERT_TRUE(h.game->open_now("Render_Level", errors)) << (errors.empty() ? "" : errors[0]);
+    h.open_window();
+    SceneObject* bumper = h.game->find("Bumper");
+    SceneObject* star = h.game->find("Star");
+    SceneObject* sparkle = h.game->find("Sparkle");  // an effect counts as filling the window
+    ASSERT_TRUE(bumper && star && sparkle);
+    sparkle->set_active(false);
+    const Vec3 under = star->position();
+    for (int i = 0; i < 90; ++i) {
+        const float t = static_cast<float>(i) * 0.15f;
+        bumper->set_position({under.x + 0.6f * std::sin(t), under.y + 0.3f * std::cos(1.3f * t), under.z});
+        h.step();
+        if (i >= 30 && i % 12 == 0) {
+            EXPECT_TRUE(h.front->in_still_layer(*star)) << "frame " << i;
+            EXPECT_EQ(differing_from_fresh(h, 1280, 720), 0) << "frame " << i;
+        }
+    }
+}
 
 TEST(StillLayer, APieceMovingUnderAStillOneDrawnAboveItStaysUnderIt) {
     // The star is drawn above the bumper in the level's order. The bumper moves from the start,
@@ -313,6 +339,16 @@ TEST(StillLayer, TheMainMenuHoldsWhatLiesUnderAndOverItsTurningMarble) {
             EXPECT_EQ(differing_from_fresh(h, 1280, 720), 0) << "the marble turning, frame " << 5 * i;
         }
         EXPECT_NE(marble->rotation(), turned) << "the marble turned";
+        // The keys' focus ring, drawn over everything, walks from button to button, and goes
+        // when the mouse moves: none of it stays behind.
+        for (int i = 0; i < 2; ++i) {
+            h.push_key(SDL_SCANCODE_DOWN, true);
+            h.push_key(SDL_SCANCODE_DOWN, false);
+            h.step(3);
+        }
+        h.push_mouse(SDL_MOUSEMOTION, {4.0f, 4.0f});
+        h.step(3);
+        EXPECT_EQ(differing_from_fresh(h, 1280, 720), 0) << "after the focus ring went";
     }
 }
 

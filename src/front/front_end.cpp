@@ -366,11 +366,13 @@ PointerState FrontEnd::shown_pointer() const {
 void FrontEnd::draw() {
     if (!ok()) return;
     PointerState shown = shown_pointer();
+    scene_->target_kept(scene_alone_ && !must_draw_);
     scene_->draw(game_, shown);
     int w = options_.width, h = options_.height;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    draw_ad_overlay_of(game_, renderer_, scene_->text(), w, h, shown.video_close_focused);
+    const bool video = draw_ad_overlay_of(game_, renderer_, scene_->text(), w, h, shown.video_close_focused);
     notice_.draw(renderer_, scene_->text(), w, h);
+    scene_alone_ = !video && notice_.line().empty();
 }
 
 bool FrontEnd::screenshot(const std::filesystem::path& file, std::string& error) {

@@ -148,6 +148,7 @@ private:
     NoticeBanner notice_;
     bool must_draw_ = true;          // the window changed (exposed, resized, shown)
     bool presented_ = false;         // the last step presented a frame
+    bool scene_alone_ = false;       // nothing was drawn over the last frame of the scene
     float since_present_ = 0.0f;     // seconds
     std::function<void(bool)> focus_listener_;
     std::function<void(const std::string&)> drop_listener_;

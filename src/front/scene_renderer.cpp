@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "core/math.h"
 #include "front/ad_overlay.h"
@@ -176,7 +177,11 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::filesystem::path data_
       shapes_(renderer),
       fills_(renderer),
       turned_(renderer),
-      still_(renderer) {}
+      still_(renderer) {
+    SDL_RendererInfo info;
+    software_ = renderer && SDL_RenderGetWindow(renderer) && SDL_GetRendererInfo(renderer, &info) == 0 &&
+                (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 SceneRenderer::~SceneRenderer() {
     clear_sized_images();
@@ -368,11 +373,29 @@ void SceneRenderer::draw(Game& game, const PointerState& pointer) {
     if (rebuild && !build_layer(pointer, background, clip, w, h)) held = 0;  // no layer after all: drawn whole
     still_items_ = held;
     bool redrawn = false;  // the canvas's moving part was drawn again with what lies around it
+    const bool kept = std::exchange(target_kept_, false) && !rebuild;
+    const bool top_shown = pointer.focused.get() || pointer.open_dropdown.get();
+    const bool was_region = std::exchange(last_region_on_, false);
+    const bool top_was_shown = std::exchange(top_shown_last_, top_shown);
     if (held > 0) {
-        still_.copy(renderer_);
-        note_drawn({0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)});
         SDL_Rect region;
-        if (const SDL_Rect* moving = still_.region(); moving && SDL_IntersectRect(moving, &clip, &region)) {
+        const SDL_Rect* moving = still_.region();
+        const bool in_region = moving && SDL_IntersectRect(moving, &clip, &region);
+        if (in_region && kept && was_region && !top_shown && !top_was_shown) {
+            // The window still shows the last frame, drawn from this layer, and all that changed
+            // lies in the boxes of what moved then and now: only those are copied again.
+            SDL_Rect both;
+            SDL_UnionRect(&last_region_, &region, &both);
+            still_.copy(renderer_, &both);
+            note_drawn({static_cast<float>(both.x), static_cast<float>(both.y), static_cast<float>(both.w),
+                        static_cast<float>(both.h)});
+        } else {
+            still_.copy(renderer_);
+            note_drawn({0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)});
+        }
+        if (in_region) {
+            last_region_on_ = true;
+            last_region_ = region;
             // Where what moves meets what lies above it: drawn again from the lower layer up.
             SDL_RenderSetClipRect(renderer_, &region);
             still_.copy_lower(renderer_, region);

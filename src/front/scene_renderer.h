@@ -68,6 +68,11 @@ public:
     /// canvas as they were); a window at rest need not be drawn again. When not, the frame is
     /// made ready, and the next draw() (which must follow) draws it.
     bool same_picture(Game& game, const PointerState& pointer);
+    /// Tells the next draw() that the target still shows the last frame drawn, untouched (the
+    /// window's surface of SDL's software renderer keeps it from present to present; nothing was
+    /// drawn over it and no window event came since): what did not change need not be copied
+    /// again. Every other draw() copies the whole still layer.
+    void target_kept(bool kept) { target_kept_ = kept && software_; }
     /// The view the last frame was drawn with.
     const View& view() const { return view_; }
     TextCache& text() { return text_; }
@@ -200,6 +205,11 @@ private:
     TurnedCopies turned_;
     StillLayer still_;
     size_t still_items_ = 0;
+    bool software_ = false;  // SDL's software renderer, drawing into the window's own surface
+    bool target_kept_ = false;
+    bool last_region_on_ = false;  // the last frame drew last_region_ again from the lower layer up
+    SDL_Rect last_region_{};
+    bool top_shown_last_ = false;  // the last frame drew a focus ring or an open list
     // The frame prepared by same_picture() for the draw() that follows it.
     bool prepared_ = false;
     int width_ = 0, height_ = 0;

@@ -276,9 +276,9 @@ bool StillLayer::begin_build(int w, int h, bool lower) {
 
 void StillLayer::finish_build() { SDL_SetRenderTarget(renderer_, nullptr); }
 
-void StillLayer::copy(SDL_Renderer* renderer) const {
+void StillLayer::copy(SDL_Renderer* renderer, const SDL_Rect* box) const {
     SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_RenderCopy(renderer, texture_, nullptr, nullptr);
+    SDL_RenderCopy(renderer, texture_, box, box);
 }
 
 void StillLayer::copy_lower(SDL_Renderer* renderer, const SDL_Rect& box) const {

@@ -72,8 +72,8 @@ public:
     /// finish); `lower`: the lower layer's, when the layer is drawn in two.
     bool begin_build(int w, int h, bool lower = false);
     void finish_build();
-    /// Copies the layer over the whole target, without blending.
-    void copy(SDL_Renderer* renderer) const;
+    /// Copies the layer over the whole target (or `box` of it to the same place), without blending.
+    void copy(SDL_Renderer* renderer, const SDL_Rect* box = nullptr) const;
     /// Copies `box` of the lower layer to the same place, without blending.
     void copy_lower(SDL_Renderer* renderer, const SDL_Rect& box) const;
 
