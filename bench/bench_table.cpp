@@ -48,7 +48,8 @@ const Row rows[] = {
      "the bare SDL loop at the same rate (events, clear, present)", "ms", 1.5},
     {"rest_cpu", "share of one core a menu at rest takes", "-", "%", 5.0, "core_percent"},
     {"main_menu_cpu", "processor time a second of the main menu, whose marble keeps turning",
-     "the same bare SDL loop", "ms", -1.0},
+     "the same bare SDL loop", "ms", 1.5},
+    {"main_menu_cpu", "share of one core the main menu takes", "-", "%", 5.0, "core_percent"},
     {"synthetic_tick", "game tick of a synthetic level with 10x the heaviest level's bodies", "the same bare step (pieces moved)",
      "us", 1.3},
 };
