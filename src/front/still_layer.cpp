@@ -30,8 +30,11 @@ constexpr float room_to_move = 24.0f;
 constexpr float least_room = 2.0f;
 
 // All that moves keeps to a box this share of the window at most, for the layer to hold what lies
-// above it: each frame draws that box again from the lower layer up.
-constexpr float largest_region_share = 0.25f;
+// above it: each frame draws that box again from the lower layer up, which costs more than
+// keeping those items out of the layer once the box grows much past a marble's (Level_20's three
+// menaces and their enemies, a quarter of the window apart, drew a frame in 205 us that way
+// against 180 us).
+constexpr float largest_region_share = 1.0f / 16.0f;
 
 bool small_in(const SDL_FRect& box, const StillLayer::Frame& frame) {
     return box.w * box.h <= largest_region_share * frame[0] * frame[1];
