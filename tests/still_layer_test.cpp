@@ -35,6 +35,13 @@ int differing_from_fresh(FrontHarness& h, int w, int h_px) {
     return differing_pixels(shown.get(), fresh.get());
 }
 
+/// Opens `scene` and the window on it.
+void open_in_window(FrontHarness& h, const std::string& scene) {
+    std::vector<std::string> errors;
+    ASSERT_TRUE(h.game->open_now(scene, errors)) << (errors.empty() ? "" : errors[0]);
+    h.open_window();
+}
+
 /// Steps until the frame copies a layer holding more than one item (at most `frames`).
 bool layer_drawn_within(FrontHarness& h, int frames) {
     for (int i = 0; i < frames; ++i) {
@@ -92,9 +99,7 @@ TEST(StillLayer, APieceTravellingUnderAStillOneLeavesNothingBehind) {
     // The bumper keeps moving about under the star drawn above it: the layer holds the star, and
     // each frame copies again only where the bumper was and is. Nothing of it may stay behind.
     FrontHarness h(std::string(MARBELO_TEST_DATA) + "/render");
-    std::vector<std::string> errors;
-    ASSERT_TRUE(h.game->open_now("Render_Level", errors)) << (errors.empty() ? "" : errors[0]);
-    h.open_window();
+    ASSERT_NO_FATAL_FAILURE(open_in_window(h, "Render_Level"));
     SceneObject* bumper = h.game->find("Bumper");
     SceneObject* star = h.game->find("Star");
     SceneObject* sparkle = h.game->find("Sparkle");  // an effect counts as filling the window
@@ -116,9 +121,7 @@ TEST(StillLayer, APieceMovingUnderAStillOneDrawnAboveItStaysUnderIt) {
     // The star is drawn above the bumper in the level's order. The bumper moves from the start,
     // so the layer holds the star without it; then the bumper slides under the star.
     FrontHarness h(std::string(MARBELO_TEST_DATA) + "/render");
-    std::vector<std::string> errors;
-    ASSERT_TRUE(h.game->open_now("Render_Level", errors)) << (errors.empty() ? "" : errors[0]);
-    h.open_window();
+    ASSERT_NO_FATAL_FAILURE(open_in_window(h, "Render_Level"));
     SceneObject* bumper = h.game->find("Bumper");
     SceneObject* star = h.game->find("Star");
     ASSERT_TRUE(bumper && star);
@@ -309,9 +312,7 @@ TEST(StillLayer, TheMainMenuHoldsWhatLiesUnderAndOverItsTurningMarble) {
         SCOPED_TRACE(c.what);
         FrontHarness h;
         if (c.tutorial_done) h.game->store().set_int(keys::tutmode, 1);
-        std::vector<std::string> errors;
-        ASSERT_TRUE(h.game->open_now("Main_Menu", errors)) << (errors.empty() ? "" : errors[0]);
-        h.open_window();
+        ASSERT_NO_FATAL_FAILURE(open_in_window(h, "Main_Menu"));
         h.step();
         if (c.shown) {
             SceneObject* panel = h.game->find(c.shown);
@@ -368,9 +369,7 @@ TEST(StillLayer, EveryShippedSceneInTheWindowIsTheSceneDrawnWhole) {
     for (const std::string& scene : scenes) {
         SCOPED_TRACE(scene);
         FrontHarness h;
-        std::vector<std::string> errors;
-        ASSERT_TRUE(h.game->open_now(scene, errors)) << (errors.empty() ? "" : errors[0]);
-        h.open_window();
+        ASSERT_NO_FATAL_FAILURE(open_in_window(h, scene));
         h.step(40);  // the layer is drawn within the first 8 frames of stillness
         EXPECT_EQ(differing_from_fresh(h, 1280, 720), 0);
     }
