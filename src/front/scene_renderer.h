@@ -137,7 +137,9 @@ private:
     void draw_dropdown_value(const SceneObject& o, const PixelRect& box);
     void draw_open_dropdown(const SceneObject& o, const PointerState& pointer);
     void draw_text(const std::string& text, float canvas_size, Color color, TextAlign align, const PixelRect& box);
-    void fill(const PixelRect& r, Color c);
+    /// `tiled`: an opaque fill on the software renderer is copied from a tile of its colour
+    /// (false: SDL fills it, as for a screen of one colour with no tile made for it).
+    void fill(const PixelRect& r, Color c, bool tiled = true);
     /// The focus ring: a bright frame with a dark edge around the box, seen on light and dark.
     void draw_focus_ring(const PixelRect& box);
     void note_drawn_vertices(size_t first);
