@@ -34,6 +34,8 @@ const Row rows[] = {
      "one opaque full-window SDL_RenderCopy + SDL_RenderCopy of a pre-made texture over each box drawn over it + present",
      "us", 1.2},
     {"frame_spread", "frame time p99 / median over 10000 frames", "-", "", 1.5},
+    {"frame_spread", "the same of the bare frame above, its frames in turns with the game's (the machine's own spread)", "-",
+     "", -1.0, "bare_spread"},
     {"save_one_change", "explicit save of one changed key", "4 KB pwrite + fdatasync in the same folder", "us", 1.5},
     {"first_frame", "time to first frame", "SDL init + window + renderer + first present", "ms", 1.5},
     {"first_frame", "time to first frame, the worst pair of starts", "-", "", 2.0, "worst_pair"},

@@ -111,6 +111,15 @@ void level_frame(benchmark::State& state) {
                    " items in the still layer, " + std::to_string(boxes.size() - 1) + " drawn over it");
 }
 
+/// p99 over median of `times` (sorted in place).
+double spread_of(std::vector<double>& times) {
+    std::sort(times.begin(), times.end());
+    return times[times.size() * 99 / 100] / times[times.size() / 2];
+}
+
+/// The game's whole frames (game, drawing, present), and in turns with them the bare frame of
+/// level_frame: the machine's own slow moments (it has some every few milliseconds) land on both
+/// alike, so the bare frames' spread shows how much of the game's is the machine's.
 void frame_spread(benchmark::State& state) {
     constexpr int frames = 10000;
     DrawnLevel drawn;
@@ -118,18 +127,28 @@ void frame_spread(benchmark::State& state) {
         state.SkipWithError("no software renderer");
         return;
     }
-    std::vector<double> times(frames);
-    double spread = 0.0;
+    SDL_Renderer* renderer = drawn.front->renderer();
+    FrontBenchSeam::record_drawn_boxes(*drawn.front, true);
+    for (int i = 0; i < 30; ++i) drawn.front->draw();
+    const std::vector<SDL_FRect> boxes = FrontBenchSeam::drawn_boxes(*drawn.front);
+    FrontBenchSeam::record_drawn_boxes(*drawn.front, false);
+    BareSprites bare(renderer, boxes, true);
+    std::vector<double> ours(frames), base(frames);
+    double spread = 0.0, bare_spread = 0.0;
     for (auto _ : state) {
         for (int i = 0; i < frames; ++i) {
             auto start = Clock::now();
             drawn.front->step(1.0f / 60.0f);
-            times[static_cast<size_t>(i)] = seconds_since(start);
+            ours[static_cast<size_t>(i)] = seconds_since(start);
+            start = Clock::now();
+            bare();
+            base[static_cast<size_t>(i)] = seconds_since(start);
         }
-        std::sort(times.begin(), times.end());
-        spread = times[frames * 99 / 100] / times[frames / 2];
+        spread = spread_of(ours);
+        bare_spread = spread_of(base);
     }
     report_figure(state, spread);
+    state.counters["bare_spread"] = bare_spread;
     state.SetLabel(heaviest_level().name);
 }
 

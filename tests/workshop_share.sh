@@ -48,8 +48,14 @@ grep -q "^  $key  First Proof / İlk Kanıt$" "$dir/import.txt" || fail "My leve
 "$marbelo" check "$dir/player/levels/$key.json" >/dev/null || fail "check refuses the imported level's scene"
 
 "$marbelo" script --store "$dir/player/prefs.sqlite" - >"$dir/play.txt" 2>&1 <<SCRIPT || fail "playing the imported level: $(cat "$dir/play.txt")"
-edit play $key
+open Level_Scene
 tick
+press Canvas/Button_my_levels
+tick
+expect text Canvas/My_Levels/Row_1/Name = "First Proof"
+expect active Canvas/My_Levels/Row_2 = false
+press Canvas/My_Levels/Row_1
+tick 2
 axes 1 0
 wait 6
 expect active Canvas/Panel_Win_2 = true

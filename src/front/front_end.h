@@ -91,8 +91,10 @@ public:
     /// Shows one line for the player across the top of the screen for a few seconds.
     void show_notice(std::string line) { notice_.show(std::move(line)); }
     const NoticeBanner& notice() const { return notice_; }
-    /// How many world items the last frame copied from the still layer instead of drawing them.
+    /// How many items (world and canvas) the last frame copied from the still layer instead of
+    /// drawing them, and whether an object's drawing was one of them.
     size_t still_items() const { return scene_->still_items(); }
+    bool in_still_layer(const SceneObject& o) const { return scene_->in_still_layer(&o); }
     /// Draws the current frame and saves it as a PNG; false with a reason.
     bool screenshot(const std::filesystem::path& file, std::string& error);
 

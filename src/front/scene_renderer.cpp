@@ -264,6 +264,27 @@ bool SceneRenderer::draw_turned(SDL_Texture* texture, int w, int h, SDL_Color ti
     return true;
 }
 
+bool SceneRenderer::stretches_whole(SDL_Texture* texture, const SDL_FRect& dst) const {
+    // Only where SDL's software renderer scales the whole picture into a surface of the copy's
+    // size before it blends: a blended picture, smoothly scaled, whose copy no edge clips (a
+    // clipped copy scales a part of the picture, and other renderers scale as they copy).
+    if (!turned_.active() || !(dst.w >= 1.0f && dst.h >= 1.0f)) return false;
+    int tw = 0, th = 0;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_ScaleMode scale = SDL_ScaleModeNearest;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || (tw == dst.w && th == dst.h)) return false;
+    if (SDL_GetTextureBlendMode(texture, &blend) != 0 || blend != SDL_BLENDMODE_BLEND) return false;
+    if (SDL_GetTextureScaleMode(texture, &scale) != 0 || scale != SDL_ScaleModeLinear) return false;
+    SDL_Rect clip{0, 0, width_, height_};
+    if (SDL_RenderIsClipEnabled(renderer_)) SDL_RenderGetClipRect(renderer_, &clip);
+    clip.w = std::min(clip.x + clip.w, width_) - std::max(clip.x, 0);
+    clip.h = std::min(clip.y + clip.h, height_) - std::max(clip.y, 0);
+    clip.x = std::max(clip.x, 0);
+    clip.y = std::max(clip.y, 0);
+    return dst.x >= static_cast<float>(clip.x) && dst.y >= static_cast<float>(clip.y) &&
+           dst.x + dst.w <= static_cast<float>(clip.x + clip.w) && dst.y + dst.h <= static_cast<float>(clip.y + clip.h);
+}
+
 void SceneRenderer::clear_sized_images() {
     for (auto& [key, texture] : sized_images_)
         if (texture != std::get<0>(key)) SDL_DestroyTexture(texture);
@@ -312,12 +333,15 @@ void SceneRenderer::prepare(Game& game, const PointerState& pointer) {
         if (!e) m.sprite = *item.object->sprite;  // an effect may have no sprite
         m.can_hold = !e && !animated(*item.object);
         // An effect's reach is not worked out: it counts as the whole window.
-        m.box = e ? SDL_FRect{0.0f, 0.0f, static_cast<float>(width_), static_cast<float>(height_)} : reach(item);
+        m.box = e ? SDL_FRect{0.0f, 0.0f, static_cast<float>(width_), static_cast<float>(height_)}
+                  : reach(*item.object->sprite, t);
+        m.look = 0;
     }
     const PixelRect& a = view_.area;
     frame_ = {static_cast<float>(width_), static_cast<float>(height_), a.x, a.y, a.w, a.h, view_.camera_centre.x,
-              view_.camera_centre.y, view_.pixels_per_unit, background_.r, background_.g, background_.b, background_.a};
-    canvas_hash_ = canvas_hash(game, pointer);
+              view_.camera_centre.y, view_.pixels_per_unit, background_.r, background_.g, background_.b, background_.a,
+              look_.contrast ? 1.0f : 0.0f, static_cast<float>(look_.text_percent)};
+    canvas_hash_ = mark_canvas(game, pointer);
 }
 
 bool SceneRenderer::same_picture(Game& game, const PointerState& pointer) {
@@ -343,6 +367,8 @@ void SceneRenderer::draw(Game& game, const PointerState& pointer) {
     size_t held = still_held(rebuild);
     if (rebuild && still_.begin_build(w, h)) {
         draw_bottom(background, clip, w, h, true);
+        draw_canvas(pointer, CanvasPart::Held);
+        flush_triangles();
         still_.finish_build();
         drawn_.clear();
     } else if (rebuild) {
@@ -360,7 +386,7 @@ void SceneRenderer::draw(Game& game, const PointerState& pointer) {
     }
     draw_ghost(game);  // it moves while the level may stand still: never part of the still layer
     if (look_.cues) draw_cues(game);  // over the level, never in the still layer: doors turn
-    draw_canvas(game, pointer);
+    draw_canvas(pointer, held > 0 ? CanvasPart::NotHeld : CanvasPart::All);
     flush_triangles();
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
@@ -368,66 +394,6 @@ void SceneRenderer::draw(Game& game, const PointerState& pointer) {
 size_t SceneRenderer::still_held(bool& rebuild) {
     rebuild = false;
     return still_.held(frame_, rebuild);
-}
-
-namespace {
-
-/// FNV-1a over plain values, for the canvas's hash.
-struct Hash {
-    uint64_t h = 1469598103934665603ull;
-    void bytes(const void* p, size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    }
-    template <class T>
-    void add(const T& v) { bytes(&v, sizeof v); }
-    void add(const std::string& s) {
-        add(s.size());
-        bytes(s.data(), s.size());
-    }
-    void add(Color c) { add(c.r), add(c.g), add(c.b), add(c.a); }
-    void add(Vec2 v) { add(v.x), add(v.y); }
-};
-
-}  // namespace
-
-uint64_t SceneRenderer::canvas_hash(Game& game, const PointerState& pointer) {
-    canvas_objects(game, canvas_);
-    Hash hash;
-    for (SceneObject* o : canvas_) {
-        hash.add(static_cast<const void*>(o));
-        PixelRect box = canvas_rect(*o, view_);
-        hash.add(box.x), hash.add(box.y), hash.add(box.w), hash.add(box.h);
-        hash.add(xy(o->position())), hash.add(o->world_scale()), hash.add(o->world_rotation());
-        hash.add(pointer.pressed.get() == o), hash.add(pointer.hovered.get() == o);
-        if (o->button) hash.add(o->button->interactable);
-        if (o->sprite) {
-            const Sprite& s = *o->sprite;
-            hash.add(s.enabled), hash.add(s.shape), hash.add(s.size), hash.add(s.color), hash.add(s.image);
-            hash.add(animated(*o));
-            for (Vec2 p : s.points) hash.add(p);
-        }
-        if (o->toggle) hash.add(o->toggle->is_on);
-        if (o->dropdown) {
-            hash.add(o->dropdown->value);
-            for (const std::string& option : o->dropdown->options) hash.add(option);
-        }
-        if (o->text) hash.add(o->text->text), hash.add(o->text->size), hash.add(o->text->color), hash.add(o->text->align);
-    }
-    SceneObject* open = pointer.open_dropdown.get();
-    hash.add(static_cast<const void*>(open && open->active_in_hierarchy() ? open : nullptr));
-    hash.add(pointer.hovered_option);
-    if (SceneObject* focused = pointer.focused.get(); focused && focused->active_in_hierarchy()) {
-        PixelRect ring = canvas_rect(*focused, view_);
-        hash.add(static_cast<const void*>(focused)), hash.add(ring.x), hash.add(ring.y), hash.add(ring.w), hash.add(ring.h);
-    }
-    // The ghost of the best run moves while the level may stand still: its place is part of the picture.
-    RunDesk* runs = game.run_desk();
-    std::optional<Vec2> ghost = runs ? runs->ghost_position() : std::nullopt;
-    hash.add(ghost.has_value());
-    if (ghost) hash.add(*ghost);
-    if (look_.any()) hash.add(look_.cues), hash.add(look_.contrast), hash.add(look_.text_percent);
-    return hash.h;
 }
 
 void SceneRenderer::draw_bottom(Color background, const SDL_Rect& clip, int w, int h, bool held_only) {
@@ -462,22 +428,21 @@ void SceneRenderer::draw_item(const WorldItem& item, const SDL_Rect& clip) {
         return;
     }
     // A sprite wholly beyond the view draws nothing: it is left out before any SDL call.
-    const SDL_FRect box = reach(item);
+    const SDL_FRect box = reach(*item.object->sprite, item.transform);
     if (box.x + box.w < static_cast<float>(clip.x) || box.x > static_cast<float>(clip.x + clip.w) ||
         box.y + box.h < static_cast<float>(clip.y) || box.y > static_cast<float>(clip.y + clip.h))
         return;
     draw_sprite(*item.object, item.transform, item.object->sprite->color);
 }
 
-SDL_FRect SceneRenderer::reach(const WorldItem& item) const {
+SDL_FRect SceneRenderer::reach(const Sprite& s, const Transform& t) const {
     // The window box a sprite's pixels can fall in: a polygon's corners are its points, the rest
     // fill their box (a round circle drawn upright stays inside its box however it is turned).
-    const Sprite& s = *item.object->sprite;
     const Vec2 half = s.size * 0.5f;
     float x0 = 0.0f, x1 = 0.0f, y0 = 0.0f, y1 = 0.0f;
     bool first = true;
     auto take = [&](Vec2 local) {
-        Vec2 p = item.transform.to_screen(local, view_);
+        Vec2 p = t.to_screen(local, view_);
         if (first) {
             x0 = x1 = p.x;
             y0 = y1 = p.y;
@@ -493,6 +458,10 @@ SDL_FRect SceneRenderer::reach(const WorldItem& item) const {
     // A margin for rounding to whole pixels and the smoothed edges of turned copies.
     constexpr float margin = 4.0f;
     return {x0 - margin, y0 - margin, x1 - x0 + 2.0f * margin, y1 - y0 + 2.0f * margin};
+}
+
+SDL_FRect SceneRenderer::canvas_sprite_reach(const SceneObject& o) const {
+    return reach(*o.sprite, Transform::of(o, true));
 }
 
 void SceneRenderer::clear_around(const PixelRect& floor, const SDL_Rect& clip, int w, int h) {
@@ -689,11 +658,18 @@ void SceneRenderer::draw_image(SDL_Texture* texture, Vec2 size, const Transform&
     if (upright) {
         // A plain copy on whole pixels, so a texture made at this size is not stretched.
         dst = {std::round(dst.x), std::round(dst.y), std::round(w), std::round(h)};
-        if (resize && dst.w >= 1.0f && dst.h >= 1.0f)
+        if (resize && dst.w >= 1.0f && dst.h >= 1.0f) {
             if (SDL_Texture* sized = sized_image(texture, static_cast<int>(dst.w), static_cast<int>(dst.h), c)) {
                 texture = sized;
                 c = white;  // the copy carries the tint
             }
+        } else if (stretches_whole(texture, dst)) {
+            // A picture whose size or tint keeps changing (a pulse): SDL's software renderer
+            // would scale it into a new surface at every copy and then tint and blend that; the
+            // scaled copy is made once a size, and SDL tints and blends it as it would have.
+            if (SDL_Texture* sized = sized_image(texture, static_cast<int>(dst.w), static_cast<int>(dst.h), white))
+                texture = sized;
+        }
     } else if (resize && w >= 1.0f && h >= 1.0f) {
         // Turned: on the software renderer turned once for each angle; else scaled and tinted
         // once, so that SDL only has the turn to make.
@@ -746,19 +722,26 @@ void SceneRenderer::draw_particles(const SceneObject& o, const Transform& t) {
     note_drawn_vertices(first);
 }
 
-void SceneRenderer::draw_canvas(Game& game, const PointerState& pointer) {
-    canvas_objects(game, canvas_);
-    for (SceneObject* o : canvas_) {
+Look SceneRenderer::look_of(const SceneObject& o, const PointerState& pointer) {
+    if (o.button && !o.button->interactable) return Look::Disabled;
+    if (pointer.pressed.get() == &o) return Look::Pressed;
+    if (pointer.hovered.get() == &o) return Look::Hover;
+    return Look::Normal;
+}
+
+void SceneRenderer::draw_canvas(const PointerState& pointer, CanvasPart part) {
+    for (size_t k = 0; k < canvas_.size(); ++k) {
+        const bool held = part != CanvasPart::All && still_.holds(canvas_first_ + k);
+        if (part == CanvasPart::Held ? !held : held) continue;
+        const SceneObject* o = canvas_[k];
         PixelRect box = canvas_rect(*o, view_);
-        Look look = Look::Normal;
-        if (o->button && !o->button->interactable) look = Look::Disabled;
-        else if (pointer.pressed.get() == o) look = Look::Pressed;
-        else if (pointer.hovered.get() == o) look = Look::Hover;
+        Look look = look_of(*o, pointer);
         if (o->sprite && o->sprite->enabled) draw_sprite(*o, Transform::of(*o, true), tinted(plate_color(*o), look));
         if (o->toggle) draw_toggle_mark(*o, box, tinted(look_.contrast ? Color{0, 0, 0, 1} : mark_color, look));
         if (o->dropdown) draw_dropdown_value(*o, box);
         if (o->text) draw_label(*o, box);
     }
+    if (part == CanvasPart::Held) return;  // the focus ring and an open list are drawn over everything
     if (SceneObject* f = pointer.focused.get(); f && f->active_in_hierarchy()) draw_focus_ring(canvas_rect(*f, view_));
     if (SceneObject* open = pointer.open_dropdown.get(); open && open->active_in_hierarchy())
         draw_open_dropdown(*open, pointer);
@@ -777,14 +760,18 @@ void SceneRenderer::draw_focus_ring(const PixelRect& box) {
     frame({outer.x + t, outer.y + t, outer.w - 2.0f * t, outer.h - 2.0f * t}, t, {1.0f, 0.84f, 0.2f, 1.0f});
 }
 
-void SceneRenderer::draw_label(const SceneObject& o, const PixelRect& box) {
+SceneRenderer::LabelLook SceneRenderer::label_look(const SceneObject& o, const PixelRect& box) {
     const TextLabel& l = *o.text;
-    if (!look_.contrast && look_.text_percent == 100) return draw_text(l.text, label_size(o), l.color, l.align, box);
+    if (!look_.contrast && look_.text_percent == 100) return {label_size(o), l.color};
     const SceneObject* parent = o.parent();
     bool on_button = o.button || (parent && parent->button);
     Color color = look_.contrast ? contrast_text(l.color, on_button) : l.color;
-    float size = fitted_size(l.text, label_size(o), look_.text_factor(), label_room(o, box));
-    draw_text(l.text, size, color, l.align, box);
+    return {fitted_size(l.text, label_size(o), look_.text_factor(), label_room(o, box)), color};
+}
+
+void SceneRenderer::draw_label(const SceneObject& o, const PixelRect& box) {
+    LabelLook l = label_look(o, box);
+    draw_text(o.text->text, l.size, l.color, o.text->align, box);
 }
 
 SceneRenderer::Room SceneRenderer::label_room(const SceneObject& o, const PixelRect& box) {
@@ -956,9 +943,20 @@ void SceneRenderer::draw_text(const std::string& text, float canvas_size, Color 
     const int skip = text_.line_skip(px);
     if (skip <= 0) return;  // no font
     flush_triangles();
-    float line_height = static_cast<float>(skip);
-    float top = box.y + box.h * 0.5f - line_height * static_cast<float>(line_count(text)) * 0.5f;
     SDL_Color c = to_sdl(color);
+    lay_out_text(text, skip, px, align, box, [&](SDL_Texture* t, const SDL_FRect& dst) {
+        SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(t, c.a);
+        SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+        note_drawn(dst);
+    });
+}
+
+template <class Each>
+void SceneRenderer::lay_out_text(const std::string& text, int line_skip, int px, TextAlign align, const PixelRect& box,
+                                 Each each) {
+    float line_height = static_cast<float>(line_skip);
+    float top = box.y + box.h * 0.5f - line_height * static_cast<float>(line_count(text)) * 0.5f;
     int i = 0;
     for_each_line(text, [&](std::string_view line) {
         float y = top + line_height * static_cast<float>(i++);
@@ -969,12 +967,26 @@ void SceneRenderer::draw_text(const std::string& text, float canvas_size, Color 
         float x = box.x;
         if (align == TextAlign::Center) x = box.x + (box.w - static_cast<float>(w)) * 0.5f;
         else if (align == TextAlign::Right) x = box.x + box.w - static_cast<float>(w);
-        SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(t, c.a);
-        SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(w), static_cast<float>(h)};
-        SDL_RenderCopyF(renderer_, t, nullptr, &dst);
-        note_drawn(dst);
+        each(t, SDL_FRect{std::round(x), std::round(y), static_cast<float>(w), static_cast<float>(h)});
     });
+}
+
+bool SceneRenderer::text_reach(const std::string& text, float canvas_size, TextAlign align, const PixelRect& box,
+                               SDL_FRect& reach) {
+    int px = text_pixels(canvas_size, view_);
+    // The line skip, not the font: a line drawn ahead is laid out without opening the font.
+    const int skip = px >= 1 && !text.empty() ? text_.line_skip(px) : 0;
+    if (skip <= 0) return false;
+    bool any = false;
+    float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+    lay_out_text(text, skip, px, align, box, [&](SDL_Texture*, const SDL_FRect& dst) {
+        if (!any) x0 = dst.x, y0 = dst.y, x1 = dst.x + dst.w, y1 = dst.y + dst.h;
+        x0 = std::min(x0, dst.x), y0 = std::min(y0, dst.y);
+        x1 = std::max(x1, dst.x + dst.w), y1 = std::max(y1, dst.y + dst.h);
+        any = true;
+    });
+    reach = {x0, y0, x1 - x0, y1 - y0};
+    return any;
 }
 
 bool save_png(SDL_Renderer* renderer, const std::filesystem::path& file, std::string& error) {

@@ -71,8 +71,10 @@ public:
     /// The view the last frame was drawn with.
     const View& view() const { return view_; }
     TextCache& text() { return text_; }
-    /// How many world items the last frame copied from the still layer instead of drawing them.
+    /// How many items (world and canvas) the last frame copied from the still layer instead of
+    /// drawing them, and whether one of them was the object's.
     size_t still_items() const { return still_items_; }
+    bool in_still_layer(const void* object) const { return still_items_ > 0 && still_.held_last(object); }
 
 private:
     friend struct FrontBenchSeam;  // the benchmarks draw bare what the game drew
@@ -91,14 +93,21 @@ private:
     size_t still_held(bool& rebuild);
     /// Collects and orders this frame's world items and fills the still layer's marks.
     void prepare(Game& game, const PointerState& pointer);
-    /// A hash of what the canvas will draw (every object's box, look, sprite, mark and text).
-    uint64_t canvas_hash(Game& game, const PointerState& pointer);
+    /// Collects the canvas objects and adds their marks to the still layer's, after the world's
+    /// (and one that stands for the ghost and the colour cues, drawn between the two); returns a
+    /// hash of what the canvas will draw (every object's box, look, sprite, mark and text, the
+    /// focus ring, an open list, the ghost's place).
+    uint64_t mark_canvas(Game& game, const PointerState& pointer);
+    /// A hash of what one canvas object draws, and the window box it can reach (false: it can
+    /// never be held, as an open list's box).
+    uint64_t canvas_look(const SceneObject& o, const PointerState& pointer, SDL_FRect& reach, bool& can_hold);
     /// Clears, fills the camera's colour and draws the world items (`held_only`: those the
     /// still layer holds, into the layer).
     void draw_bottom(Color background, const SDL_Rect& clip, int w, int h, bool held_only);
     void draw_item(const WorldItem& item, const SDL_Rect& clip);
     /// The window box a world sprite's pixels can fall in.
-    SDL_FRect reach(const WorldItem& item) const;
+    SDL_FRect reach(const Sprite& s, const Transform& t) const;
+    SDL_FRect canvas_sprite_reach(const SceneObject& o) const;
     void collect_world(SceneObject& o, const Transform* moved, float alpha, Game& game, std::vector<WorldItem>& out);
     /// Whether a world item is an upright picture without clear pixels, and where it is drawn.
     bool opaque_floor(const WorldItem& item, PixelRect& box);
@@ -131,12 +140,26 @@ private:
     Room label_room(const SceneObject& o, const PixelRect& box);
     float text_height(const std::string& text, float canvas_size);
     float widest_line(const std::string& text, float canvas_size);
-    void draw_canvas(Game& game, const PointerState& pointer);
+    /// The canvas objects the layer holds (drawn into it), those it does not, or all of them.
+    enum class CanvasPart { Held, NotHeld, All };
+    void draw_canvas(const PointerState& pointer, CanvasPart part);
+    static Look look_of(const SceneObject& o, const PointerState& pointer);
+    struct LabelLook {
+        float size;  // canvas units
+        Color color;
+    };
+    /// The size and colour a label is drawn in (the readable look's, fitted to its room).
+    LabelLook label_look(const SceneObject& o, const PixelRect& box);
     void draw_label(const SceneObject& o, const PixelRect& box);
     void draw_toggle_mark(const SceneObject& o, const PixelRect& box, Color tint);
     void draw_dropdown_value(const SceneObject& o, const PixelRect& box);
     void draw_open_dropdown(const SceneObject& o, const PointerState& pointer);
     void draw_text(const std::string& text, float canvas_size, Color color, TextAlign align, const PixelRect& box);
+    /// Calls `each` with the texture and window box of every line of a text, as drawn.
+    template <class Each>
+    void lay_out_text(const std::string& text, int line_skip, int px, TextAlign align, const PixelRect& box, Each each);
+    /// The window box the lines of a text cover; false when it draws none.
+    bool text_reach(const std::string& text, float canvas_size, TextAlign align, const PixelRect& box, SDL_FRect& reach);
     /// `tiled`: an opaque fill on the software renderer is copied from a tile of its colour
     /// (false: SDL fills it, as for a screen of one colour with no tile made for it).
     void fill(const PixelRect& r, Color c, bool tiled = true);
@@ -151,6 +174,10 @@ private:
     SDL_Surface* sized_pixels(SDL_Texture* texture, int w, int h, SDL_Color tint);
     /// Draws the picture at `w` x `h` in `tint`, turned, from a copy turned once; false if it cannot.
     bool draw_turned(SDL_Texture* texture, int w, int h, SDL_Color tint, double degrees, bool flip, Vec2 centre);
+    /// Whether copying the picture to `dst` (whole pixels, upright) scales the whole of it into a
+    /// new surface before blending, as SDL's software renderer does; a copy scaled once may stand
+    /// in for it, pixel for pixel.
+    bool stretches_whole(SDL_Texture* texture, const SDL_FRect& dst) const;
     void clear_sized_images();
 
     SDL_Renderer* renderer_;
@@ -180,7 +207,8 @@ private:
     bool record_drawn_ = false;
     // Kept from frame to frame so that drawing a frame allocates nothing.
     std::vector<WorldItem> items_;
-    std::vector<SceneObject*> canvas_;
+    std::vector<SceneObject*> canvas_;  // this frame's canvas objects, in drawing order
+    size_t canvas_first_ = 0;           // the still layer's mark of the first of them
     std::vector<Vec2> outline_;
     ReadableLook look_;
     std::vector<WorldCue> cues_;

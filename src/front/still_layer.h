@@ -1,12 +1,14 @@
 #pragma once
 // What stays the same from frame to frame in a level's picture (the floor, the backdrop, walls
-// and their shadows, pieces at rest), drawn once into a texture in the window's pixel format and
-// copied as one opaque picture each frame; what moves is drawn over it. A still item drawn above
-// a moving one in the level's order is held in the layer only while the two do not meet on the
-// screen, so that the picture is the same as one drawn whole, pixel for pixel.
+// and their shadows, pieces at rest, the canvas's plates, icons and labels that do not change),
+// drawn once into a texture in the window's pixel format and copied as one opaque picture each
+// frame; what moves is drawn over it. A still item drawn above a moving one in the drawing order
+// is held in the layer only while the two do not meet on the screen, so that the picture is the
+// same as one drawn whole, pixel for pixel.
 #include <SDL.h>
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "core/widgets.h"
@@ -16,18 +18,25 @@ namespace marbelo {
 class StillLayer {
 public:
     /// One drawn item as the renderer would draw it: the object, where (its placement in
-    /// numbers) and how (its sprite), and the window box it can reach. Two equal marks draw the
-    /// same pixels.
+    /// numbers) and how (its sprite, or for a canvas object a hash of what it shows), and the
+    /// window box it can reach. Two equal marks draw the same pixels.
     struct Mark {
         const void* object = nullptr;
         std::array<float, 16> placement{};
         Sprite sprite;
+        std::uint64_t look = 0;
         SDL_FRect box{};
         bool can_hold = false;  // neither an effect nor animated
-        int steady = 0;         // frames in a row it was the same (worked out by the layer)
+        // Worked out by the layer: frames in a row it was the same, how many it must stand still
+        // before the layer takes it (more for one that changed while the layer held it), and
+        // how far its box moved since the last frame, in pixels.
+        int steady = 0;
+        int wait = 0;
+        float moved = 0.0f;
     };
-    /// Whatever is the same for every item of a frame (window size, view, background colour).
-    using Frame = std::array<float, 13>;
+    /// Whatever is the same for every item of a frame (window size, view, background colour,
+    /// the readable look's contrast and text size).
+    using Frame = std::array<float, 15>;
 
     explicit StillLayer(SDL_Renderer* renderer);
     ~StillLayer();
@@ -47,6 +56,8 @@ public:
     size_t held(const Frame& frame, bool& rebuild);
     /// Whether item `i` of this frame is in the layer (when held() said the layer holds any).
     bool holds(size_t i) const { return i < holds_.size() && holds_[i]; }
+    /// After held(): whether an item of `object` is in the layer (when it said the layer holds any).
+    bool held_last(const void* object) const;
     /// Makes the layer's texture the target (the caller draws the held items, then calls finish).
     bool begin_build(int w, int h);
     void finish_build();
@@ -70,6 +81,7 @@ private:
     std::vector<char> holds_, picks_;
     std::vector<SDL_FRect> drawn_;    // the boxes of items drawn over the layer, so far in a frame
     int frames_since_build_ = 1 << 20;  // the first layer waits only for its items to stand still
+    bool copied_last_ = false;          // the last frame copied the layer (holds_ was its items)
 };
 
 }  // namespace marbelo
