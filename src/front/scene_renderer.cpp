@@ -296,13 +296,13 @@ void SceneRenderer::clear_sized_images() {
     sized_images_.clear();
 }
 
-void SceneRenderer::fill(const PixelRect& r, Color c) {
+void SceneRenderer::fill(const PixelRect& r, Color c, bool tiled) {
     flush_triangles();
     SDL_Color s = to_sdl(c);
     if (s.a == 0) return;
     SDL_FRect f{r.x, r.y, r.w, r.h};
     note_drawn(f);
-    if (fills_.fill(f, s)) return;
+    if (tiled && fills_.fill(f, s)) return;
     // An opaque colour replaces what is under it: blending would only cost a read of every pixel.
     SDL_SetRenderDrawBlendMode(renderer_, opaque(s) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, s.a);
@@ -477,7 +477,9 @@ void SceneRenderer::draw_bottom(Color background, const SDL_Rect& clip, int w, i
     bool floored = !items_.empty() && in_pass(0, pass) && opaque_floor(items_.front(), floor);
     clear_around(floored ? floor : PixelRect{}, clip, w, h);
     if (!floored) {
-        fill(view_.area, background);
+        // A view of the camera's colour alone (a menu, the title screen) is one plain fill: SDL
+        // writes its pixels as a tile's copy would, without a 256 KB tile made for it.
+        fill(view_.area, background, false);
     } else {
         const PixelRect& a = view_.area;
         float right = a.x + a.w, bottom = a.y + a.h;

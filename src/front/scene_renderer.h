@@ -173,7 +173,9 @@ private:
     void lay_out_text(const std::string& text, int line_skip, int px, TextAlign align, const PixelRect& box, Each each);
     /// The window box the lines of a text cover; false when it draws none.
     bool text_reach(const std::string& text, float canvas_size, TextAlign align, const PixelRect& box, SDL_FRect& reach);
-    void fill(const PixelRect& r, Color c);
+    /// `tiled`: an opaque fill on the software renderer is copied from a tile of its colour
+    /// (false: SDL fills it, as for a screen of one colour with no tile made for it).
+    void fill(const PixelRect& r, Color c, bool tiled = true);
     /// The focus ring: a bright frame with a dark edge around the box, seen on light and dark.
     void draw_focus_ring(const PixelRect& box);
     void note_drawn_vertices(size_t first);
