@@ -216,6 +216,32 @@ TEST(WorkshopImport, ABadFileIsRefusedWithItsReason) {
     }
 }
 
+// Names and field texts reach the level from typing and from the console as raw bytes; the level
+// is written out as JSON, which holds only UTF-8, so anything else is refused where it comes in.
+TEST(WorkshopNames, OnlyWellFormedTextIsTakenForANameOrAFieldsText) {
+    const struct {
+        const char* name;
+        std::string text;
+        bool taken;
+    } cases[] = {
+        {"plain", "Three Pieces", true},
+        {"Turkish letters", "\xC3\x9C\xC3\xA7 Par\xC3\xA7" "a", true},
+        {"a four-byte character", "\xF0\x9F\x8E\xB1 ball", true},
+        {"a stray continuation byte", "Three\x80", false},
+        {"a character cut short", "Par\xC3", false},
+        {"a lead byte and a quote", "M\xC3\"", false},
+        {"an overlong slash", "a\xC0\xAF", false},
+        {"a surrogate", "\xED\xA0\x80", false},
+        {"past the last code point", "\xF4\x90\x80\x80", false},
+        {"a byte no text has", "\xFF", false},
+    };
+    for (auto& c : cases) {
+        EXPECT_EQ(name_problem(c.text).empty(), c.taken) << c.name << ": " << name_problem(c.text);
+        EXPECT_EQ(field_problem("Label.text", c.text).empty(), c.taken) << c.name;
+        EXPECT_EQ(field_problem("Label.texts", json::array({"a", c.text})).empty(), c.taken) << c.name;
+    }
+}
+
 TEST(WorkshopImport, AnExportedLevelComesBackAsItWasWithItsProof) {
     EditLevel e = small_level();
     e.select_at(3, 2);

@@ -68,14 +68,39 @@ bool finite_number(const json& j, float low, float high, float& out) {
 
 /// A field value a piece may take: a number, a text, a flag, or a list of those (a point). Never
 /// an object: that is how a button's list of operations is written, and a shared level runs none.
+/// Whether `text` is well-formed UTF-8 (no stray, cut or overlong sequences, no surrogates):
+/// a level's names and texts are written out as JSON, which holds nothing else.
+bool is_utf8(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const size_t extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : 9;
+        if (extra == 9 || extra > text.size() - i - 1) return false;  // a stray byte, or cut short
+        uint32_t code = extra == 0 ? c : c & (0x3F >> extra);
+        for (size_t k = 1; k <= extra; ++k) {
+            const unsigned char next = static_cast<unsigned char>(text[i + k]);
+            if ((next >> 6) != 0x2) return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        static constexpr uint32_t least[] = {0, 0x80, 0x800, 0x10000};
+        if (code < least[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+bool plain_scalar(const json& v) {
+    return v.is_number() || v.is_boolean() || (v.is_string() && is_utf8(v.get_ref<const std::string&>()));
+}
+
 bool plain_value(const json& v) {
     if (v.is_array()) {
         if (v.size() > 8) return false;
         for (auto& e : v)
-            if (!(e.is_number() || e.is_string() || e.is_boolean())) return false;
+            if (!plain_scalar(e)) return false;
         return true;
     }
-    return v.is_number() || v.is_string() || v.is_boolean();
+    return plain_scalar(v);
 }
 
 bool read_fields(const json& j, json& out, std::string& reason) {
@@ -133,6 +158,7 @@ std::string name_problem(const std::string& name) {
     if (name.size() > kMaxNameBytes) return "longer than 80 bytes";
     for (unsigned char c : name)
         if (c < 0x20) return "holds a control character";
+    if (!is_utf8(name)) return "is not UTF-8 text";
     return {};
 }
 
